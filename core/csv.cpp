@@ -1,6 +1,9 @@
 #include "core/csv.h"
 
+#include "core/paths.h"
 #include "core/texts.h"
+
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -58,11 +61,13 @@ QByteArray ReadRecordLine(QIODevice& file) {
   QByteArray line;
   char c;
   while (file.getChar(&c)) {
-    if (c == '\n') break;
+    if (c == '\n') return line;
     // Bytes past the bound are read over, not kept.
     if (c != '\r' && line.size() < kMaxCsvLineBytes) line.append(c);
   }
-  return line;
+  // The file's last line: an old editor's end-of-file marks after it are
+  // no text of it (alone they made a line of one field).
+  return WithoutEndOfFileMarks(line);
 }
 
 }  // namespace
@@ -121,6 +126,25 @@ QStringList ReadCsvRecord(const QString& line, int16_t mode) {
   QStringList out;
   for (int i = 0; i < n; ++i) out << QString::fromUtf8(raw[i]);
   return out;
+}
+
+bool HasUtf16Mark(QByteArrayView bytes) { return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"); }
+
+QByteArray Utf16AsMarkedUtf8(const QByteArray& bytes) {
+  if (!HasUtf16Mark(bytes)) return bytes;
+  QStringDecoder decode(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+  const QString text = decode(QByteArrayView(bytes).sliced(2));
+  return kUtf8Mark.toByteArray() + text.toUtf8();
+}
+
+QIODevice* Utf16AsUtf8Device(QIODevice& file, qint64 limit, QBuffer& converted) {
+  if (!HasUtf16Mark(file.peek(2))) return &file;
+  QByteArray bytes;
+  if (!ReadWholeWithin(file, limit, bytes)) return nullptr;
+  converted.close();
+  converted.setData(Utf16AsMarkedUtf8(bytes));
+  converted.open(QIODevice::ReadOnly);
+  return &converted;
 }
 
 QByteArray WithoutEndOfFileMarks(const QByteArray& bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 // Delimited text records (comma, semicolon or TAB separated), as the
 // program's lists, label files and exports store them.
+#include <QBuffer>
 #include <QByteArray>
 #include <QIODevice>
 #include <QList>
@@ -37,6 +38,20 @@ QByteArray ReadBoundedLine(QIODevice& file, qint64 maxBytes, bool* overlong, qin
 int16_t ReadCsvRecordBytes(QIODevice& file, QList<QByteArray>& fields, int16_t mode);
 // One line already in memory, split the same way into as many fields as it holds.
 QStringList ReadCsvRecord(const QString& line, int16_t mode = 2);
+
+// Whether the bytes begin with a UTF-16 byte-order mark, either byte order:
+// a text file an editor or a spreadsheet saved as "Unicode" (its tab
+// separated "Unicode text").
+bool HasUtf16Mark(QByteArrayView bytes);
+// The text of such bytes as UTF-8 behind the UTF-8 mark, which the readers
+// take as UTF-8 text; any other bytes as they are.
+QByteArray Utf16AsMarkedUtf8(const QByteArray& bytes);
+
+// The device to read a text from: for one whose next bytes are a UTF-16
+// mark, `converted`, holding the rest of it (at most limit bytes) as
+// Utf16AsMarkedUtf8 gives it, opened for reading; any other device itself,
+// nothing read. Null when the UTF-16 text is longer than limit.
+QIODevice* Utf16AsUtf8Device(QIODevice& file, qint64 limit, QBuffer& converted);
 
 // A text file's bytes without the end-of-file marks (Ctrl-Z, 0x1A) an old
 // editor may leave as its last bytes; a Ctrl-Z inside the text stays.

@@ -59,6 +59,20 @@ TEST(ReadCsvRecord, ReadsRecordAfterRecordAndDecodesCodePage1256) {
   EXPECT_EQ(core::ReadCsvRecord(QStringLiteral("a,\"b,c\",d"), 2), (QStringList{"a", "b,c", "d"}));
 }
 
+// An old editor's end-of-file mark (Ctrl-Z) after the last line is no line
+// and no character of the last field; one inside the text is text.
+TEST(ReadCsvRecord, EndOfFileMarksAfterTheLastLineAreNoText) {
+  auto records = ReadAll("a,b\r\n\x1a", 2, 2);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].first, 0);
+  EXPECT_EQ(records[1].second, (QStringList{"", ""}));
+  records = ReadAll("a,Tehran\x1a\x1a", 2, 2);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].second, (QStringList{"a", "Tehran"}));
+  records = ReadAll("a\x1a,b\n", 2, 2);
+  EXPECT_EQ(records[0].second, (QStringList{"a\x1a", "b"}));
+}
+
 // A line of hundreds of megabytes once took gigabytes: a line is kept up to
 // the bound, the rest of it read over, and the next line reads as usual.
 TEST(ReadCsvRecord, AnOverlongLineIsKeptUpToTheBound) {

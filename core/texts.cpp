@@ -1,6 +1,8 @@
 #include "core/texts.h"
 #include "core/kmlfilelink.h"
 
+#include <QStringDecoder>
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -302,6 +304,10 @@ QString ThroughCodePage(const QString& text) { return CodePageToWide(WideToCodeP
 bool HasUtf8Mark(QByteArrayView bytes) { return bytes.startsWith(kUtf8Mark); }
 
 MarkedText DecodeMarkedText(const QByteArray& bytes) {
+  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    QStringDecoder decode(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    return {decode(QByteArrayView(bytes).sliced(2)), true};
+  }
   if (HasUtf8Mark(bytes))
     return {QString::fromUtf8(bytes.constData() + kUtf8Mark.size(), bytes.size() - kUtf8Mark.size()), true};
   return {CodePageToWide(bytes), false};
@@ -309,7 +315,11 @@ MarkedText DecodeMarkedText(const QByteArray& bytes) {
 
 QByteArray EncodeMarkedText(const QString& text) {
   const QByteArray codePage = WideToCodePage(text);
-  if (CodePageToWide(codePage) == text && !HasUtf8Mark(codePage)) return codePage;
+  // Code page bytes that begin like a byte-order mark, UTF-8 or UTF-16 (a
+  // text that starts with the yeh barree and a right-to-left mark), would
+  // read back as such: that text is written marked.
+  const bool likeUtf16 = codePage.startsWith("\xFF\xFE") || codePage.startsWith("\xFE\xFF");
+  if (CodePageToWide(codePage) == text && !HasUtf8Mark(codePage) && !likeUtf16) return codePage;
   return kUtf8Mark.toByteArray() + text.toUtf8();
 }
 

@@ -97,6 +97,8 @@ inline constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF", 3);
 bool HasUtf8Mark(QByteArrayView bytes);
 // The text of a file's bytes by that rule, and whether it was marked; the
 // mark is no part of the text. A mark further on is text like any other.
+// Bytes behind a UTF-16 byte-order mark (an editor's "Unicode" form, either
+// byte order) are that UTF-16 text, marked too.
 struct MarkedText {
   QString text;
   bool marked = false;

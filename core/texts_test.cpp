@@ -127,12 +127,16 @@ TEST_F(TextsTest, MarkedTextReadsAndWritesByTheMark) {
       {"UTF-8 bytes unmarked", Bytes({0xD8, 0xA7}), QString::fromUtf8("\u0637\u00A7"), false},
       // Not UTF-8 at all (lam, alef, yeh barree): the code page reads it.
       {"code page bytes that are not UTF-8", Bytes({0xE1, 0xC7, 0xFF}), QString::fromUtf8("\u0644\u0627\u06D2"), false},
+      // An editor's "Unicode" form: UTF-16 behind its mark, either byte order.
+      {"UTF-16 little end first", Bytes({0xFF, 0xFE, 0x27, 0x06, 0x41, 0x00}), QString::fromUtf8("\u0627A"), true},
+      {"UTF-16 big end first", Bytes({0xFE, 0xFF, 0x06, 0x27, 0x00, 0x41}), QString::fromUtf8("\u0627A"), true},
   };
   for (const Read& r : reads) {
     const core::MarkedText got = core::DecodeMarkedText(r.bytes);
     EXPECT_EQ(got.text, r.text) << r.what;
     EXPECT_EQ(got.marked, r.marked) << r.what;
-    EXPECT_EQ(core::HasUtf8Mark(r.bytes), r.marked) << r.what;
+    EXPECT_EQ(core::HasUtf8Mark(r.bytes) || r.bytes.startsWith("\xFF\xFE") || r.bytes.startsWith("\xFE\xFF"), r.marked)
+        << r.what;
   }
 
   struct Write { const char* what; QString text; QByteArray bytes; } writes[] = {
@@ -144,6 +148,8 @@ TEST_F(TextsTest, MarkedTextReadsAndWritesByTheMark) {
       // Its code page bytes are the mark's: they would read back as UTF-8.
       {"begins like the mark", QString::fromUtf8("\u00EF\u00BB\u061Fx"),
        mark + QString::fromUtf8("\u00EF\u00BB\u061Fx").toUtf8()},
+      // Its code page bytes are a UTF-16 mark's (yeh barree, right-to-left mark).
+      {"begins like a UTF-16 mark", QString::fromUtf8("\u06D2\u200Fx"), mark + QString::fromUtf8("\u06D2\u200Fx").toUtf8()},
       {"empty", QString(), QByteArray()},
   };
   for (const Write& w : writes) {

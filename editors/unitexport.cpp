@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/csv.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/tempfiles.h"
@@ -65,7 +66,8 @@ UnitExportResult ExportUnitList(network::NetworkModel& m, const std::vector<bool
         result.Style = core::vbCritical;
         return result;
       }
-      old = existing.readAll();
+      // A list saved as UTF-16 is added to as the same text in UTF-8.
+      old = core::Utf16AsMarkedUtf8(existing.readAll());
     }
     bool add = false;
     if (!old.isEmpty()) {
@@ -121,10 +123,19 @@ UnitListRead ReadUnitListFile(const QString& path) {
       return read;
     }
     read.List = ScanUnitKml(bytes);
+    return read;
+  }
+  // A list a spreadsheet saved as "Unicode text" (UTF-16) is read as the
+  // same text in UTF-8; read byte by byte, no line of it was a list's.
+  QBuffer converted;
+  QIODevice* in = core::Utf16AsUtf8Device(file, kMaxUnitListBytes, converted);
+  if (!in) {
+    read.Read = false;
+    read.Message = core::ResolveText(kTooLarge) + QStringLiteral("\r\n") + path;
   } else if (path.right(3).toLower() == QLatin1String("dat")) {
-    read.List = ReadLabels(file);
+    read.List = ReadLabels(*in);
   } else {
-    read.List = ReadUnitText(file);
+    read.List = ReadUnitText(*in);
   }
   return read;
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -524,6 +525,49 @@ TEST_F(UnitListFiles, ExportAddsToAListSavedAsUtf8WithItsMark) {
     ASSERT_TRUE(ExportUnitList(m, persian, path, [] { return ExistingListChoice::Replace; }).Written);
     EXPECT_FALSE(Bytes(path).startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(ReadUnitListFile(path).List.Count, 1);
+  }
+}
+
+// A list a spreadsheet saved as "Unicode text": UTF-16 behind its mark, in
+// either byte order. It is read as such (read byte by byte no line was a
+// list's, and it came in as 0 units), and units exported to it are added to
+// the same text, written as UTF-8 behind its mark.
+TEST_F(UnitListFiles, AListSavedAsUtf16IsReadAndAddedTo) {
+  NetworkModel m = Fixture();
+  std::vector<bool> persian(5, false);
+  persian[2] = true;
+  const QString text = QStringLiteral("unit\tEnabled\r\n") + kPersian + QStringLiteral("\t1\t35.7\t51.4\t1200\t\t\t\t\t\r\n");
+  const QString labels = QStringLiteral("Zavrel Labels\r\nFF,35.7,51.4,") + kPersian + QStringLiteral("\r\n");
+  struct Case {
+    const char* name;
+    QStringConverter::Encoding encoding;
+    QByteArray mark;
+    QString text;
+  } cases[] = {
+      {"le.txt", QStringConverter::Utf16LE, "\xFF\xFE", text},
+      {"be.txt", QStringConverter::Utf16BE, "\xFE\xFF", text},
+      {"le.dat", QStringConverter::Utf16LE, "\xFF\xFE", labels},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Path(QString::fromLatin1(c.name));
+    QStringEncoder encode(c.encoding);
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.mark + QByteArray(encode(c.text)));
+    }
+    const LoadedUnitList read = ReadUnitListFile(path).List;
+    ASSERT_EQ(read.Count, 1);
+    EXPECT_EQ(read.Entries[0].Display, kPersian);
+    EXPECT_FLOAT_EQ(read.Entries[0].Unit.Latitude, 35.7f);
+
+    const UnitExportResult added = ExportUnitList(m, persian, path, [] { return ExistingListChoice::Add; });
+    ASSERT_TRUE(added.Written) << added.Message.toStdString();
+    EXPECT_TRUE(Bytes(path).startsWith("\xEF\xBB\xBF" + c.text.toUtf8()));
+    const LoadedUnitList back = ReadUnitListFile(path).List;
+    ASSERT_EQ(back.Count, 2);
+    EXPECT_EQ(back.Entries[1].Display.trimmed(), kPersian);
   }
 }
 

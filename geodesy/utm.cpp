@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/csv.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
@@ -71,7 +72,8 @@ bool ReadCoordinateSystemFile(const QString& name, QString& displayName, Coordin
   const QString wanted = QDir::isAbsolutePath(name) ? name : core::ProgramFolder() + QLatin1Char('/') + name;
   QFile file(core::FindFileNoCase(wanted));
   if (!core::OpenRegularFile(file)) return false;
-  QByteArray bytes = file.readAll();
+  // A file saved as UTF-16 behind its mark is read as that text, in UTF-8.
+  QByteArray bytes = core::Utf16AsMarkedUtf8(file.readAll());
   // A file behind the UTF-8 mark is UTF-8 text after it (its name line);
   // any other is code page text.
   const bool marked = core::HasUtf8Mark(bytes);

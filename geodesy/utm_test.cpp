@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -458,21 +459,31 @@ TEST_F(Utm, CoordinateSystemFileWithAxesNoEllipsoidHasIsNotTaken) {
 }
 
 // A file saved by an editor that puts the UTF-8 byte-order mark first is
-// UTF-8 text after it: its name is shown without the mark, in its own letters.
-TEST_F(Utm, CoordinateSystemFileBehindTheUtf8Mark) {
+// UTF-8 text after it: its name is shown without the mark, in its own
+// letters. One saved as UTF-16 behind its mark (the "Unicode" form an editor
+// offers for a Persian name) is read as that text, where it was unreadable
+// and the locator fell back to WGS84 without a word.
+TEST_F(Utm, CoordinateSystemFileBehindAUtf8OrUtf16Mark) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath(QStringLiteral("marked.dat"));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("\xEF\xBB\xBF" + QStringLiteral(u"شبکه محلی").toUtf8() + "\r\n6378388\r\n6356911,946\r\n12\r\n");
-  f.close();
-  QString name = path;
-  SelectCoordinateSystem(name);
-  EXPECT_EQ(GeodesyState().CoordinateSystemName, QStringLiteral(u"شبکه محلی"));
-  EXPECT_EQ(GeodesyState().CoordinateSystem.SemiMajorAxis, 6378388);
-  EXPECT_EQ(GeodesyState().CoordinateSystem.SemiMinorAxis, 6356911.946);
-  EXPECT_EQ(GeodesyState().CoordinateSystem.RowLetterOffset, 12);
+  const QString text = QStringLiteral(u"شبکه محلی\r\n6378388\r\n6356911,946\r\n12\r\n");
+  const QByteArray forms[] = {"\xEF\xBB\xBF" + text.toUtf8(),
+                              "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(text)),
+                              "\xFE\xFF" + QByteArray(QStringEncoder(QStringConverter::Utf16BE)(text))};
+  for (const QByteArray& bytes : forms) {
+    SCOPED_TRACE(bytes.left(2).toHex().toStdString());
+    const QString path = dir.filePath(QStringLiteral("marked.dat"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    QString name = path;
+    SelectCoordinateSystem(name);
+    EXPECT_EQ(GeodesyState().CoordinateSystemName, QStringLiteral(u"شبکه محلی"));
+    EXPECT_EQ(GeodesyState().CoordinateSystem.SemiMajorAxis, 6378388);
+    EXPECT_EQ(GeodesyState().CoordinateSystem.SemiMinorAxis, 6356911.946);
+    EXPECT_EQ(GeodesyState().CoordinateSystem.RowLetterOffset, 12);
+  }
 }
 
 TEST_F(Utm, FileSystemUsesItsOffsetsBothWays) {

@@ -1,5 +1,6 @@
 #include "network/antenna.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <algorithm>
@@ -33,6 +34,7 @@ const char kTextTakenAsOmni[] =
 
 constexpr double kDegToRad = 0.0174532925199433;
 constexpr qint64 kMaxLineBytes = 256;
+constexpr qint64 kMaxUtf16PatternBytes = 2 * kPatternLines * (kMaxLineBytes + 2) + 2;
 
 bool IsOmni(const QString& lowered) { return lowered.isEmpty() || lowered == QLatin1String("omni.ant"); }
 
@@ -62,8 +64,16 @@ float ParsePatternValue(const QString& line) {
   return static_cast<float>(std::clamp(v, -100.0, 100.0));
 }
 
-void ReadAntennaPattern(QIODevice& file, AntennaPattern& p) {
+void ReadAntennaPattern(QIODevice& device, AntennaPattern& p) {
   std::array<bool, 360> verticalPresent{};
+  // A pattern saved as UTF-16 (a spreadsheet's "Unicode text") is read as
+  // that text: its 720 lines lie well within the bytes taken.
+  QBuffer converted;
+  if (core::HasUtf16Mark(device.peek(2))) {
+    converted.setData(core::Utf16AsMarkedUtf8(device.read(kMaxUtf16PatternBytes)));
+    converted.open(QIODevice::ReadOnly);
+  }
+  QIODevice& file = converted.isOpen() ? static_cast<QIODevice&>(converted) : device;
   // A mark an editor put before the first value is not part of it.
   core::SkipUtf8Mark(file);
   for (int line = 0; line < kPatternLines; ++line) {
@@ -71,7 +81,9 @@ void ReadAntennaPattern(QIODevice& file, AntennaPattern& p) {
     bool present = false;
     if (!file.atEnd()) {
       bool overlong = false;  // the rest of a line past the bound is dropped
-      const QByteArray raw = core::ReadBoundedLine(file, kMaxLineBytes, &overlong);
+      QByteArray raw = core::ReadBoundedLine(file, kMaxLineBytes, &overlong);
+      // An old editor's end-of-file marks after the last line are no value.
+      if (file.atEnd()) raw = core::WithoutEndOfFileMarks(raw);
       text = QString::fromLatin1(raw).trimmed();
       present = !text.isEmpty();
     }

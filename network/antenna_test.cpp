@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QStringEncoder>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -92,6 +93,40 @@ TEST(AntennaPatternFile, ShortVerticalPartIsMirroredAndOnly720LinesAreRead) {
   ReadAntennaPattern(lb, p);
   EXPECT_GT(lb.pos(), 0);
   EXPECT_LT(lb.pos(), longer.size());  // lines after 720 are never read
+}
+
+// An old editor's end-of-file mark after a short vertical part is no value:
+// it was read as 0 dB at 181 degrees, the pattern's full gain where the
+// mirrored value is -17.9 dB.
+TEST(AntennaPatternFile, AnEndOfFileMarkIsNoValue) {
+  QByteArray text;
+  for (int i = 0; i < 360; ++i) text += "-1\r\n";
+  for (int i = 0; i <= 180; ++i) text += QByteArray::number(-i / 10.0) + "\r\n";
+  text += "\x1a";
+  QBuffer b(&text);
+  b.open(QIODevice::ReadOnly);
+  AntennaPattern p;
+  ReadAntennaPattern(b, p);
+  EXPECT_FLOAT_EQ(p.Vertical[181], -17.9f);
+}
+
+// A pattern saved as UTF-16 behind its mark (a spreadsheet's "Unicode text"
+// of one column): read as bytes, every line began with a zero byte and read
+// as 0 dB, so a directional antenna was taken as omnidirectional unsaid.
+TEST(AntennaPatternFile, APatternSavedAsUtf16IsReadAsItsText) {
+  QString text;
+  for (int i = 0; i < 360; ++i) text += QString::number(-(i % 30)) + QStringLiteral("\r\n");
+  for (const QStringConverter::Encoding e : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+    QByteArray bytes = (e == QStringConverter::Utf16LE ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(QStringEncoder(e)(text));
+    QBuffer b(&bytes);
+    b.open(QIODevice::ReadOnly);
+    AntennaPattern p;
+    ReadAntennaPattern(b, p);
+    EXPECT_FLOAT_EQ(p.Horizontal[0], 0);
+    EXPECT_FLOAT_EQ(p.Horizontal[1], -1);
+    EXPECT_FLOAT_EQ(p.Horizontal[29], -29);
+    EXPECT_FLOAT_EQ(p.Horizontal[359], -29);
+  }
 }
 
 TEST_F(AntennaTest, OmniNamesAndMissingFiles) {

@@ -256,11 +256,11 @@ namespace {
 
 // The save stamp of a set file: the second field of its first line, read in
 // either separator; empty when the line has one field.
-QString SaveStampOf(QFile& f) {
+QString SaveStampOf(QFile& f, bool utf8 = false) {
   const qint64 at = f.pos();
   const QByteArray line = f.readLine(core::kMaxCsvLineBytes);
   f.seek(at);
-  QString text = core::CodePageToWide(line);
+  QString text = utf8 ? QString::fromUtf8(line) : core::CodePageToWide(line);
   while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) text.chop(1);
   for (const int16_t mode : {int16_t(2), int16_t(5)}) {
     const QStringList fields = core::ReadCsvRecord(text, mode);
@@ -274,7 +274,8 @@ QString SaveStampOf(QFile& f) {
 QString SaveStampAt(const QString& path) {
   QFile f;
   if (!core::OpenFileIfExists(f, path)) return QString();
-  return SaveStampOf(f);
+  const bool utf8 = core::SkipUtf8Mark(f);
+  return SaveStampOf(f, utf8);
 }
 
 }  // namespace
@@ -484,8 +485,11 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
         currentLine = 0;
         return stop(core::ResolveText(kTextCannotOpen));
       }
+      // A file a spreadsheet saved again as UTF-8 behind the mark is UTF-8
+      // text after it; any other is code page text.
+      const bool utf8 = core::SkipUtf8Mark(f);
       // Every file of a stamped set comes from the same save as its index.
-      const QString stamp = SaveStampOf(f);
+      const QString stamp = SaveStampOf(f, utf8);
       if (fi == 0) {
         setStamp = stamp;
       } else if (!setStamp.isEmpty() && stamp != setStamp) {
@@ -497,7 +501,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
       int lineInSection = 0;
       currentLine = 0;
       while (!f.atEnd()) {
-        const int n = core::ReadCsvRecord(f, fields, mode);
+        const int n = utf8 ? core::ReadCsvRecordUtf8(f, fields, mode) : core::ReadCsvRecord(f, fields, mode);
         ++currentLine;
         ++lineInSection;
         const QString s = fields.isEmpty() ? QString() : fields[0].trimmed().toLower();

@@ -417,6 +417,47 @@ TEST_F(CsvSetTest, AMovedSetFindsItsTablesBesideTheIndex) {
   EXPECT_TRUE(r.model.IsMember(4, 3));
 }
 
+// A set edited on another machine by an editor that ends each file with its
+// end-of-file mark (Ctrl-Z after the last line end): the mark is no line. It
+// was read as an include named by it, and the stamped set refused as
+// missing that table.
+TEST_F(CsvSetTest, AnEndOfFileMarkAfterEachFileIsNoLine) {
+  const QString index = Path(QStringLiteral("Marked.csv"));
+  QString error;
+  ASSERT_TRUE(WriteCsvSet(Sample(), index, u',', QStringLiteral("Zavrel"), &error));
+  for (const QString& name : QDir(dir_.path()).entryList(QDir::Files)) {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("\x1a");
+  }
+  const NetworkFileContents r = Read(index);
+  EXPECT_EQ(r.model.UnitCount, 6);
+  EXPECT_TRUE(r.model.IsMember(4, 3));
+  EXPECT_EQ(r.LandHeightFileName, QStringLiteral("heights.txt"));
+}
+
+// A set whose files a spreadsheet saved again as UTF-8 behind the mark (its
+// "CSV UTF-8" form, the one that keeps Persian letters): each file is read
+// as UTF-8 after its mark. Read as code page bytes, every Persian name came
+// in as other letters, without a word.
+TEST_F(CsvSetTest, FilesSavedAsUtf8BehindTheMarkReadAsUtf8) {
+  const QString index = Path(QStringLiteral("Sheet.csv"));
+  QString error;
+  ASSERT_TRUE(WriteCsvSet(Sample(), index, u',', QStringLiteral("Zavrel"), &error));
+  for (const QString& name : QDir(dir_.path()).entryList(QDir::Files)) {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray utf8 = "\xEF\xBB\xBF" + core::CodePageToWide(f.readAll()).toUtf8();
+    f.close();
+    ASSERT_TRUE(testsupport::WriteWholeFile(Path(name), utf8));
+  }
+  const NetworkFileContents r = Read(index);
+  EXPECT_EQ(r.model.UnitCount, 6);
+  EXPECT_EQ(r.model.Units[3].Name.trimmed(), QString::fromUtf8("تهران \"3\""));
+  EXPECT_EQ(r.model.Units[2].Name.trimmed(), QStringLiteral("Saentis"));
+  EXPECT_TRUE(r.model.IsMember(4, 3));
+}
+
 // A copied set lists the original's tables by their full paths. Its own
 // tables beside it are of its save; the original's, once that was saved
 // again, are of another, and the copy was refused as a mix of two saves.

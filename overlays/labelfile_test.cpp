@@ -112,6 +112,16 @@ TEST_F(LabelFileTest, AFileMarkedAsUtf8IsReadAsUtf8AfterItsMark) {
   EXPECT_NE(records[0].text, QStringLiteral("\u0633\u0627\u062D\u0644 \u06CC\u06A9"));
 }
 
+// An old editor's end-of-file mark right after the last text is no letter
+// of it (it was drawn as a box after the name).
+TEST_F(LabelFileTest, AnEndOfFileMarkIsNoLetterOfTheLastText) {
+  std::vector<editors::LabelRecord> records;
+  ASSERT_TRUE(editors::DecodeLabelFile("zavrel\r\nFF,35.5,51,AB\r\nFF,35.5,51,Tehran\x1a", QStringLiteral("eof.dat"),
+                                       false, records, nullptr));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].text, QStringLiteral("Tehran"));
+}
+
 TEST_F(LabelFileTest, MissingOrOversizedFilesDrawNothing) {
   AnnotationStandIn picture(201, 101, 50, 36, 52, 35);
   DrawLabelFile(&picture, dir_.filePath(QStringLiteral("none.dat")));

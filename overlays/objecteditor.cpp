@@ -235,6 +235,10 @@ bool ObjectEditor::Load(const QString& path, const ElevationSource& elevation, Q
   QByteArray bytes;
   if (file.size() > kObjectFileByteLimit || !core::ReadWholeWithin(file, kObjectFileByteLimit, bytes))
     return fail(core::ResolveText(editors::kLargerThan64MiB));
+  // A labels file or track saved as UTF-16 is read, and saved, as the same
+  // text in UTF-8; an old editor's end-of-file marks after its last line are
+  // no line to be saved back.
+  bytes = core::WithoutEndOfFileMarks(core::Utf16AsMarkedUtf8(bytes));
   const QString kind = path.right(3).toLower();
   if (kind != QLatin1String("kml")) {
     if (const int line = LongLine(bytes)) return fail(core::ResolveText(editors::kLineLongerThan64KiB).arg(line));

@@ -1,5 +1,6 @@
 #include "overlays/objecteditor.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -98,6 +99,14 @@ TEST_F(ObjectEditorTest, ALabelFileMarkedAsUtf8LoadsAsUtf8AfterItsMark) {
                                                                            QStringLiteral(",2,FFFFFF")}));
 }
 
+// An old editor's end-of-file mark after the last line was an editor line
+// of its own, written back by every save.
+TEST_F(ObjectEditorTest, AnEndOfFileMarkIsNoLine) {
+  ASSERT_TRUE(editor_.Load(Write("eof.dat", "Zavrel Labels\r\nFF,35.5,51,Hill\r\n\x1a"), {}, nullptr));
+  ASSERT_EQ(editor_.lines.size(), 2);
+  EXPECT_TRUE(editor_.lines[1].startsWith(QStringLiteral("FF,35.5,51,Hill"))) << editor_.lines[1].toStdString();
+}
+
 TEST_F(ObjectEditorTest, LabelFilesLoadWithTheirHeader) {
   const QString good = Write("a.dat", "zavrel labels\r\nFF,35.5,51\r\n\"FF\",35.5,51,\"Port, east\",2,FFFFFF\r\n");
   ASSERT_TRUE(editor_.Load(good, {}, nullptr));
@@ -177,8 +186,8 @@ TEST_F(ObjectEditorTest, EditingLinesAndLabels) {
 // gets it whole with its placement and box, and loading and saving the file
 // again gives the same bytes (an odd quote took the rest of the line into the
 // text, and the box was lost).
-// A labels file or a track read as UTF-8 (behind its mark) is saved the same
-// way: its letters outside the code page (a Swiss 'ä', a Chinese name) were
+// A labels file or a track read as UTF-8 (behind its mark) or UTF-16 is
+// saved as UTF-8: its letters outside the code page (a Swiss 'ä', a Chinese name) were
 // written as code page text and came back as '?', lost on the first save. A
 // new labels file is still written as code page text.
 TEST_F(ObjectEditorTest, AFileReadAsUtf8IsSavedAsUtf8KeepingEveryLetter) {
@@ -192,10 +201,26 @@ TEST_F(ObjectEditorTest, AFileReadAsUtf8IsSavedAsUtf8KeepingEveryLetter) {
                                     "Reserved 3\r\n0,2,255,") +
                          text + QStringLiteral("\r\n1\r\n47.5,9.5,0,1000\r\n")},
   };
+  // Saved as UTF-16 behind its mark (an editor's "Unicode" form), the file
+  // is read as the same text: read as code page bytes it was no labels file
+  // and no track.
+  const auto utf16 = [](const QString& body) { return "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(body)); };
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
+    std::vector<editors::LabelRecord> records;
+    if (QByteArray(f.name).endsWith("dat")) {
+      ASSERT_TRUE(editors::DecodeLabelFile(utf16(f.body), QString::fromLatin1(f.name), false, records, nullptr));
+      ASSERT_EQ(records.size(), 1u);
+      EXPECT_EQ(records[0].text, text);
+    }
+    ASSERT_TRUE(editor_.Load(Write(f.name, utf16(f.body)), {}, nullptr));
+    const QStringList fromUtf16 = editor_.lines;
+    const QString saved16 = dir_.filePath(QStringLiteral("saved16.") + QString::fromLatin1(f.name).right(3));
+    ASSERT_TRUE(editor_.Save(saved16, nullptr));
+    EXPECT_TRUE(Read(saved16).startsWith("\xEF\xBB\xBF"));
     ASSERT_TRUE(editor_.Load(Write(f.name, QByteArray("\xEF\xBB\xBF", 3) + f.body.toUtf8()), {}, nullptr));
     const QStringList loaded = editor_.lines;
+    EXPECT_EQ(fromUtf16, loaded);
     const QString path = dir_.filePath(QStringLiteral("saved.") + QString::fromLatin1(f.name).right(3));
     ASSERT_TRUE(editor_.Save(path, nullptr));
     EXPECT_TRUE(Read(path).startsWith("\xEF\xBB\xBF"));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -166,6 +167,21 @@ TEST(Companions, CornerFileSheet12) {
   EXPECT_FALSE(DecodeCornerFile("Sheet\r\n-51.25,35.75\r\n", &c, &error));
   EXPECT_FALSE(DecodeCornerFile("Sheet\r\n-51.25,north\r\n-51.5,35.5\r\n", &c, &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+// A corner file an editor saved as UTF-16 (the "Unicode" form it offers for
+// a Persian sheet name) is read as that text; it was refused as a corner
+// file without its first corner.
+TEST(Companions, CornerFileSavedAsUtf16) {
+  const QString text = QStringLiteral(u"برگ ۱۲\r\n-51.25,35.75\r\n-51.5,35.5\r\n");
+  for (const QStringConverter::Encoding e : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+    CornerFile c;
+    QString error;
+    const QByteArray bytes = (e == QStringConverter::Utf16LE ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(QStringEncoder(e)(text));
+    ASSERT_TRUE(DecodeCornerFile(bytes, &c, &error)) << error.toStdString();
+    EXPECT_EQ(c.Source, QStringLiteral(u"برگ ۱۲"));
+    EXPECT_EQ(c.corners, (std::array<float, 8>{51.25f, 35.75f, 51.5f, 35.75f, 51.5f, 35.5f, 51.25f, 35.5f}));
+  }
 }
 
 TEST(Companions, TiepointKmlAndTagTexts) {

@@ -12,6 +12,14 @@
 #include "core/texts.h"
 
 namespace route {
+namespace {
+
+// "larger than 64 MiB"
+const char kLargerThan64MiB[] =
+    "06280632063106AF200C062A06310020062706320020003600340020064506AF06270628062706CC062A002006270633062A";
+constexpr qint64 kUtf16FileLimit = 64 << 20;
+
+}  // namespace
 
 bool IsNumericBatchField(int field) {
   return field == 2 || (field >= 4 && field <= 14) || field == 17 || field == 19 || (field >= 21 && field <= 24);
@@ -74,19 +82,27 @@ bool BatchJobReader::Open(const QString& path, QString* why) {
   Close();
   if (!core::OpenFileIfExists(file_, path, why)) return false;
   device_ = &file_;
-  Start();
+  if (!Start()) {
+    if (why) *why = file_.fileName() + QStringLiteral(": ") + core::ResolveText(kLargerThan64MiB);
+    Close();
+    return false;
+  }
   return true;
 }
 
 void BatchJobReader::Attach(QIODevice* device) {
   Close();
   device_ = device;
-  Start();
+  if (!Start()) Close();
 }
 
-void BatchJobReader::Start() {
+bool BatchJobReader::Start() {
   line_ = 0;
+  // A UTF-16 file is read as UTF-8: its lines split at LF as any other's.
+  if (device_) device_ = core::Utf16AsUtf8Device(*device_, kUtf16FileLimit, utf16AsUtf8_);
+  if (!device_) return false;
   utf8_ = device_ && core::SkipUtf8Mark(*device_);
+  return true;
 }
 
 int32_t BatchJobReader::CountRemainingLines() {
@@ -108,6 +124,8 @@ int32_t BatchJobReader::CountRemainingLines() {
 
 void BatchJobReader::Close() {
   file_.close();
+  utf16AsUtf8_.close();
+  utf16AsUtf8_.setData(QByteArray());
   device_ = nullptr;
   line_ = 0;
   utf8_ = false;
@@ -125,12 +143,19 @@ BatchRead BatchJobReader::Next() {
   QByteArray bytes;
   bool tooLong = false;
   char c;
+  bool lineEnd = false;
   while (device_->getChar(&c)) {
-    if (c == '\n') break;
+    if (c == '\n') {
+      lineEnd = true;
+      break;
+    }
     if (c == '\r') continue;
     if (bytes.size() < kBatchLineLimit) bytes.append(c);
     else tooLong = true;
   }
+  // An old editor's end-of-file marks after the last line are none of its
+  // last field (a colour file or land-cover name then named no file).
+  if (!lineEnd) bytes = core::WithoutEndOfFileMarks(bytes);
   const QString text = utf8_ ? QString::fromUtf8(bytes) : core::CodePageToWide(bytes);
   const QStringList fields = core::ReadCsvRecord(text, 1);
   QString problem;

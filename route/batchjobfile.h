@@ -1,11 +1,13 @@
 #pragma once
 // The batch job file: one coverage job a line, fields separated by TAB only
 // (quotes mean nothing), at most 25 fields a line, lines ending at LF with a
-// CR before it dropped. The file is code page 1256 text, or UTF-8 when it
-// starts with the UTF-8 byte-order mark. A line of fewer than 15 fields (a
+// CR before it dropped. The file is code page 1256 text, UTF-8 when it
+// starts with the UTF-8 byte-order mark, or UTF-16 behind its own mark (a
+// spreadsheet's "Unicode text", read whole up to 64 MiB). A line of fewer than 15 fields (a
 // blank line, the end of the file) ends the batch. The reader hands out one
 // typed record at a time and trusts nothing: a line is bounded, and a number
 // that is not finite makes the record bad, naming its line.
+#include <QBuffer>
 #include <QFile>
 #include <QIODevice>
 #include <QString>
@@ -94,8 +96,10 @@ class BatchJobReader {
   void Close();
 
  private:
-  void Start();
+  // False when a UTF-16 file is beyond the size it is read whole up to.
+  bool Start();
   QFile file_;
+  QBuffer utf16AsUtf8_;  // a UTF-16 file's text, read from here instead
   QIODevice* device_ = nullptr;
   bool utf8_ = false;
   int32_t line_ = 0;

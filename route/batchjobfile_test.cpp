@@ -1,5 +1,7 @@
 #include "route/batchjobfile.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -126,6 +128,12 @@ TEST_F(BatchJobFileTest, ABlankLineOrTheFileEndEndsTheBatch) {
   ASSERT_TRUE(last.Open(Write(Line(16))));  // no line end at all
   EXPECT_EQ(last.Next().status, BatchReadStatus::kRecord);
   EXPECT_EQ(last.Next().status, BatchReadStatus::kEndOfBatch);
+  // An old editor's end-of-file mark after the last field is none of it.
+  BatchJobReader marked;
+  ASSERT_TRUE(marked.Open(Write(Line(16, {{16, "cover.lcv"}}) + "\x1a")));
+  const BatchRead r = marked.Next();
+  EXPECT_EQ(r.status, BatchReadStatus::kRecord);
+  EXPECT_EQ(r.record.LandCover, QStringLiteral("cover.lcv"));
   EXPECT_FALSE(BatchJobReader().Open(dir.filePath(QStringLiteral("none.txt"))));
 }
 
@@ -140,6 +148,35 @@ TEST_F(BatchJobFileTest, CodePage1256OrUtf8AfterAByteOrderMark) {
   const BatchRead r = utf8.Next();
   EXPECT_EQ(r.record.OutputPath, name);
   EXPECT_EQ(r.record.field[2], QStringLiteral("2"));
+}
+
+TEST_F(BatchJobFileTest, AFileSavedAsUnicodeTextIsReadAsUtf16InEitherByteOrder) {
+  // A spreadsheet's "Unicode text" save: UTF-16 behind its byte-order mark,
+  // CR LF line ends. Read byte by byte, every field began with a zero byte:
+  // every number was 0 and every name held zero bytes.
+  const QString name = QStringLiteral("\u067E\u0648\u0634\u0634.png");
+  const QString text = name + QString::fromLatin1(Line(16, {{2, "107"}, {10, "47.25"}}).mid(1)) +
+                       QStringLiteral("\r\n") + QString::fromLatin1(Line(16, {{1, "b.png"}})) + QStringLiteral("\r\n");
+  struct Case {
+    QStringConverter::Encoding encoding;
+    QByteArray mark;
+  } cases[] = {{QStringConverter::Utf16LE, "\xFF\xFE"}, {QStringConverter::Utf16BE, "\xFE\xFF"}};
+  for (const Case& c : cases) {
+    QStringEncoder encode(c.encoding);
+    BatchJobReader reader;
+    ASSERT_TRUE(reader.Open(Write(c.mark + QByteArray(encode(text)))));
+    BatchRead r = reader.Next();
+    ASSERT_EQ(r.status, BatchReadStatus::kRecord) << c.mark.toHex().toStdString();
+    EXPECT_EQ(r.record.OutputPath, name);
+    EXPECT_EQ(r.record.RxThreshold, 107.0f);
+    EXPECT_EQ(r.record.Latitude, 47.25f);
+    EXPECT_EQ(r.record.field[16], QStringLiteral("16")) << "no CR kept";
+    r = reader.Next();
+    EXPECT_EQ(r.status, BatchReadStatus::kRecord);
+    EXPECT_EQ(r.record.OutputPath, QStringLiteral("b.png"));
+    EXPECT_EQ(r.record.line, 2);
+    EXPECT_EQ(reader.Next().status, BatchReadStatus::kEndOfBatch);
+  }
 }
 
 }  // namespace

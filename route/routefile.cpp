@@ -291,7 +291,9 @@ bool DecodeNmeaAngle(const QString& text, int degreeDigits, const QString& hemis
   return true;
 }
 
-RouteReadResult ReadRouteBytes(const QByteArray& bytes, const RouteReadRequest& request) {
+RouteReadResult ReadRouteBytes(const QByteArray& file, const RouteReadRequest& request) {
+  // A file saved as UTF-16 behind its mark is read as that text, in UTF-8.
+  const QByteArray bytes = core::Utf16AsMarkedUtf8(file);
   RouteReadResult result;
   auto refuse = [&](const char* what, int64_t line = 0) {
     result.status = RouteReadStatus::kRefused;

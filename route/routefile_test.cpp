@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 #include "core/csv.h"
@@ -98,10 +99,16 @@ TEST(RouteFileTest, AFileMarkedAsUtf8IsReadAfterItsMark) {
       {"NMEA log", "$GPGGA,120000,4730.000,N,00930.000,E,1,08,1.0,400,M\r\n"
                    "$GPGGA,120002,4730.060,N,00930.000,E,1,08,1.0,400,M\r\n"},
   };
-  for (const Case& c : cases) {
+  // Saved as UTF-16 behind its mark (a spreadsheet's "Unicode text"), the
+  // file reads as the same text: read as bytes, no line began with a number.
+  const auto utf16 = [](const QByteArray& utf8) {
+    return "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(QString::fromUtf8(utf8)));
+  };
+  for (const Case& c : cases)
+  for (const QByteArray& form : {mark + c.bytes, utf16(c.bytes)}) {
     std::vector<RouteLine> plainLines, markedLines;
     const RouteReadResult plain = Read(c.bytes, 100, &plainLines);
-    const RouteReadResult marked = Read(mark + c.bytes, 100, &markedLines);
+    const RouteReadResult marked = Read(form, 100, &markedLines);
     ASSERT_EQ(plain.status, RouteReadStatus::kRead) << c.what << ": " << plain.message.toStdString();
     ASSERT_EQ(marked.status, RouteReadStatus::kRead) << c.what << ": " << marked.message.toStdString();
     EXPECT_EQ(marked.kind, plain.kind) << c.what;

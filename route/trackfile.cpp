@@ -33,8 +33,10 @@ QString Named(const QString& path, const QString& what) {
 }
 
 // The lines of a file: split at LF, CR dropped, code page 1256; a file that
-// begins with the UTF-8 byte-order mark is UTF-8 after its mark.
-QStringList Lines(const QByteArray& bytes) {
+// begins with the UTF-8 byte-order mark is UTF-8 after its mark. An old
+// editor's end-of-file marks after the last line are no line.
+QStringList Lines(const QByteArray& file) {
+  const QByteArray bytes = core::WithoutEndOfFileMarks(file);
   QStringList lines;
   const bool marked = core::HasUtf8Mark(bytes);
   qsizetype start = marked ? core::kUtf8Mark.size() : 0;

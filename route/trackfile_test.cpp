@@ -52,6 +52,19 @@ TEST(TrackFileTest, AForeignFileIsReadWithItsUnitStyleBreaksAndFourFieldsALine) 
             "47.5083,9.7842,0,3500\r\n");
 }
 
+// An old editor's end-of-file mark after the last line: no point at 0, 0,
+// and no line of it in the editor to be saved back with a count one too high.
+TEST(TrackFileTest, AnEndOfFileMarkIsNoPoint) {
+  for (const QByteArray& bytes : {kForeign + "\x1a", kForeign.chopped(2) + "\x1a"}) {
+    TrackFileContents c;
+    QString error;
+    ASSERT_TRUE(DecodeTrackFile(bytes, QStringLiteral("shore.plt"), &c, &error)) << error.toStdString();
+    EXPECT_EQ(c.points.size(), 3u);
+    EXPECT_EQ(c.editorLines.size(), 9);
+    EXPECT_EQ(c.editorLines.last(), QStringLiteral("47.5083,9.7842,0,3500"));
+  }
+}
+
 TEST(TrackFileTest, AFileMarkedAsUtf8IsReadAsUtf8AfterItsMark) {
   // Saved by a Windows editor with the UTF-8 byte-order mark: the head is a
   // track head and the description is the UTF-8 text.

@@ -1,5 +1,6 @@
 #include "terrain/cities.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <algorithm>
@@ -10,16 +11,29 @@
 #include "core/paths.h"
 
 namespace terrain {
+namespace {
+
+// A city list read whole as UTF-16 is bounded as a labels file is.
+constexpr qint64 kMaxCityListBytes = 64 << 20;
+
+}  // namespace
 
 QStringList ReadCityList(const QString& path) {
   QStringList list;
   QFile file;
   if (!core::OpenFileIfExists(file, path)) return list;
+  // A list an editor saved as UTF-16 is read as that text in UTF-8; one
+  // behind the UTF-8 mark is UTF-8 after it, so its header is seen (read as
+  // code page bytes it was not, and every longitude was taken as west).
+  QBuffer converted;
+  QIODevice* in = core::Utf16AsUtf8Device(file, kMaxCityListBytes, converted);
+  if (!in) return list;
+  const bool utf8 = core::SkipUtf8Mark(*in);
   double sign = -1;
   const QString header = QStringLiteral("Zavrel Labels").left(5).toLower();
-  while (!file.atEnd()) {
+  while (!in->atEnd()) {
     QStringList fields(5);
-    const int16_t count = core::ReadCsvRecord(file, fields, 2);
+    const int16_t count = utf8 ? core::ReadCsvRecordUtf8(*in, fields, 2) : core::ReadCsvRecord(*in, fields, 2);
     if (list.isEmpty() && fields[0].toLower().startsWith(header)) sign = 1;
     if (count < 4) continue;
     list << fields[3] + QString(100, QLatin1Char(' ')) + QLatin1Char('\t') + fields[1] + QLatin1Char('\t') +

@@ -2,6 +2,7 @@
 // headers, world files and sample widths; the map history; city list texts.
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 
 #include "core/jobsink.h"
 #include "core/paths.h"
@@ -319,6 +320,28 @@ TEST_F(ReaderTest, CityListTextsAndNumbers) {
   ASSERT_TRUE(ParseCityListEntry(list[0], &name, &lat, &lon));
   EXPECT_DOUBLE_EQ(lat, 35.6891975);
   EXPECT_DOUBLE_EQ(lon, 51.3889736);
+}
+
+// A city list an editor saved behind the UTF-8 mark or as UTF-16 (to keep
+// its Persian names): the header after the mark still says east positive.
+// Read as code page bytes the header was not seen, so every city's
+// longitude was taken as west (Tehran at 51.4 W) and its name garbled.
+TEST_F(ReaderTest, CityListSavedAsUtf8OrUtf16) {
+  const QString text = QStringLiteral(u"Zavrel Labels\r\n1,35.7,51.4,تهران\r\n");
+  const QByteArray forms[] = {"\xEF\xBB\xBF" + text.toUtf8(),
+                              "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(text))};
+  for (const QByteArray& bytes : forms) {
+    SCOPED_TRACE(bytes.left(2).toHex().toStdString());
+    ASSERT_TRUE(testing::WriteBytes(Path("cities.dat"), bytes));
+    const QStringList list = ReadCityList(Path("cities.dat"));
+    ASSERT_EQ(list.size(), 1);
+    QString name;
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(ParseCityListEntry(list[0], &name, &lat, &lon));
+    EXPECT_EQ(name, QStringLiteral(u"تهران"));
+    EXPECT_DOUBLE_EQ(lat, 35.7);
+    EXPECT_DOUBLE_EQ(lon, 51.4);
+  }
 }
 
 }  // namespace
