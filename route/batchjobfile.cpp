@@ -110,11 +110,12 @@ int32_t BatchJobReader::CountRemainingLines() {
   int32_t count = 0;
   bool content = false;
   char c;
+  // A line of blanks, or of an old editor's end-of-file marks, is no line.
   while (device_->getChar(&c)) {
     if (c == '\n') {
       if (content) ++count;
       content = false;
-    } else if (c != ' ' && c != '\t' && c != '\r') {
+    } else if (c != ' ' && c != '\t' && c != '\r' && c != '\x1a') {
       content = true;
     }
   }

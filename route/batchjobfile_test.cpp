@@ -137,6 +137,23 @@ TEST_F(BatchJobFileTest, ABlankLineOrTheFileEndEndsTheBatch) {
   EXPECT_FALSE(BatchJobReader().Open(dir.filePath(QStringLiteral("none.txt"))));
 }
 
+// The lines left after the line that ended the batch are the lines not read
+// (any makes the batch one that ended early). An old editor's end-of-file
+// mark after a closing blank line is no such line; a job line after it is.
+TEST_F(BatchJobFileTest, AnEndOfFileMarkIsNoLineLeftUnread) {
+  struct Case {
+    QByteArray tail;  // after one job line and a blank line
+    int32_t notRead;
+  } cases[] = {{"\x1a", 0}, {"\r\n\x1a\x1a", 0}, {" \x1a\r\n", 0}, {Line(16) + "\r\n\x1a", 1}};
+  for (const Case& c : cases) {
+    BatchJobReader reader;
+    ASSERT_TRUE(reader.Open(Write(Line(16) + "\r\n\r\n" + c.tail)));
+    EXPECT_EQ(reader.Next().status, BatchReadStatus::kRecord);
+    EXPECT_EQ(reader.Next().status, BatchReadStatus::kEndOfBatch);
+    EXPECT_EQ(reader.CountRemainingLines(), c.notRead) << c.tail.toHex().toStdString();
+  }
+}
+
 TEST_F(BatchJobFileTest, CodePage1256OrUtf8AfterAByteOrderMark) {
   const QString name = QStringLiteral("\u067E\u0648\u0634\u0634.png");  // Persian letters
   BatchJobReader ansi;
