@@ -100,6 +100,12 @@ class WebMergeThroughTheWindow : public MainWindowTest {
     return drawn;
   }
 
+  // The demo's first picture, its main window at a size that shows it.
+  static pictures::frmPic* FirstPicture(DemoInMainWindow& demo) {
+    demo.m.w.resize(1100, 800);
+    return pictures::PictureWindows().empty() ? nullptr : pictures::PictureWindows().front();
+  }
+
   // The tiles' colours at the centres of the cells inside the picture, and
   // how many matched.
   int Centres(const QImage& image) {
@@ -137,9 +143,8 @@ class WebMergeThroughTheWindow : public MainWindowTest {
 
 TEST_F(WebMergeThroughTheWindow, TwiceFromTheServerThenTheCacheThenWithTheServerGone) {
   DemoInMainWindow demo(true);
-  demo.m.w.resize(1100, 800);
-  ASSERT_FALSE(pictures::PictureWindows().empty());
-  pictures::frmPic* picture = pictures::PictureWindows().front();
+  pictures::frmPic* picture = FirstPicture(demo);
+  ASSERT_NE(picture, nullptr);
   // The picture as the program leaves it after a merge thrown away (the
   // network is drawn again only with the automatic redraw on).
   picture->PicCls();
@@ -189,9 +194,8 @@ TEST_F(WebMergeThroughTheWindow, TwiceFromTheServerThenTheCacheThenWithTheServer
 
 TEST_F(WebMergeThroughTheWindow, AfterARunStoppedWhileTheServerHangsTheNextRunDrawsThePicture) {
   DemoInMainWindow demo(true);
-  demo.m.w.resize(1100, 800);
-  ASSERT_FALSE(pictures::PictureWindows().empty());
-  pictures::frmPic* picture = pictures::PictureWindows().front();
+  pictures::frmPic* picture = FirstPicture(demo);
+  ASSERT_NE(picture, nullptr);
   // The picture as the program leaves it after a merge thrown away (the
   // network is drawn again only with the automatic redraw on).
   picture->PicCls();
@@ -265,9 +269,8 @@ TEST_F(WebMergeThroughTheWindow, TheSheetMergeTwiceFetchesOnceAndPastesTheSameSh
   core::ProgramSettings().ToporamaSave = 1;
 
   DemoInMainWindow demo(true);
-  demo.m.w.resize(1100, 800);
-  ASSERT_FALSE(pictures::PictureWindows().empty());
-  pictures::frmPic* picture = pictures::PictureWindows().front();
+  pictures::frmPic* picture = FirstPicture(demo);
+  ASSERT_NE(picture, nullptr);
   geodesy::PictureFrame f = picture->Pic().Frame();
   f.Pictype = 1;
   f.lon1 = f.lon4 = -75.9f;
@@ -325,9 +328,8 @@ TEST_F(WebMergeThroughTheWindow, TheSheetMergeTwiceFetchesOnceAndPastesTheSameSh
 // merge was completed.
 TEST_F(WebMergeThroughTheWindow, NoConnectionAtAllIsSaidWithTheAddressNotCompleted) {
   DemoInMainWindow demo(true);
-  demo.m.w.resize(1100, 800);
-  ASSERT_FALSE(pictures::PictureWindows().empty());
-  pictures::frmPic* picture = pictures::PictureWindows().front();
+  pictures::frmPic* picture = FirstPicture(demo);
+  ASSERT_NE(picture, nullptr);
   const QString host = imagery::ImagerySettings().OpenStreetMapHost;
   server_.Stop();
   for (const int16_t cacheMode : {0, 1}) {

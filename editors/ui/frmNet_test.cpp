@@ -681,6 +681,26 @@ TEST_F(NetDialog, RadioSystemLibraryOnTheSystemsPage) {
   EXPECT_EQ(core::ProgramSettings().RadioSysIndex, 7) << "the library number is not undone";
 }
 
+// System 1 with values that have fractions, for a round trip through the
+// radio-system library.
+void GiveSystemOneFractionalValues(network::NetworkStateRecord& s) {
+  s.Systems[1].TxPower = 2.5f;
+  s.Systems[1].RxThreshold = -110;  // 0.7079 uV
+  s.Systems[1].LineLoss = 1.5f;
+  s.Systems[1].AntennaGain = 8.15f;
+  s.Systems[1].AntennaHeight = 12.5f;
+  s.SystemCableLossPerMetre[1] = 0.05f;
+}
+
+void ExpectSystemThreeTheSameAsSystemOne(const network::NetworkStateRecord& s) {
+  EXPECT_EQ(s.Systems[3].TxPower, s.Systems[1].TxPower);
+  EXPECT_EQ(s.Systems[3].RxThreshold, s.Systems[1].RxThreshold);
+  EXPECT_EQ(s.Systems[3].LineLoss, s.Systems[1].LineLoss);
+  EXPECT_EQ(s.Systems[3].AntennaGain, s.Systems[1].AntennaGain);
+  EXPECT_EQ(s.Systems[3].AntennaHeight, s.Systems[1].AntennaHeight);
+  EXPECT_EQ(s.SystemCableLossPerMetre[3], s.SystemCableLossPerMetre[1]);
+}
+
 // A system added to the library and copied back keeps its decimals under
 // every locale: the boxes show the user's decimal separator, which for the
 // Persian and Arabic momayyez the library's code page cannot hold.
@@ -693,12 +713,7 @@ TEST_F(NetDialog, LibraryRecordsKeepTheirDecimalsUnderEveryLocale) {
     SCOPED_TRACE(locale.name().toStdString());
     QFile::remove(QDir(dir.path()).filePath(QStringLiteral("Radiosys07.dat")));
     QLocale::setDefault(locale);
-    s.Systems[1].TxPower = 2.5f;
-    s.Systems[1].RxThreshold = -110;  // 0.7079 uV
-    s.Systems[1].LineLoss = 1.5f;
-    s.Systems[1].AntennaGain = 8.15f;
-    s.Systems[1].AntennaHeight = 12.5f;
-    s.SystemCableLossPerMetre[1] = 0.05f;
+    GiveSystemOneFractionalValues(s);
     {
       frmNet w;
       w.Command4_Click(3);
@@ -711,12 +726,7 @@ TEST_F(NetDialog, LibraryRecordsKeepTheirDecimalsUnderEveryLocale) {
       w.Command1_Click();  // OK keeps the copy
     }
     QLocale::setDefault(before);
-    EXPECT_EQ(s.Systems[3].TxPower, s.Systems[1].TxPower);
-    EXPECT_EQ(s.Systems[3].RxThreshold, s.Systems[1].RxThreshold);
-    EXPECT_EQ(s.Systems[3].LineLoss, s.Systems[1].LineLoss);
-    EXPECT_EQ(s.Systems[3].AntennaGain, s.Systems[1].AntennaGain);
-    EXPECT_EQ(s.Systems[3].AntennaHeight, s.Systems[1].AntennaHeight);
-    EXPECT_EQ(s.SystemCableLossPerMetre[3], s.SystemCableLossPerMetre[1]);
+    ExpectSystemThreeTheSameAsSystemOne(s);
   }
 }
 
@@ -732,12 +742,7 @@ TEST_F(NetDialog, LibraryRecordsAddedUnderADecimalCommaCopyUnderAnotherLocale) {
                                 QLocale(QLocale::Persian, QLocale::Iran)}) {
     SCOPED_TRACE(reader.name().toStdString());
     QFile::remove(QDir(dir.path()).filePath(QStringLiteral("Radiosys07.dat")));
-    s.Systems[1].TxPower = 2.5f;
-    s.Systems[1].RxThreshold = -110;  // 0.7079 uV
-    s.Systems[1].LineLoss = 1.5f;
-    s.Systems[1].AntennaGain = 8.15f;
-    s.Systems[1].AntennaHeight = 12.5f;
-    s.SystemCableLossPerMetre[1] = 0.05f;
+    GiveSystemOneFractionalValues(s);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     {
       frmNet w;
@@ -757,12 +762,7 @@ TEST_F(NetDialog, LibraryRecordsAddedUnderADecimalCommaCopyUnderAnotherLocale) {
       w.Command1_Click();
     }
     QLocale::setDefault(before);
-    EXPECT_EQ(s.Systems[3].TxPower, s.Systems[1].TxPower);
-    EXPECT_EQ(s.Systems[3].RxThreshold, s.Systems[1].RxThreshold);
-    EXPECT_EQ(s.Systems[3].LineLoss, s.Systems[1].LineLoss);
-    EXPECT_EQ(s.Systems[3].AntennaGain, s.Systems[1].AntennaGain);
-    EXPECT_EQ(s.Systems[3].AntennaHeight, s.Systems[1].AntennaHeight);
-    EXPECT_EQ(s.SystemCableLossPerMetre[3], s.SystemCableLossPerMetre[1]);
+    ExpectSystemThreeTheSameAsSystemOne(s);
   }
 }
 

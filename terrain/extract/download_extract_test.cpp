@@ -75,6 +75,19 @@ class DownloadExtractTest : public testing::TerrainTest {
     ASSERT_TRUE(server.Start(kind, server_, Path(kind + QStringLiteral(".log")), {}, &error)) << error.toStdString();
   }
 
+  // The server's archive of N47E009 holds a member that is no tile (not a
+  // tile's length); the server is started and the settings fetch from it
+  // into the local folder. url: the archive's address.
+  void ServeArchiveOfACutTile(LoopbackServer& http, QString& url) {
+    const QString cut = Path(QStringLiteral("cut.hgt"));
+    ASSERT_TRUE(testsupport::WriteWholeFile(cut, QByteArray(1000, '\1')));
+    ASSERT_TRUE(ZipFile(server_ + QStringLiteral("/srtm3/N47E009.hgt.zip"), QStringLiteral("N47E009.hgt"), cut));
+    Start(http, QStringLiteral("http"));
+    url = QStringLiteral("http://127.0.0.1:%1/srtm3/N47E009.hgt.zip").arg(http.Port());
+    InternetSettings().SRTMinternetPath = QStringLiteral("http://127.0.0.1:%1/srtm3/").arg(http.Port());
+    InternetSettings().SRTMlocalPath = local_;
+  }
+
   ExtractionRequest Request(const QString& folder) {
     TerrainState().PendingMapRecord.CentreLongitude = 9.5f;
     TerrainState().PendingMapRecord.CentreLatitude = 47.5f;
@@ -230,14 +243,10 @@ TEST_F(DownloadExtractTest, SrtmArchiveFromTheServerThatCannotBeUnpackedIsNamedB
 // the missing-tile question names the archive by its address and the member
 // and says why, kept or not, where the tile was left a hole without a word.
 TEST_F(DownloadExtractTest, AFetchedArchiveWhoseMemberIsNoTileIsAskedAboutByItsAddress) {
-  const QString cut = Path(QStringLiteral("cut.hgt"));
-  ASSERT_TRUE(testsupport::WriteWholeFile(cut, QByteArray(1000, '\1')));
-  ASSERT_TRUE(ZipFile(server_ + QStringLiteral("/srtm3/N47E009.hgt.zip"), QStringLiteral("N47E009.hgt"), cut));
   LoopbackServer http;
-  Start(http, QStringLiteral("http"));
-  const QString url = QStringLiteral("http://127.0.0.1:%1/srtm3/N47E009.hgt.zip").arg(http.Port());
-  InternetSettings().SRTMinternetPath = QStringLiteral("http://127.0.0.1:%1/srtm3/").arg(http.Port());
-  InternetSettings().SRTMlocalPath = local_;
+  QString url;
+  ServeArchiveOfACutTile(http, url);
+  if (HasFatalFailure()) return;
   for (const int16_t mode : {kFetchAndKeep, kFetchNoKeep}) {
     SCOPED_TRACE(mode);
     InternetSettings().SRTMinternet = mode;
@@ -259,14 +268,10 @@ TEST_F(DownloadExtractTest, AFetchedArchiveWhoseMemberIsNoTileIsAskedAboutByItsA
 // address; the kept copy had been read on every later run (and named on
 // Retry) in place of the server's tile.
 TEST_F(DownloadExtractTest, AFetchedTileThatCannotBeReadIsNotKeptSoRetryFetchesItAgain) {
-  const QString cut = Path(QStringLiteral("cut.hgt"));
-  ASSERT_TRUE(testsupport::WriteWholeFile(cut, QByteArray(1000, '\1')));
-  ASSERT_TRUE(ZipFile(server_ + QStringLiteral("/srtm3/N47E009.hgt.zip"), QStringLiteral("N47E009.hgt"), cut));
   LoopbackServer http;
-  Start(http, QStringLiteral("http"));
-  const QString url = QStringLiteral("http://127.0.0.1:%1/srtm3/N47E009.hgt.zip").arg(http.Port());
-  InternetSettings().SRTMinternetPath = QStringLiteral("http://127.0.0.1:%1/srtm3/").arg(http.Port());
-  InternetSettings().SRTMlocalPath = local_;
+  QString url;
+  ServeArchiveOfACutTile(http, url);
+  if (HasFatalFailure()) return;
   InternetSettings().SRTMinternet = kFetchAndKeep;
   // Retry at the first question, Ignore at the second.
   core::SetMessageSink([this](const QString& prompt, int32_t) {
