@@ -3,8 +3,6 @@
 #include "core/paths.h"
 #include "core/texts.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 
 namespace core {
@@ -128,13 +126,9 @@ QStringList ReadCsvRecord(const QString& line, int16_t mode) {
   return out;
 }
 
-bool HasUtf16Mark(QByteArrayView bytes) { return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"); }
-
 QByteArray Utf16AsMarkedUtf8(const QByteArray& bytes) {
   if (!HasUtf16Mark(bytes)) return bytes;
-  QStringDecoder decode(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-  const QString text = decode(QByteArrayView(bytes).sliced(2));
-  return kUtf8Mark.toByteArray() + text.toUtf8();
+  return kUtf8Mark.toByteArray() + DecodeMarkedText(bytes).text.toUtf8();
 }
 
 QIODevice* Utf16AsUtf8Device(QIODevice& file, qint64 limit, QBuffer& converted) {

@@ -39,12 +39,9 @@ int16_t ReadCsvRecordBytes(QIODevice& file, QList<QByteArray>& fields, int16_t m
 // One line already in memory, split the same way into as many fields as it holds.
 QStringList ReadCsvRecord(const QString& line, int16_t mode = 2);
 
-// Whether the bytes begin with a UTF-16 byte-order mark, either byte order:
-// a text file an editor or a spreadsheet saved as "Unicode" (its tab
-// separated "Unicode text").
-bool HasUtf16Mark(QByteArrayView bytes);
-// The text of such bytes as UTF-8 behind the UTF-8 mark, which the readers
-// take as UTF-8 text; any other bytes as they are.
+// The text of bytes behind a UTF-16 byte-order mark (HasUtf16Mark) as UTF-8
+// behind the UTF-8 mark, which the readers take as UTF-8 text; any other
+// bytes as they are.
 QByteArray Utf16AsMarkedUtf8(const QByteArray& bytes);
 
 // The device to read a text from: for one whose next bytes are a UTF-16

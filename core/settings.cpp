@@ -7,11 +7,9 @@
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <memory>
-#include <optional>
 
 #include <cerrno>
 #include <cstdio>
@@ -240,26 +238,17 @@ void ReportUnsaved(const QString& path, const QString& reason) {
   ShowMessage(text, vbExclamation);
 }
 
-// The UTF-16 byte order a byte-order mark at the start of the bytes names.
-std::optional<QStringConverter::Encoding> Utf16MarkOf(const QByteArray& bytes) {
-  if (bytes.startsWith("\xFF\xFE")) return QStringConverter::Utf16LE;
-  if (bytes.startsWith("\xFE\xFF")) return QStringConverter::Utf16BE;
-  return std::nullopt;
-}
-
 // The file is code page 1256 text, as Persian installations write it. Text
 // that code page cannot hold exactly (the Persian yeh and digits, which it
 // would turn into their Arabic look-alikes, so a saved path would no longer
 // name its file; any other script) makes the whole file UTF-8 instead, marked
-// by the UTF-8 byte-order mark at its start (EncodeMarkedText). Only a marked
-// file is read as UTF-8 (DecodeMarkedText).
+// by the UTF-8 byte-order mark at its start (EncodeMarkedText; also code
+// page text whose first bytes would read as a UTF-16 mark, a first key that
+// starts with the yeh barree and a right-to-left mark). Only a marked file is
+// read as UTF-8 (DecodeMarkedText).
 void WriteSettingsFile(const QString& path, const QString& text) {
   QString error;
-  QByteArray bytes = EncodeMarkedText(text);
-  // Code page text whose first bytes are a UTF-16 mark (a first key that
-  // starts with the yeh barree and a right-to-left mark) would read back as
-  // UTF-16: it is written as UTF-8 instead.
-  if (Utf16MarkOf(bytes)) bytes = kUtf8Mark.toByteArray() + text.toUtf8();
+  const QByteArray bytes = EncodeMarkedText(text);
   if (!WriteFileAtomically(path, bytes, &error)) {
     // The reason without the path the error text starts with.
     const QString prefix = path + QStringLiteral(": ");
@@ -279,13 +268,9 @@ bool ReadFileText(const QString& path, QString* text) {
     return false;
   }
   // A file an editor saved as UTF-16 behind its byte-order mark (its
-  // "Unicode" form) is read as such; the next save writes it as code page
-  // text (or marked UTF-8). Read as code page text, no key of it was found.
-  if (const std::optional<QStringConverter::Encoding> utf16 = Utf16MarkOf(bytes)) {
-    QStringDecoder decoder(*utf16);
-    *text = decoder.decode(QByteArrayView(bytes).sliced(2));
-    return true;
-  }
+  // "Unicode" form) is read as such (DecodeMarkedText); the next save writes
+  // it as code page text (or marked UTF-8). Read as code page text, no key of
+  // it was found.
   *text = DecodeMarkedText(bytes).text;
   return true;
 }

@@ -303,8 +303,10 @@ QString ThroughCodePage(const QString& text) { return CodePageToWide(WideToCodeP
 
 bool HasUtf8Mark(QByteArrayView bytes) { return bytes.startsWith(kUtf8Mark); }
 
+bool HasUtf16Mark(QByteArrayView bytes) { return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"); }
+
 MarkedText DecodeMarkedText(const QByteArray& bytes) {
-  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+  if (HasUtf16Mark(bytes)) {
     QStringDecoder decode(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
     return {decode(QByteArrayView(bytes).sliced(2)), true};
   }
@@ -318,8 +320,7 @@ QByteArray EncodeMarkedText(const QString& text) {
   // Code page bytes that begin like a byte-order mark, UTF-8 or UTF-16 (a
   // text that starts with the yeh barree and a right-to-left mark), would
   // read back as such: that text is written marked.
-  const bool likeUtf16 = codePage.startsWith("\xFF\xFE") || codePage.startsWith("\xFE\xFF");
-  if (CodePageToWide(codePage) == text && !HasUtf8Mark(codePage) && !likeUtf16) return codePage;
+  if (CodePageToWide(codePage) == text && !HasUtf8Mark(codePage) && !HasUtf16Mark(codePage)) return codePage;
   return kUtf8Mark.toByteArray() + text.toUtf8();
 }
 

@@ -95,6 +95,10 @@ QByteArray WideToCodePage(const QString& text);
 inline constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF", 3);
 // True when the bytes begin with the mark (the mark alone included).
 bool HasUtf8Mark(QByteArrayView bytes);
+// True when the bytes begin with a UTF-16 byte-order mark, either byte order:
+// a text an editor or a spreadsheet saved as "Unicode" (its tab separated
+// "Unicode text").
+bool HasUtf16Mark(QByteArrayView bytes);
 // The text of a file's bytes by that rule, and whether it was marked; the
 // mark is no part of the text. A mark further on is text like any other.
 // Bytes behind a UTF-16 byte-order mark (an editor's "Unicode" form, either
