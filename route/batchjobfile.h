@@ -3,10 +3,11 @@
 // (quotes mean nothing), at most 25 fields a line, lines ending at LF with a
 // CR before it dropped. The file is code page 1256 text, UTF-8 when it
 // starts with the UTF-8 byte-order mark, or UTF-16 behind its own mark (a
-// spreadsheet's "Unicode text", read whole up to 64 MiB). A line of fewer than 15 fields (a
-// blank line, the end of the file) ends the batch. The reader hands out one
-// typed record at a time and trusts nothing: a line is bounded, and a number
-// that is not finite makes the record bad, naming its line.
+// spreadsheet's "Unicode text", read whole up to 64 MiB). A line of fewer
+// than 15 fields (a blank line, the end of the file) ends the batch. The
+// reader hands out one typed record at a time and trusts nothing: a line is
+// bounded, and a number that is not finite makes the record bad, naming its
+// line.
 #include <QBuffer>
 #include <QFile>
 #include <QIODevice>
