@@ -31,6 +31,7 @@
 #include "imagery/tileimage.h"
 #include "platform/internet_testserver.h"
 #include "terrain/internet/download.h"
+#include "testsupport/folderfiles.h"
 #include "testsupport/testsupport.h"
 
 namespace imagery {
@@ -108,13 +109,7 @@ class WebTileMergeTest : public ::testing::Test {
     return paths;
   }
 
-  QStringList CacheFiles() const {
-    QStringList files;
-    QDirIterator it(cache_, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) files << it.next().mid(cache_.size() + 1);
-    files.sort();
-    return files;
-  }
+  QStringList CacheFiles() const { return testsupport::FilesUnder(cache_); }
 
   QTemporaryDir dir_;
   QString root_, cache_, temp_;
@@ -467,13 +462,7 @@ TEST(WebTileMergeWorkers, SixFetchersGiveTheTilesOfOne) {
   const PixelArray six = merge(6, dir.path() + QStringLiteral("/six"));
   EXPECT_TRUE(one == six);
   EXPECT_EQ(one.At(250, 250) & 0xFFFFFF, TileColour(1078, 716));  // the tile over the middle
-  const auto files = [&](const QString& cache) {
-    QStringList list;
-    QDirIterator it(cache, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) list << it.next().mid(cache.size());
-    list.sort();
-    return list;
-  };
+  const auto files = testsupport::FilesUnder;
   EXPECT_EQ(files(dir.path() + QStringLiteral("/one")).size(), 20);
   EXPECT_EQ(files(dir.path() + QStringLiteral("/one")), files(dir.path() + QStringLiteral("/six")));
 

@@ -4,7 +4,6 @@
 // server hangs, and with no connection at all.
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,6 +35,7 @@
 #include "pictures/ui/picturebox.h"
 #include "platform/internet_testserver.h"
 #include "terrain/internet/internetservers.h"
+#include "testsupport/folderfiles.h"
 
 namespace {
 
@@ -126,13 +126,7 @@ class WebMergeThroughTheWindow : public MainWindowTest {
 
   int Requests() const { return int(server_.Log().count(QLatin1Char('\n'))); }
 
-  QStringList CacheFiles() const {
-    QStringList files;
-    QDirIterator it(cache_, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) files << it.next().mid(cache_.size() + 1);
-    files.sort();
-    return files;
-  }
+  QStringList CacheFiles() const { return testsupport::FilesUnder(cache_); }
 
   QTemporaryDir dir_;
   QString root_, cache_;
