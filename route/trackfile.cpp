@@ -78,7 +78,10 @@ bool DecodeTrackFile(const QByteArray& bytes, const QString& path, TrackFileCont
 
   TrackFileContents c;
   for (int i = 0; i < 6; ++i) c.header[size_t(i)] = lines[i];
-  c.feet = DeclaresFeet(lines[2]);
+  // The unit is line 3's first field, as the route tool and the best-site
+  // search read it; the whole line missed a unit line in quotes or padded
+  // with commas (a track saved from a spreadsheet).
+  c.feet = DeclaresFeet(core::ReadCsvRecord(lines[2], 2).value(0));
   c.declaredCount = core::RoundHalfEven(core::LeadingNumber(lines[5]));
   const QStringList style = core::ReadCsvRecord(lines[4], 2);
   c.lineWidth = core::RoundHalfEven16(core::LeadingNumber(Field(style, 1)));

@@ -43,7 +43,7 @@ struct TrackPoint {
 
 struct TrackFileContents {
   std::array<QString, 6> header;  // lines 1 to 6 as read (CR dropped)
-  bool feet = false;              // line 3 declares feet
+  bool feet = false;              // line 3's first field declares feet
   int32_t declaredCount = 0;      // line 6 read as a number
   int16_t lineWidth = 0;          // line 5, field 2
   int32_t lineColor = 0;          // line 5, field 3 (0x00BBGGRR)

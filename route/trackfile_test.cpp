@@ -82,6 +82,31 @@ TEST(TrackFileTest, AFileMarkedAsUtf8IsReadAsUtf8AfterItsMark) {
   EXPECT_FLOAT_EQ(c.points[0].latitude, 47.5f);
 }
 
+// The unit is the first field of line 3, as the route tool and the best-site
+// search take it: a feet track saved from a spreadsheet (every line padded
+// with commas) or with its unit line in quotes was taken as metres by the
+// editor, which then added map points in metres to a file read as feet.
+TEST(TrackFileTest, TheUnitIsTheFirstFieldOfLineThree) {
+  struct Case {
+    QByteArray unitLine;
+    bool feet;
+  } cases[] = {
+      {"Altitude is in Feet,,,,,,", true},
+      {"\"Altitude is in Feet\"", true},
+      {"Altitude is in Feet ,x", true},
+      {"Altitude is in metre,,,,,,", false},
+      {"Altitude,feet", false},
+  };
+  for (const Case& c : cases) {
+    const QByteArray bytes = "OziExplorer Track Point File Version 2.1,,,,,,\r\nWGS 84,,,,,,\r\n" + c.unitLine +
+                             "\r\nReserved 3,,,,,,\r\n0,2,255,shore,0,0,0\r\n1,,,,,,\r\n47.5,9.5,0,35000,,,\r\n";
+    TrackFileContents t;
+    QString error;
+    ASSERT_TRUE(DecodeTrackFile(bytes, QStringLiteral("sheet.plt"), &t, &error)) << error.toStdString();
+    EXPECT_EQ(t.feet, c.feet) << c.unitLine.constData();
+  }
+}
+
 TEST(TrackFileTest, ANewEmptyTrackSavesAsSixLines) {
   const QStringList lines = NewTrackLines(QDateTime(QDate(2026, 12, 13), QTime(6, 0)));
   ASSERT_EQ(lines.size(), 6);

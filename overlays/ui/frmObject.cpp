@@ -45,6 +45,7 @@
 #include "overlays/vectorobjects.h"
 #include "pictures/overlaywindow.h"
 #include "pictures/pictureoverlay.h"
+#include "route/trackfile.h"
 #include "terrain/formats/directreaders.h"
 
 namespace overlays {
@@ -517,7 +518,11 @@ void frmObject::Text1_Change(int) {
   const float lat = float(core::ReadTextBoxInRange(-90, 90, Text1[0]));
   const float lon = float(core::ReadTextBoxInRange(-180, 180, Text1[1]));
   const double segment = core::ReadTextBoxInRange(0, 1, Text1[2]);
-  const double altitude = core::ReadTextBoxInRange(-777, 29999, Text1[3]);
+  // The altitude's limits, -777 m to 29999 m, in the track's own unit: in
+  // feet they cut a flight's 35000 ft or a shore's -1400 ft whenever another
+  // field of the point was edited.
+  const double unit = editor_.Metric ? 1.0 : route::kFeetToMetres;
+  const double altitude = core::ReadTextBoxInRange(-777 / unit, 29999 / unit, Text1[3]);
   if (editor_.SetLine(lat, lon, segment, altitude)) model_->LineChanged(editor_.focus);
 }
 

@@ -79,6 +79,46 @@ TEST(ObjectEditorWindow, EditingALabelsTextLeavesItsPlace) {
                  });
 }
 
+// A point's altitude stays as the file has it when another of its fields is
+// edited. The altitude box's limits, -777 m to 29999 m, hold in the track's
+// own unit: in feet a flight at 35000 ft or a shore path at -1400 ft (the
+// Dead Sea) was cut to 29999 and -777 by a change of its latitude or of its
+// segment code.
+TEST(ObjectEditorWindow, EditingAPointKeepsItsAltitudeInTheTracksUnit) {
+  struct Case {
+    const char* unitLine;
+    const char* altitude;
+    const char* kept;  // the altitude written back
+    bool red;          // the altitude box shows a value outside its range
+  } cases[] = {
+      {"Altitude is in Feet", "35000", "35000", false},
+      {"Altitude is in Feet", "-1400", "-1400", false},
+      {"Altitude is in Feet", "98000", "98000", false},
+      {"Altitude is in metre", "8000", "8000", false},
+      {"Altitude is in metre", "-430", "-430", false},
+      {"Altitude is in Feet", "-2600", "-2549.212598", true},  // -777 m
+      {"Altitude is in metre", "35000", "29999", true},
+  };
+  for (const Case& c : cases) {
+    const QByteArray file = QByteArray("OziExplorer Track Point File Version 2.1\r\nWGS 84\r\n") + c.unitLine +
+                            "\r\nReserved 3\r\n0,2,255,flight\r\n1\r\n31.5,35.5,0," + c.altitude + "\r\n";
+    WithLoadedFile(QStringLiteral("flight.plt"), file, [&](frmObject& w) {
+      const QString what = QStringLiteral("%1 %2").arg(QLatin1String(c.unitLine), QLatin1String(c.altitude));
+      ASSERT_EQ(w.Model().lines.size(), 7) << what.toStdString();
+      w.List1->setCurrentIndex(w.List1->model()->index(6, 0));
+      w.List1_Click();
+      ASSERT_EQ(w.Text1[3]->text(), QLatin1String(c.altitude)) << what.toStdString();
+      w.Text1[2]->setText(QStringLiteral("1"));
+      w.Text1[0]->setText(QStringLiteral("31.6"));
+      const QString line = w.Model().lines[6];
+      EXPECT_EQ(line.section(QLatin1Char(','), 3), QLatin1String(c.kept)) << what.toStdString() << " -> "
+                                                                          << line.toStdString();
+      EXPECT_EQ(line.section(QLatin1Char(','), 0, 2), QStringLiteral("31.60000,35.50000,1")) << line.toStdString();
+      EXPECT_EQ(w.Text1[3]->palette().color(QPalette::Text) == QColor(Qt::red), c.red) << what.toStdString();
+    });
+  }
+}
+
 // The main window's keys stay out of the editor: Ctrl+C on one of its
 // buttons copied the active picture, Ctrl+V pasted a new one, and the file
 // and study keys ran their commands behind it.

@@ -21,6 +21,8 @@
 #include "core/messages.h"
 #include "core/rounding.h"
 #include "core/settings.h"
+#include "geodesy/conversion.h"
+#include "geodesy/geodesystate.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
@@ -224,8 +226,12 @@ bool frmData::eventFilter(QObject* watched, QEvent* event) {
   // Shift + click on a height box opens the unit-conversion tool for it.
   if (event->type() == QEvent::MouseButtonRelease &&
       (static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier)) {
-    if (auto* box = qobject_cast<QLineEdit*>(watched); box && (box == Text8 || std::find(Text1.begin(), Text1.end(), box) != Text1.end()))
+    if (auto* box = qobject_cast<QLineEdit*>(watched); box && (box == Text8 || std::find(Text1.begin(), Text1.end(), box) != Text1.end())) {
+      // Both are heights in metres: the tool must not open in the kind the
+      // last distance or angle box left it in.
+      geodesy::GeodesyState().ConversionKind = geodesy::kConversionHeight;
       core::ShowConversionTool(box);
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

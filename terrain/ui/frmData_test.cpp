@@ -8,12 +8,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "core/paths.h"
+#include "core/ports.h"
 #include "core/settings.h"
 #include "core/ui/dialogs.h"
+#include "geodesy/geodesystate.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/ports.h"
 #include "terrain/terraintestsupport.h"
@@ -61,6 +64,37 @@ TEST_F(DataDialogTest, TheHeightsFilesTipShowsANameThatLooksLikeMarkupAsGiven) {
   const QString shown = testsupport::ShownLabelText(tip).trimmed();
   QToolTip::hideText();
   EXPECT_EQ(shown, QStringLiteral("<b>heights.dat"));
+}
+
+// Shift with a click on the no-data height or a class height opens the
+// conversion tool in feet and metres, whatever kind a distance or angle box
+// left it in (it opened in miles and kilometres after the map window's size
+// box, and turned 100 m into 62 "miles").
+TEST_F(DataDialogTest, ShiftClickOnAHeightBoxConvertsFeetAndMetres) {
+  struct Opened {
+    QLineEdit* box;
+    int16_t kind;
+  };
+  std::vector<Opened> opened;
+  core::CorePorts().OpenConversionTool = [&](QLineEdit* box) {
+    opened.push_back({box, geodesy::GeodesyState().ConversionKind});
+  };
+  frmData w;
+  w.show();
+  QLineEdit* classHeight = nullptr;
+  for (QLineEdit* box : w.Text1)
+    if (box && box->isEnabled() && box != w.Text1[0]) classHeight = box;
+  ASSERT_NE(classHeight, nullptr);
+  for (QLineEdit* box : {w.Text8, classHeight})
+    for (int16_t left : {int16_t(0), int16_t(2), int16_t(3)}) {
+      geodesy::GeodesyState().ConversionKind = left;
+      QMouseEvent e(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                    Qt::ShiftModifier);
+      QCoreApplication::sendEvent(box, &e);
+    }
+  core::CorePorts().OpenConversionTool = nullptr;
+  ASSERT_EQ(opened.size(), 6u);
+  for (const Opened& o : opened) EXPECT_EQ(o.kind, 1) << o.box->objectName().toStdString();
 }
 
 TEST_F(DataDialogTest, PointCountBoxAndOk) {
