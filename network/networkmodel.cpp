@@ -138,6 +138,9 @@ void CreateNewNetwork(int16_t mode) {
       QDir::setCurrent(s.NewNetworkFolder);
       QString recent = s.ProjectFileName;
       core::AddRecentFile(recent);
+      // The list titled the window after LastProject, which stays the
+      // project closed before until the new one is saved.
+      core::ShowProjectTitle(s.ProjectFileName);
     });
   } else {
     core::RunGuarded([&] { t.ElevationGrid.Resize(514, 514); });

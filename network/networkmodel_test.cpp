@@ -8,6 +8,7 @@
 
 #include "core/programsettings.h"
 #include "core/recentfiles.h"
+#include "core/texts.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 
@@ -136,6 +137,33 @@ TEST(NetworkModel, ANewProjectTakesANumberNoProjectFileOrMapHoldsInItsFolder) {
   core::RecentFiles() = {};
   ResetNetworkState();
   terrain::ResetTerrainState();
+}
+
+// The main window's title names the new project, not the one closed before
+// it (still the last project saved or opened, which start-up reopens while
+// the new one has not been saved).
+TEST(NetworkModel, TheTitleNamesTheNewProject) {
+  struct TitleUi : core::RecentFilesUi {
+    QString title;
+    void SetMainTitle(const QString& t) override { title = t; }
+  } ui;
+  ResetNetworkState();
+  QTemporaryDir dir;
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  core::SetRecentFilesUi(&ui);
+  core::ProgramSettings().LastProject = QStringLiteral("/projects/alps/alps.net");
+  CreateNewNetwork(0);
+  CreateNewNetwork(1);
+  EXPECT_EQ(ui.title.toStdString(), core::ProjectWindowTitle(NetworkState().ProjectFileName,
+                                                             core::TextState().ProgramTitle).toStdString());
+  EXPECT_TRUE(ui.title.contains(QStringLiteral("net1.net"))) << ui.title.toStdString();
+  EXPECT_EQ(core::ProgramSettings().LastProject, QStringLiteral("/projects/alps/alps.net"));
+  core::SetRecentFilesUi(nullptr);
+  core::ProgramSettings().LastProject.clear();
+  QDir::setCurrent(before);
+  core::RecentFiles() = {};
+  ResetNetworkState();
 }
 
 // A new project chosen by the user leaves the map of the project before it:
