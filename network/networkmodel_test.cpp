@@ -166,6 +166,26 @@ TEST(NetworkModel, TheTitleNamesTheNewProject) {
   ResetNetworkState();
 }
 
+// A changed map the user chose not to save when the project before was
+// closed is not the new project's: its blank grid is offered for saving by
+// nothing, and leaving the untouched new project asks nothing.
+TEST(NetworkModel, ANewProjectsBlankGridIsNoChangedMap) {
+  ResetNetworkState();
+  terrain::ResetTerrainState();
+  QTemporaryDir dir;
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  CreateNewNetwork(0);
+  terrain::TerrainState().MapModified = 1;  // extracted, then "No" to the save offer
+  CreateNewNetwork(1);
+  EXPECT_EQ(terrain::TerrainState().MapModified, 0);
+  EXPECT_EQ(NetworkState().NetworkChanged, 0);
+  QDir::setCurrent(before);
+  core::RecentFiles() = {};
+  ResetNetworkState();
+  terrain::ResetTerrainState();
+}
+
 // A new project chosen by the user leaves the map of the project before it:
 // the map dialog, the next map picture and save-map-as name the new project's
 // map, not the old one, whose picture saving the new map would replace.
