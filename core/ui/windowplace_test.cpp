@@ -46,6 +46,63 @@ TEST(WindowPlace, OnlyAPlaceWhollyOnAScreenIsReused) {
   for (const auto& c : cases) EXPECT_EQ(core::PlaceFitsScreens(c.place, c.screens), c.reused) << c.name;
 }
 
+// A window restored from its inner rectangle keeps the place only where its
+// title bar (20 px here) lies on the work area: a top of 0 saved on another
+// machine put the bar above the screen, out of reach of the pointer.
+TEST(WindowPlace, AnInnerPlaceIsReusedOnlyWithItsTitleBarOnTheWorkArea) {
+  const core::ScreenArea laptop{QRect(0, 0, 1366, 768), QRect(0, 0, 1366, 728)};
+  const core::ScreenArea topPanel{QRect(0, 0, 1366, 768), QRect(0, 27, 1366, 741)};
+  const core::ScreenArea leftDock{QRect(0, 0, 1366, 768), QRect(64, 0, 1302, 768)};
+  const core::ScreenArea second{QRect(1366, 0, 1920, 1080), QRect(1366, 0, 1920, 1040)};
+  const struct {
+    const char* name;
+    QRect inner;
+    QList<core::ScreenArea> screens;
+    bool reused;
+  } cases[] = {
+      {"title bar on the screen", QRect(100, 20, 600, 400), {laptop}, true},
+      {"top of 0: title bar above the screen", QRect(100, 0, 600, 400), {laptop}, false},
+      {"title bar half above the screen", QRect(100, 10, 600, 400), {laptop}, false},
+      {"title bar under a top panel", QRect(100, 30, 600, 400), {topPanel}, false},
+      {"below a top panel", QRect(100, 47, 600, 400), {topPanel}, true},
+      {"partly behind a dock at the left", QRect(0, 40, 600, 400), {leftDock}, true},
+      {"wholly behind a dock at the left", QRect(0, 40, 60, 400), {leftDock}, false},
+      {"bottom in the task bar", QRect(100, 400, 600, 360), {laptop}, true},
+      {"below the bottom", QRect(100, 703, 600, 292), {laptop}, false},
+      {"on the second screen", QRect(1500, 20, 600, 400), {laptop, second}, true},
+      {"on a second screen that is gone", QRect(1500, 20, 600, 400), {laptop}, false},
+      {"second screen's top of 0", QRect(1500, 0, 600, 400), {laptop, second}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::InnerPlaceFitsScreens(c.inner, 20, c.screens), c.reused) << c.name;
+}
+
+// A saved place off the screens (the link window's, saved on a monitor
+// since unplugged) is moved inside the main screen's work area, wherever
+// that screen lies: a main screen right of another monitor or below it had
+// the window clamped as if it stood at 0, 0, onto the other monitor or
+// between the two, out of sight.
+TEST(WindowPlace, APlaceOffTheScreensIsMovedOntoTheMainScreen) {
+  const QRect left(0, 0, 1280, 1024), right(1280, 0, 1366, 768), rightWork(1280, 0, 1366, 728);
+  const QRect above(0, 0, 1280, 1024), below(0, 1024, 1920, 1080), belowWork(0, 1024, 1920, 1040);
+  const QSize link(705, 500);
+  const struct {
+    const char* name;
+    QPoint saved;
+    QList<QRect> screens;
+    QRect mainArea;
+    QPoint opened;
+  } cases[] = {
+      {"on the left monitor: kept", QPoint(100, 100), {left, right}, rightWork, QPoint(100, 100)},
+      {"past the main screen's right", QPoint(3000, 100), {left, right}, rightWork, QPoint(1280 + 1366 - 705, 100)},
+      {"below the main screen", QPoint(1500, 600), {left, right}, rightWork, QPoint(1500, 728 - 500)},
+      {"on a monitor gone", QPoint(-1500, 200), {right}, rightWork, QPoint(1280, 200)},
+      {"above the main screen, monitor gone", QPoint(1000, 200), {below}, belowWork, QPoint(1000, 1024)},
+      {"between two screens", QPoint(1000, 800), {above, below}, belowWork, QPoint(1000, 1024)},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(core::PlaceKeptOnScreens(QRect(c.saved, link), c.screens, c.mainArea), c.opened) << c.name;
+}
+
 // A dialog taller than the work area is made as high as the area and kept
 // inside it; one that fits is only moved inside.
 TEST(WindowPlace, ADialogIsFittedInsideTheWorkArea) {

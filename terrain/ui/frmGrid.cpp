@@ -134,15 +134,28 @@ void frmGrid::Form_Load() {
   if (s.Left != 0) {
     move(s.Left, s.Top);
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect r = screen->geometry();
-    // Low on the right, but above the main window's status line.
-    move(int(0.97 * r.width()) - frameGeometry().width(), int(0.88 * r.height()) - frameGeometry().height());
+    move(GridWindowFirstPlace(screen->geometry(), frameGeometry().size()));
   }
+}
+
+QPoint GridWindowFirstPlace(const QRect& screen, const QSize& frame) {
+  // Low on the right, but above the main window's status line.
+  return QPoint(screen.x() + int(0.97 * screen.width()) - frame.width(),
+                screen.y() + int(0.88 * screen.height()) - frame.height());
 }
 
 void frmGrid::SetWidthForPicture(bool shown) {
   const int width = shown ? Picture1->x() + Picture1->width() + 2 : Frame1->x() + Frame1->width();
   setFixedSize(width, height());
+  // Widened near the right edge of the screen (its first place is there),
+  // the window moves left to keep its right edge on the work area, so the
+  // magnifier and the title bar's buttons stay on the screen.
+  if (!shown || !isVisible()) return;
+  if (const QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    const int over = frameGeometry().right() - area.right();
+    if (over > 0) move(std::max(area.left(), x() - over), y());
+  }
 }
 
 frmGrid* frmGrid::ShowCursor(QWidget* owner, float longitude, float latitude, int32_t gridX, int32_t gridY) {
