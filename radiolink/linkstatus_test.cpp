@@ -325,6 +325,9 @@ size_t ResidentBytes() {
 // the run's progress shows at once instead of after the whole table has been
 // zeroed. Every entry still reads 0.
 TEST(LinkStatusCube, TheLargestTableIsNotWrittenWhenMade) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocators may write the blocks they hand out and their shadow";
+#endif
   LinkStatusCubeRecord cube;
   const size_t before = ResidentBytes();
   ASSERT_GT(before, 0u);
