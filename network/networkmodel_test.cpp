@@ -75,11 +75,28 @@ TEST(NetworkModel, DefaultGridSizeFromTheMainWindow) {
   EXPECT_EQ(GetDefaultGridHeight(small), 200);
 }
 
-TEST(NetworkModel, NewProjectsAreNumberedInTheFirstFolder) {
-  ResetNetworkState();
-  QTemporaryDir dir;
-  const QString before = QDir::currentPath();
-  QDir::setCurrent(dir.path());
+// A new project made in a folder of its own, current while the test runs;
+// the network and terrain state, the recent list and the folder given back
+// after it.
+class NewProjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetNetworkState();
+    terrain::ResetTerrainState();
+    ASSERT_TRUE(dir_.isValid());
+    QDir::setCurrent(dir_.path());
+  }
+  void TearDown() override {
+    QDir::setCurrent(before_);
+    core::RecentFiles() = {};
+    ResetNetworkState();
+    terrain::ResetTerrainState();
+  }
+  QTemporaryDir dir_;
+  const QString before_ = QDir::currentPath();
+};
+
+TEST_F(NewProjectTest, NewProjectsAreNumberedInTheFirstFolder) {
   core::ProgramSettings().HomeSize = 125;
   core::ProgramSettings().HomeLon = 9.3f;
   core::ProgramSettings().HomeLat = 47.4f;
@@ -97,13 +114,10 @@ TEST(NetworkModel, NewProjectsAreNumberedInTheFirstFolder) {
   CreateNewNetwork(1);
   QDir::setCurrent(QDir::tempPath());
   CreateNewNetwork(1);
-  EXPECT_EQ(s.ProjectFileName, QDir(dir.path()).filePath(QStringLiteral("net2.net")));
+  EXPECT_EQ(s.ProjectFileName, QDir(dir_.path()).filePath(QStringLiteral("net2.net")));
   EXPECT_EQ(s.MapFileName, QStringLiteral("net2.map"));
-  EXPECT_EQ(s.CoverageSetupFileName, QDir(dir.path()).filePath(QStringLiteral("net2.cov")));
-  EXPECT_EQ(s.StudyDataFileName, QDir(dir.path()).filePath(QStringLiteral("net2.txt")));
-  QDir::setCurrent(before);
-  core::RecentFiles() = {};
-  ResetNetworkState();
+  EXPECT_EQ(s.CoverageSetupFileName, QDir(dir_.path()).filePath(QStringLiteral("net2.cov")));
+  EXPECT_EQ(s.StudyDataFileName, QDir(dir_.path()).filePath(QStringLiteral("net2.txt")));
 }
 
 // The numbering starts anew with every run of the program, in the folder that
@@ -113,44 +127,31 @@ TEST(NetworkModel, NewProjectsAreNumberedInTheFirstFolder) {
 // project net3. Named net1, it was that earlier project's file: the save
 // offer writes an existing network file, and a changed map, without asking,
 // so the empty network replaced the earlier project.
-TEST(NetworkModel, ANewProjectTakesANumberNoProjectFileOrMapHoldsInItsFolder) {
-  ResetNetworkState();
-  terrain::ResetTerrainState();
-  QTemporaryDir dir;
-  const QString before = QDir::currentPath();
-  QDir::setCurrent(dir.path());
+TEST_F(NewProjectTest, ANewProjectTakesANumberNoProjectFileOrMapHoldsInItsFolder) {
   for (const char* name : {"net1.net", "NET2.MAP", "net4.net"}) {
-    QFile f(QDir(dir.path()).filePath(QString::fromLatin1(name)));
+    QFile f(QDir(dir_.path()).filePath(QString::fromLatin1(name)));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("earlier");
   }
   CreateNewNetwork(0);
   CreateNewNetwork(1);
   NetworkStateRecord& s = NetworkState();
-  EXPECT_EQ(s.ProjectFileName.toStdString(), QDir(dir.path()).filePath(QStringLiteral("net3.net")).toStdString());
+  EXPECT_EQ(s.ProjectFileName.toStdString(), QDir(dir_.path()).filePath(QStringLiteral("net3.net")).toStdString());
   EXPECT_EQ(s.MapFileName, QStringLiteral("net3.map"));
   EXPECT_EQ(terrain::TerrainState().MapFilePath, QStringLiteral("net3.map"));
-  EXPECT_EQ(core::ProgramSettings().ObjectDrive.toStdString(), (dir.path() + QLatin1Char('/')).toStdString());
+  EXPECT_EQ(core::ProgramSettings().ObjectDrive.toStdString(), (dir_.path() + QLatin1Char('/')).toStdString());
   CreateNewNetwork(1);  // net4 is taken too
-  EXPECT_EQ(s.ProjectFileName.toStdString(), QDir(dir.path()).filePath(QStringLiteral("net5.net")).toStdString());
-  QDir::setCurrent(before);
-  core::RecentFiles() = {};
-  ResetNetworkState();
-  terrain::ResetTerrainState();
+  EXPECT_EQ(s.ProjectFileName.toStdString(), QDir(dir_.path()).filePath(QStringLiteral("net5.net")).toStdString());
 }
 
 // The main window's title names the new project, not the one closed before
 // it (still the last project saved or opened, which start-up reopens while
 // the new one has not been saved).
-TEST(NetworkModel, TheTitleNamesTheNewProject) {
+TEST_F(NewProjectTest, TheTitleNamesTheNewProject) {
   struct TitleUi : core::RecentFilesUi {
     QString title;
     void SetMainTitle(const QString& t) override { title = t; }
   } ui;
-  ResetNetworkState();
-  QTemporaryDir dir;
-  const QString before = QDir::currentPath();
-  QDir::setCurrent(dir.path());
   core::SetRecentFilesUi(&ui);
   core::ProgramSettings().LastProject = QStringLiteral("/projects/alps/alps.net");
   CreateNewNetwork(0);
@@ -161,50 +162,29 @@ TEST(NetworkModel, TheTitleNamesTheNewProject) {
   EXPECT_EQ(core::ProgramSettings().LastProject, QStringLiteral("/projects/alps/alps.net"));
   core::SetRecentFilesUi(nullptr);
   core::ProgramSettings().LastProject.clear();
-  QDir::setCurrent(before);
-  core::RecentFiles() = {};
-  ResetNetworkState();
 }
 
 // A changed map the user chose not to save when the project before was
 // closed is not the new project's: its blank grid is offered for saving by
 // nothing, and leaving the untouched new project asks nothing.
-TEST(NetworkModel, ANewProjectsBlankGridIsNoChangedMap) {
-  ResetNetworkState();
-  terrain::ResetTerrainState();
-  QTemporaryDir dir;
-  const QString before = QDir::currentPath();
-  QDir::setCurrent(dir.path());
+TEST_F(NewProjectTest, ANewProjectsBlankGridIsNoChangedMap) {
   CreateNewNetwork(0);
   terrain::TerrainState().MapModified = 1;  // extracted, then "No" to the save offer
   CreateNewNetwork(1);
   EXPECT_EQ(terrain::TerrainState().MapModified, 0);
   EXPECT_EQ(NetworkState().NetworkChanged, 0);
-  QDir::setCurrent(before);
-  core::RecentFiles() = {};
-  ResetNetworkState();
-  terrain::ResetTerrainState();
 }
 
 // A new project chosen by the user leaves the map of the project before it:
 // the map dialog, the next map picture and save-map-as name the new project's
 // map, not the old one, whose picture saving the new map would replace.
-TEST(NetworkModel, ANewProjectNamesItsOwnMapNotThePreviousOne) {
-  ResetNetworkState();
-  terrain::ResetTerrainState();
-  QTemporaryDir dir;
-  const QString before = QDir::currentPath();
-  QDir::setCurrent(dir.path());
+TEST_F(NewProjectTest, ANewProjectNamesItsOwnMapNotThePreviousOne) {
   CreateNewNetwork(0);
   EXPECT_TRUE(terrain::TerrainState().MapFilePath.isEmpty());  // start-up: no map yet
   terrain::TerrainState().MapFilePath = QStringLiteral("/projects/alps/alps.map");  // the project opened
   CreateNewNetwork(1);
   EXPECT_EQ(NetworkState().MapFileName, QStringLiteral("net1.map"));
   EXPECT_EQ(terrain::TerrainState().MapFilePath, QStringLiteral("net1.map"));
-  QDir::setCurrent(before);
-  core::RecentFiles() = {};
-  ResetNetworkState();
-  terrain::ResetTerrainState();
 }
 
 }  // namespace
