@@ -110,6 +110,12 @@ QString PlainTypedText(QStringView text) {
 
 double LeadingTypedNumber(QStringView text) { return LeadingNumber(PlainTypedText(text)); }
 
+double TypedBoxNumber(QStringView text) {
+  double v = 0;
+  if (!ReadNumberText(text, v)) v = LeadingTypedNumber(text);
+  return v;
+}
+
 bool ReadNumberText(QStringView text, double& value) {
   QString t = PlainTypedText(text);
   t = t.trimmed();

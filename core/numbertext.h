@@ -48,6 +48,11 @@ QString PlainTypedText(QStringView text);
 // theirs ("۶۰" is 60, not 0).
 double LeadingTypedNumber(QStringView text);
 
+// A box's number as a job reads it: the whole text in the user's number form
+// (ReadNumberText), otherwise its leading number (LeadingTypedNumber, so
+// "12 m" is 12 in ASCII or Persian digits); 0 when there is none.
+double TypedBoxNumber(QStringView text);
+
 // The whole text as a finite number in the user's number form or the plain
 // '.' form; false (value unchanged) when it is none.
 bool ReadNumberText(QStringView text, double& value);

@@ -133,6 +133,30 @@ TEST(NumberText, TypedNumbersTakeTheDigitsAUserTypes) {
     EXPECT_EQ(core::LeadingTypedNumber(QString::fromUtf16(c.text)), c.want) << QString::fromUtf16(c.text).toStdString();
 }
 
+// A box read as a job reads it: the whole text in the user's form, else the
+// number it starts with, in the digits of any keyboard.
+TEST(NumberText, TypedBoxNumberReadsTheWholeTextElseItsLeadingNumber) {
+  struct Case {
+    QLocale locale;
+    const char16_t* text;
+    double want;
+  } cases[] = {
+      {QLocale::c(), u"12 m", 12},
+      {QLocale::c(), u"\u06F1\u06F2 m", 12},
+      {QLocale(QLocale::Persian, QLocale::Iran), u"\u06F1\u06F2\u066B\u06F5 km", 12.5},
+      {QLocale(QLocale::Arabic, QLocale::Egypt), u"\u0664\u0665\u00B0", 45},
+      {QLocale(QLocale::German, QLocale::Germany), u"12,5", 12.5},   // the whole text in the user's form
+      {QLocale(QLocale::German, QLocale::Germany), u"12,5 m", 12},  // its leading number, as before
+      {QLocale::c(), u"m", 0},
+      {QLocale::c(), u"", 0},
+  };
+  for (const Case& c : cases) {
+    DefaultLocale l(c.locale);
+    EXPECT_EQ(core::TypedBoxNumber(QString::fromUtf16(c.text)), c.want)
+        << c.locale.name().toStdString() << " " << QString::fromUtf16(c.text).toStdString();
+  }
+}
+
 // The byte reading of a leading number gives LeadingNumber's value bit for
 // bit (signed zeros and infinities too) for every field that starts with
 // ASCII, and hands back a field whose first non-blank byte is not ASCII.

@@ -120,13 +120,22 @@ void Commit(NetworkFileContents& c, const QString& path, bool keepStudyValues) {
   s.LinkStyleBytes = c.LinkStyleBytes;
   if (NetworkPorts().SetTwoRayMode) NetworkPorts().SetTwoRayMode(c.TwoRayMode);
   if (c.RadioSysIndexRead) core::ProgramSettings().RadioSysIndex = c.RadioSysIndex;
-  terrain::TerrainStateRecord& t = terrain::TerrainState();
-  if (!c.LandHeightFileName.isEmpty() && c.LandHeightFileName != t.LandHeightFile &&
-      core::FileExists(c.LandHeightFileName)) {
-    t.LandHeightFile = c.LandHeightFileName;
-    core::RunGuarded([] { terrain::GetLandCoverHeight(-2); });
-  }
   SetProjectNames(path);
+}
+
+// The land-height file the project names, once the project's folder is the
+// current one: a name relative to that folder (as a CSV set edited by hand
+// gives it) is looked up there, not in the folder that was current before,
+// where it found nothing or another project's file of the same name. A
+// relative name is read again even when it is the name held, since it may
+// name another folder's file now.
+void TakeLandHeightFile(const NetworkFileContents& c) {
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  const QString& name = c.LandHeightFileName;
+  if (name.isEmpty() || !core::FileExists(name)) return;
+  if (name == t.LandHeightFile && !QFileInfo(name).isRelative()) return;
+  t.LandHeightFile = name;
+  core::RunGuarded([] { terrain::GetLandCoverHeight(-2); });
 }
 
 // The message of a file that could not be read as a project: the file named
@@ -331,6 +340,7 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
     const QString folder = core::FolderBehindLinks(found);
     QDir::setCurrent(folder.isEmpty() ? core::ProgramFolder() : folder);
   });
+  TakeLandHeightFile(c);
   sink.Status(core::JobStatusText(3) + QLatin1Char(' ') + core::GetFileNamePart(s.MapFileName));
   // The project's map is the current map's name also when its file cannot be
   // loaded: the previous project's name would go on naming the map dialog,

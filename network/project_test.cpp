@@ -23,6 +23,7 @@
 #include "network/networkmodel.h"
 #include "network/ports.h"
 #include "pictures/pictureset.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
 
@@ -386,6 +387,34 @@ TEST_F(ProjectTest, ARelativePathIsKeptWholeAcrossTheMoveToTheProjectsFolder) {
   QDir::setCurrent(before);
   EXPECT_EQ(NetworkState().UnitCount, 4);
   EXPECT_EQ(QFileInfo(stored).canonicalFilePath(), QFileInfo(path).canonicalFilePath()) << stored.toStdString();
+}
+
+// A project naming its land-height file by a name relative to its own folder
+// takes that file when opened from another current folder, not one of the
+// same name in the folder that was current (nor none); a second project in
+// another folder under the same name takes its own.
+TEST_F(ProjectTest, ALandHeightFileNamedRelativeToTheProjectIsReadFromItsFolder) {
+  auto project = [this](const QString& folder, const char* firstHeight) {
+    QDir(dir_.path()).mkpath(folder);
+    EXPECT_TRUE(testsupport::WriteWholeFile(Path(folder + QStringLiteral("/heights.dat")),
+                                            QByteArray(firstHeight) + ",50\r\n"));
+    NetworkFileContents c;
+    AllocateNetworkArrays(c.model, 1, 2, 1);
+    c.LandHeightFileName = QStringLiteral("heights.dat");
+    const QString path = Path(folder + QStringLiteral("/p.net"));
+    EXPECT_TRUE(testsupport::WriteWholeFile(path, EncodeNetworkFile(c)));
+    return path;
+  };
+  const QString first = project(QStringLiteral("one"), "7");
+  const QString second = project(QStringLiteral("two"), "9");
+  project(QStringLiteral("elsewhere"), "3");
+  QDir::setCurrent(Path(QStringLiteral("elsewhere")));
+  OpenNetworkFile(first);
+  EXPECT_FLOAT_EQ(terrain::GetLandCoverHeight(0), 7);
+  OpenNetworkFile(second);
+  EXPECT_FLOAT_EQ(terrain::GetLandCoverHeight(0), 9);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+  terrain::ResetLandCoverTable();
 }
 
 // The demo names its map and picture relative to its own folder. Saved into

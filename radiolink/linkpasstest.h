@@ -24,7 +24,7 @@ inline std::vector<uint8_t> RunLinkStatus(const network::NetworkModel& model, in
   settings.ProgressIntervalSeconds = progressSeconds;
   settings.NetExtraLossPercent.assign(2, 0.0);
   ComputeAllLinksOn(cube, model, settings, hooks);
-  return cube.cells();
+  return {cube.cells().begin(), cube.cells().end()};
 }
 
 }  // namespace radiolink::testing

@@ -184,19 +184,22 @@ bool ForRow(const PassInputs& in, size_t rowIndex, Each&& each) {
 
 }  // namespace
 
+LinkStatusCubeRecord::LinkStatusCubeRecord() { Shrink(); }
+
 bool LinkStatusCubeRecord::Reset(int16_t nets, int16_t units) {
   nets_ = 0;
   units_ = 0;
-  cells_.clear();
-  cells_.shrink_to_fit();
+  cells_.reset();
+  size_ = 0;
   const int16_t n = std::max<int16_t>(0, nets);
   const int16_t u = std::max<int16_t>(0, units);
-  try {
-    cells_.assign(std::max<size_t>(1, static_cast<size_t>(n) * u * u), 0);
-  } catch (const std::bad_alloc&) {
-    cells_ = std::vector<uint8_t>(1);
+  const size_t size = std::max<size_t>(1, static_cast<size_t>(n) * u * u);
+  cells_.reset(static_cast<uint8_t*>(std::calloc(size, 1)));
+  if (!cells_) {
+    Shrink();
     return false;
   }
+  size_ = size;
   nets_ = n;
   units_ = u;
   return true;
@@ -205,7 +208,9 @@ bool LinkStatusCubeRecord::Reset(int16_t nets, int16_t units) {
 void LinkStatusCubeRecord::Shrink() {
   nets_ = 0;
   units_ = 0;
-  std::vector<uint8_t>(1).swap(cells_);
+  cells_.reset(static_cast<uint8_t*>(std::calloc(1, 1)));
+  if (!cells_) throw std::bad_alloc();
+  size_ = 1;
 }
 
 LinkStatusCubeRecord& LinkStatusCube() {

@@ -9,7 +9,10 @@
 // connectivity, 50 direct, 50 - j through j relays, 0 none.
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "core/jobsink.h"
@@ -22,6 +25,7 @@ namespace radiolink {
 // Bytes indexed (net, unit, unit), 1-based, net index varying fastest.
 class LinkStatusCubeRecord {
  public:
+  LinkStatusCubeRecord();
   // Re-creates the cube with all entries 0. False, and an empty cube, when
   // the memory cannot be had (2,000 units and 50 nets take 200 MB).
   bool Reset(int16_t nets, int16_t units);
@@ -36,16 +40,23 @@ class LinkStatusCubeRecord {
   uint8_t operator()(int n, int a, int b) const { return cells_[Offset(n, a, b)]; }
   // The entry, 0 outside the cube.
   uint8_t Get(int n, int a, int b) const { return Contains(n, a, b) ? cells_[Offset(n, a, b)] : 0; }
-  const std::vector<uint8_t>& cells() const { return cells_; }
+  std::span<const uint8_t> cells() const { return {cells_.get(), size_}; }
 
  private:
   size_t Offset(int n, int a, int b) const {
     return static_cast<size_t>(n - 1) +
            static_cast<size_t>(nets_) * (static_cast<size_t>(a - 1) + static_cast<size_t>(units_) * (b - 1));
   }
+  struct FreeCells {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
   int16_t nets_ = 0;
   int16_t units_ = 0;
-  std::vector<uint8_t> cells_ = std::vector<uint8_t>(1);
+  // Taken zeroed from calloc: a large table comes as pages the system zeroes
+  // when an entry on them is first written, inside the run after its
+  // progress has begun, not all 200 MB of them before it (over a second).
+  std::unique_ptr<uint8_t[], FreeCells> cells_;
+  size_t size_ = 0;
 };
 
 LinkStatusCubeRecord& LinkStatusCube();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -307,6 +308,40 @@ TEST(LinkStatusCube, OrientationAndBounds) {
   cube.Shrink();
   EXPECT_EQ(cube.cells().size(), 1u);
   EXPECT_EQ(cube.Get(2, 4, 1), 0);
+}
+
+// The resident memory of the process in bytes (Linux), 0 when unknown.
+size_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return size_t(std::max(0L, resident)) * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// The table of the largest network (50 nets of 2,000 units, 200 MB) is made
+// without writing its bytes: they are zero pages until a link is written, so
+// the run's progress shows at once instead of after the whole table has been
+// zeroed. Every entry still reads 0.
+TEST(LinkStatusCube, TheLargestTableIsNotWrittenWhenMade) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocators may write the blocks they hand out and their shadow";
+#endif
+  LinkStatusCubeRecord cube;
+  const size_t before = ResidentBytes();
+  ASSERT_GT(before, 0u);
+  ASSERT_TRUE(cube.Reset(network::kMaxNets, network::kMaxUnits));
+  const size_t after = ResidentBytes();
+  const size_t grown = after > before ? after - before : 0;
+  EXPECT_LT(grown, size_t(32) << 20) << "resident memory grew by " << grown << " bytes";
+  ASSERT_EQ(cube.cells().size(), size_t(network::kMaxNets) * network::kMaxUnits * network::kMaxUnits);
+  EXPECT_EQ(cube(network::kMaxNets, network::kMaxUnits, 1), 0);
+  EXPECT_EQ(cube(25, 1000, 1999), 0);
+  cube(25, 1000, 1999) = 60;
+  EXPECT_EQ(cube.Get(25, 1000, 1999), 60);
+  ASSERT_TRUE(cube.Reset(2, 3));  // made again: zero
+  EXPECT_EQ(cube.Get(2, 3, 1), 0);
 }
 
 // The direct pass on every core gives the one-thread cube and leaves the

@@ -101,6 +101,7 @@ class BatchJobReader {
   bool Start();
   QFile file_;
   QBuffer utf16AsUtf8_;  // a UTF-16 file's text, read from here instead
+  QBuffer loneCrAsLf_;   // a text whose line ends are lone CRs, with LFs
   QIODevice* device_ = nullptr;
   bool utf8_ = false;
   int32_t line_ = 0;

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the job file reader: it must never crash, must
 // make progress on every call (through the input, or through its own copy of
-// a UTF-16 input), must keep every record within 25 fields, and must hand out
+// a UTF-16 input or of one whose line ends are lone CRs), must keep every record within 25 fields, and must hand out
 // a record only with at least 15 fields and finite numbers.
 #include <QBuffer>
 
@@ -18,9 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   route::BatchJobReader reader;
   reader.Attach(&buffer);
   // A UTF-16 input is read whole when attached and then from the reader's
-  // own UTF-8 copy (at most 1.5 times as long, its mark added): its progress
-  // is counted in calls, each of which takes at least one byte of that copy.
-  const bool readWhole = core::HasUtf16Mark(buffer.data());
+  // own UTF-8 copy (at most 1.5 times as long, its mark added), and so is an
+  // input with CRs and no LF, with its CRs as LFs: their progress is counted
+  // in calls, each of which takes at least one byte of that copy.
+  const QByteArray& input = buffer.data();
+  const bool readWhole = core::HasUtf16Mark(input) || (input.contains('\r') && !input.contains('\n'));
   size_t calls = 0;
   for (;;) {
     const qint64 before = buffer.pos();

@@ -137,6 +137,32 @@ TEST_F(BatchJobFileTest, ABlankLineOrTheFileEndEndsTheBatch) {
   EXPECT_FALSE(BatchJobReader().Open(dir.filePath(QStringLiteral("none.txt"))));
 }
 
+// Line ends: CR LF, LF, CR alone (a classic Mac editor's or spreadsheet's
+// text: a file with CRs and no LF at all) and CR CR LF (an editor's doubled
+// CR, no blank line) each give the three jobs, the blank line after them
+// ending the batch, and the line after it is left over.
+TEST_F(BatchJobFileTest, EveryFormOfLineEndGivesEachJobItsLine) {
+  struct Case {
+    const char* what;
+    QByteArray end;
+  } cases[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}, {"CR CR LF", "\r\r\n"}};
+  for (const Case& c : cases) {
+    QByteArray bytes;
+    for (const char* name : {"a.png", "b.png", "c.png"}) bytes += Line(16, {{1, name}}) + c.end;
+    bytes += c.end + Line(16, {{1, "later.png"}}) + c.end;
+    BatchJobReader reader;
+    ASSERT_TRUE(reader.Open(Write(bytes)));
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+      const BatchRead r = reader.Next();
+      ASSERT_EQ(r.status, BatchReadStatus::kRecord) << c.what;
+      EXPECT_EQ(r.record.OutputPath, QLatin1String(name)) << c.what;
+      EXPECT_EQ(r.record.field[16], QStringLiteral("16")) << c.what << ": no CR kept";
+    }
+    EXPECT_EQ(reader.Next().status, BatchReadStatus::kEndOfBatch) << c.what;
+    EXPECT_EQ(reader.CountRemainingLines(), 1) << c.what;
+  }
+}
+
 // The lines left after the line that ended the batch are the lines not read
 // (any makes the batch one that ended early). An old editor's end-of-file
 // mark after a closing blank line is no such line; a job line after it is.

@@ -34,17 +34,18 @@ const char kNotANumber[] = "003A00200639062F062F0020064606CC0633062A003A0020";  
 
 constexpr int kCsvFields = 10;  // fields kept of a track or label record
 
-// The lines of the bytes: split at LF, CR dropped, code page 1256. A last
-// line without LF counts; nothing after a final LF does.
+// The lines of the bytes: split at LF, CR dropped. The text is code page
+// 1256, UTF-8 behind the UTF-8 mark, UTF-16 behind a UTF-16 mark (a list an
+// editor or a spreadsheet saved as "Unicode": read byte by byte, its numbers
+// were none). A last line without LF counts; nothing after a final LF does.
 std::vector<QString> Lines(const QByteArray& bytes) {
+  const QString text = core::DecodeMarkedText(bytes).text;
   std::vector<QString> lines;
   qsizetype start = 0;
-  while (start < bytes.size()) {
-    qsizetype end = bytes.indexOf('\n', start);
-    if (end < 0) end = bytes.size();
-    QByteArray line = bytes.mid(start, end - start);
-    line.replace('\r', QByteArray());
-    lines.push_back(core::CodePageToWide(line));
+  while (start < text.size()) {
+    qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+    if (end < 0) end = text.size();
+    lines.push_back(text.mid(start, end - start).remove(QLatin1Char('\r')));
     start = end + 1;
   }
   return lines;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -113,6 +114,45 @@ TEST(WaypointFilesTest, UnitListSavedUnderTheOtherDecimalSeparator) {
               WaypointRead::NotANumber);
   }
   QLocale::setDefault(saved);
+}
+
+// A file an editor or a spreadsheet saved as "Unicode" (UTF-16 behind its
+// mark, either byte order) or as marked UTF-8 gives the points of the same
+// file in the code page.
+TEST(WaypointFilesTest, MarkedTextGivesThePointsOfThePlainFile) {
+  struct Form {
+    const char* name;
+    QByteArray mark;
+    QStringConverter::Encoding encoding;
+  } forms[] = {
+      {"UTF-16LE", "\xFF\xFE", QStringConverter::Utf16LE},
+      {"UTF-16BE", "\xFE\xFF", QStringConverter::Utf16BE},
+      {"UTF-8", "\xEF\xBB\xBF", QStringConverter::Utf8},
+  };
+  struct File {
+    WaypointFormat format;
+    QString text;
+  } files[] = {
+      {WaypointFormat::UnitList,
+       QStringLiteral("Name\tOn\tLat\tLon\tHeight\t5\t6\t7\r\n\u0633\u06CC\u0646\u0627\t1\t47.25\t9.5\t2502\t5\t6\t7\r\n")},
+      {WaypointFormat::Labels, QStringLiteral("Labels\r\n\u0633\u06CC\u0646\u0627,47.25,9.5\r\n")},
+      {WaypointFormat::Track,
+       QStringLiteral("Track\r\nWGS 84\r\nAltitude is in Feet\r\n4\r\n5\r\n6\r\n47.25,9.5,0,2502\r\n")},
+  };
+  for (const File& f : files) {
+    const WaypointRead plain = DecodeWaypoints(f.text.toLatin1(), f.format);  // the names aside, ASCII
+    ASSERT_TRUE(plain.ok());
+    ASSERT_EQ(plain.points.size(), 1u);
+    EXPECT_FLOAT_EQ(plain.points[0].Latitude, 47.25f);
+    for (const Form& form : forms) {
+      const WaypointRead r = DecodeWaypoints(form.mark + QByteArray(QStringEncoder(form.encoding)(f.text)), f.format);
+      ASSERT_TRUE(r.ok()) << form.name << " " << int(f.format) << " " << WaypointReadMessage(r, "f").toStdString();
+      ASSERT_EQ(r.points.size(), 1u) << form.name;
+      EXPECT_EQ(r.points[0].Latitude, plain.points[0].Latitude) << form.name << " " << int(f.format);
+      EXPECT_EQ(r.points[0].Longitude, plain.points[0].Longitude) << form.name << " " << int(f.format);
+      EXPECT_EQ(r.points[0].Height, plain.points[0].Height) << form.name << " " << int(f.format);
+    }
+  }
 }
 
 // Refusals name the line; nothing is kept of a refused file.

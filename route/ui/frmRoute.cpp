@@ -151,13 +151,8 @@ int16_t SystemOf(int16_t net, int16_t unit) {
 
 // A box's number as the job reads it, in the user's number form (a decimal
 // comma, Persian digits); a text that is no whole number gives its leading
-// number, as before.
-double BoxNumber(const QLineEdit* box) {
-  const QString text = box->text().trimmed();
-  double v = 0;
-  if (!core::ReadNumberText(text, v)) v = core::LeadingNumber(text);
-  return v;
-}
+// number, in the digits it is typed in.
+double BoxNumber(const QLineEdit* box) { return core::TypedBoxNumber(box->text()); }
 
 // What DrawP and the link command change in the network tables and give back.
 struct NetworkTablesSaved {

@@ -583,7 +583,8 @@ TEST_F(RouteWindowTest, ANonNumericAzimuthKeepsTheJobFromStarting) {
 
 // The view-pattern button reads the azimuth and tilt boxes as the job does:
 // a number in the user's own form (a decimal comma, Persian digits) is the
-// value the viewer shows, not the digits before its separator or 0.
+// value the viewer shows, not the digits before its separator or 0, and so is
+// the number before a unit typed after it.
 TEST_F(RouteWindowTest, ViewPatternReadsTheBoxesInTheUsersNumberForm) {
   network::NetworkState().CoverageSettings.AntennaFile = QString();
   network::PatternViewRequest shown;
@@ -597,6 +598,7 @@ TEST_F(RouteWindowTest, ViewPatternReadsTheBoxesInTheUsersNumberForm) {
   } cases[] = {
       {QLocale::German, u"45,5", u"-2,5", 45.5f, -2.5f},
       {QLocale::Persian, u"\u06F4\u06F5", u"\u2212\u06F3", 45, -3},
+      {QLocale::English, u"\u06F4\u06F5\u00B0", u"\u2212\u06F3 deg", 45, -3},  // a unit after Persian digits
       {QLocale::English, u"400", u"-95", 360, -90},  // clamped as before
   };
   for (const Case& c : cases) {

@@ -130,12 +130,7 @@ const char kWriteFailed[] = "062E063706270020062F06310020064606480634062A0646002
 
 QString Stored(const char* hex) { return QString::fromLatin1(hex); }
 
-double Val(const QLineEdit* box) {
-  double v = 0;
-  const QString text = box->text().trimmed();
-  if (!core::ReadNumberText(text, v)) v = core::LeadingNumber(text);
-  return v;
-}
+double Val(const QLineEdit* box) { return core::TypedBoxNumber(box->text()); }
 
 template <typename T>
 T* Named(T* control, const QString& name) {

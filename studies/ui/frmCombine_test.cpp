@@ -357,6 +357,23 @@ TEST_F(CombineDialogWindowTest, ViewingAPatternLeavesThePolarAzimuthAndTheProjec
   EXPECT_EQ(m.NetworkChanged, 0);
 }
 
+// An azimuth typed with a unit after it is its number, in Persian digits too.
+TEST_F(CombineDialogWindowTest, APatternsAzimuthTypedWithAUnitIsItsNumber) {
+  std::optional<network::PatternViewRequest> shown;
+  network::NetworkPorts().ShowPatternViewer = [&](QWidget*, const network::PatternViewRequest& r) { shown = r; };
+  for (const char16_t* typed : {u"200\u00B0", u"\u06F2\u06F0\u06F0\u00B0"}) {
+    shown.reset();
+    frmCombine f;
+    f.List1->setCurrentRow(2);
+    f.Text3->setText(QString::fromUtf16(typed));
+    f.Command6->click();
+    f.reject();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_FLOAT_EQ(shown->Azimuth, 200) << QString::fromUtf16(typed).toStdString();
+  }
+  network::NetworkPorts().ShowPatternViewer = nullptr;
+}
+
 // Load data: the chosen file is remembered, the colour choice taken, and the
 // dialog closes to plot it; cancelling the file dialog changes nothing.
 TEST_F(CombineDialogWindowTest, LoadDataClosesTheDialogToPlotTheChosenFile) {

@@ -107,12 +107,7 @@ const char kTooManyRadials[] =
 
 QString Stored(const char* hex) { return QString::fromLatin1(hex); }
 
-double Val(const QLineEdit* box) {
-  double v = 0;
-  QString text = box->text().trimmed();
-  if (!core::ReadNumberText(text, v)) v = core::LeadingNumber(text);
-  return v;
-}
+double Val(const QLineEdit* box) { return core::TypedBoxNumber(box->text()); }
 
 template <typename T>
 T* Named(T* control, const char* name) {

@@ -160,6 +160,20 @@ TEST_F(CoverageDialogTest, BoxesClampAndPaintOutOfRangeTextRed) {
   EXPECT_FLOAT_EQ(network::NetworkState().CoverageSettings.AntennaAzimuth, 359.999f);
 }
 
+// The least range is held below the greatest as the study reads it: a unit
+// typed after the number, in ASCII or Persian digits, leaves the number.
+TEST_F(CoverageDialogTest, TheLeastRangeIsHeldBelowTheGreatestTypedWithAUnit) {
+  for (const char16_t* greatest : {u"20 km", u"\u06F2\u06F0 km"}) {
+    frmCoverage d;
+    d.show();
+    d.Text5->setText(QString::fromUtf16(greatest));
+    d.Text8->setText(QStringLiteral("5"));
+    EXPECT_FALSE(Red(d.Text8)) << QString::fromUtf16(greatest).toStdString();
+    d.Text8->setText(QStringLiteral("25"));
+    EXPECT_TRUE(Red(d.Text8)) << QString::fromUtf16(greatest).toStdString();
+  }
+}
+
 // "Save coverage data" is offered while the study would write its table (at
 // most 361 radials), a window through north counted as the study counts it.
 TEST_F(CoverageDialogTest, TheTableIsOfferedByTheRadialsOfTheWindowAlsoThroughNorth) {

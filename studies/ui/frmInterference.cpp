@@ -88,12 +88,7 @@ const char kNoCommonNetwork[] = "0639062F064500200634062806A90647002006390645064
 
 QString Stored(const char* hex) { return QString::fromLatin1(hex); }
 
-double Val(const QLineEdit* box) {
-  double v = 0;
-  const QString text = box->text().trimmed();
-  if (!core::ReadNumberText(text, v)) v = core::LeadingNumber(text);
-  return v;
-}
+double Val(const QLineEdit* box) { return core::TypedBoxNumber(box->text()); }
 
 template <typename T>
 T* Named(T* control, const char* name) {

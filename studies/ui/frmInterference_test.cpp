@@ -215,5 +215,22 @@ TEST_F(InterferenceDialogWindowTest, ViewingAPatternLeavesThePolarAzimuthAlone) 
   EXPECT_FLOAT_EQ(m.CoverageSettings.AntennaAzimuth, 45);
 }
 
+// An azimuth typed with a unit after it is its number, in Persian digits too.
+TEST_F(InterferenceDialogWindowTest, APatternsAzimuthTypedWithAUnitIsItsNumber) {
+  std::optional<network::PatternViewRequest> shown;
+  network::NetworkPorts().ShowPatternViewer = [&](QWidget*, const network::PatternViewRequest& r) { shown = r; };
+  for (const char16_t* typed : {u"200\u00B0", u"\u06F2\u06F0\u06F0\u00B0"}) {
+    shown.reset();
+    {
+      frmInterference f;
+      f.Text4->setText(QString::fromUtf16(typed));
+      f.Command4->click();
+    }
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_FLOAT_EQ(shown->Azimuth, 200) << QString::fromUtf16(typed).toStdString();
+  }
+  network::NetworkPorts().ShowPatternViewer = nullptr;
+}
+
 }  // namespace
 }  // namespace studies

@@ -1,6 +1,7 @@
 #include "terrain/internet/internetservers.h"
 #include "terrain/choicesettings.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -18,6 +19,9 @@ namespace {
 
 const char* const kWebMapNames[kWebMapSourceCount] = {"OpenStreetMap", "NationalMap", "Toporama", "VirtualEarth",
                                                       "GoogleMap"};
+
+// A server list read whole as UTF-16 is bounded as a city list is.
+constexpr qint64 kMaxServerListBytes = 64 << 20;
 
 // Built-in mirror folders; each serves the zipped tiles under their tile names.
 const char* const kSrtmMirrors[4] = {
@@ -136,10 +140,18 @@ std::vector<ServerListEntry> ReadServerList(const QString& path) {
   std::vector<ServerListEntry> list;
   QFile file(core::FindFileNoCase(path));
   if (!core::OpenRegularFile(file)) return list;
+  // A list an editor saved as UTF-16 is read as that text in UTF-8; one
+  // behind the UTF-8 mark is UTF-8 after it (read as code page bytes, the
+  // mark made the first record's kind another word and the first server
+  // was left out).
+  QBuffer converted;
+  QIODevice* in = core::Utf16AsUtf8Device(file, kMaxServerListBytes, converted);
+  if (!in) return list;
+  const bool utf8 = core::SkipUtf8Mark(*in);
   // Only the first three fields of a record count.
   QStringList fields(3);
-  while (!file.atEnd()) {
-    const int16_t count = core::ReadCsvRecord(file, fields, 2);
+  while (!in->atEnd()) {
+    const int16_t count = utf8 ? core::ReadCsvRecordUtf8(*in, fields, 2) : core::ReadCsvRecord(*in, fields, 2);
     if (file.error() != QFileDevice::NoError) break;
     if (count < 3) continue;
     const QString& kind = fields.at(0);

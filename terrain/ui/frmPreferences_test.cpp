@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -110,6 +111,30 @@ TEST_F(PreferencesTest, ServerListFillsTheListsAndSelectsTheCurrentAddress) {
   EXPECT_EQ(terrain::InternetSettings().LCVinternetPath, QStringLiteral("http://lcv.zavrel.example/Landcover/"));
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("LCVinternetPath"), QString()),
             QStringLiteral("http://lcv.zavrel.example/Landcover/"));
+}
+
+// A server list an editor saved with a mark, its first record on its first
+// line: the first server is listed, with its name as written.
+TEST_F(PreferencesTest, AMarkedServerListKeepsItsFirstServerAndItsNames) {
+  const QString body = QStringLiteral("srtm,\u0645\u0631\u06A9\u0632,http://one.zavrel.example/srtm3/\r\n"
+                                      "srtm,Two,http://two.zavrel.example/srtm3/\r\n");
+  const QByteArray utf16 = QStringEncoder(QStringConverter::Utf16LE)(body);
+  struct Case {
+    const char* form;
+    QByteArray bytes;
+  } cases[] = {
+      {"UTF-8 mark", QByteArray("\xEF\xBB\xBF") + body.toUtf8()},
+      {"UTF-16 mark", QByteArray("\xFF\xFE") + utf16},
+  };
+  for (const Case& c : cases) {
+    WriteServerList(c.bytes);
+    frmPreferences d;
+    ASSERT_EQ(d.Combo1[0]->count(), 3) << c.form;
+    EXPECT_EQ(d.Combo1[0]->itemText(0), QStringLiteral("\u0645\u0631\u06A9\u0632")) << c.form;
+    d.Combo1[0]->setCurrentIndex(0);
+    d.Combo1_Click(0);
+    EXPECT_EQ(d.Text3[0]->text(), QStringLiteral("http://one.zavrel.example/srtm3/")) << c.form;
+  }
 }
 
 TEST_F(PreferencesTest, PagesShowTheirFrameAndAreRemembered) {
