@@ -70,6 +70,32 @@ bool PlaceIsOnScreens(const QRect& place) {
   return PlaceFitsScreens(place, screens);
 }
 
+bool InnerPlaceFitsScreens(const QRect& inner, int titleBar, const QList<ScreenArea>& screens) {
+  if (inner.width() <= 0 || inner.height() <= 0) return false;
+  // Enough of the title bar to take it by with the pointer.
+  constexpr int kGrabWidth = 100;
+  const QRect title(inner.left(), inner.top() - titleBar, inner.width(), titleBar);
+  for (const ScreenArea& s : screens) {
+    if (!s.geometry.contains(inner)) continue;
+    if (titleBar <= 0) return true;
+    const QRect grab = title & s.workArea;
+    if (grab.height() == titleBar && grab.width() >= std::min(title.width(), kGrabWidth)) return true;
+  }
+  return false;
+}
+
+bool InnerPlaceIsOnScreens(const QRect& inner, const QWidget* window) {
+  QList<ScreenArea> screens;
+  for (const QScreen* s : QGuiApplication::screens())
+    if (s) screens.append(ScreenArea{s->geometry(), s->availableGeometry()});
+  // The window manager draws the title bar, of a height unknown before the
+  // window is shown: asked is the lower half of one as high as the style
+  // draws it, enough to take it by, and no more than any manager's bar, so
+  // that a window the user put at the top of the screen keeps its place.
+  const int title = window && window->style() ? window->style()->pixelMetric(QStyle::PM_TitleBarHeight) : 24;
+  return InnerPlaceFitsScreens(inner, std::max(1, title / 2), screens);
+}
+
 QRect FitRectInside(const QRect& place, const QRect& area) {
   QRect r(place.topLeft(), place.size().boundedTo(area.size()));
   if (r.right() > area.right()) r.moveRight(area.right());

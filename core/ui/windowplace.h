@@ -19,6 +19,24 @@ bool PlaceFitsScreens(const QRect& place, const QList<QRect>& screens);
 // The same against the screens the program runs on now.
 bool PlaceIsOnScreens(const QRect& place);
 
+// A screen's whole rectangle and its work area (less its panels and task
+// bars), pixels.
+struct ScreenArea {
+  QRect geometry, workArea;
+};
+
+// A place saved as a window's inner rectangle (the frame's title bar stands
+// above it, at least titleBar pixels high) is reused only when the window
+// lies wholly on one screen and its title bar on that screen's work area,
+// over a width the pointer can take it by: a window opened with its title
+// bar above the screen's top (a saved top of 0) could neither be moved nor
+// closed from its frame.
+bool InnerPlaceFitsScreens(const QRect& inner, int titleBar, const QList<ScreenArea>& screens);
+
+// The same against the screens the program runs on now, for the lower half
+// of a title bar as high as the window's style draws one.
+bool InnerPlaceIsOnScreens(const QRect& inner, const QWidget* window);
+
 // A window's rectangle made to fit the area: no larger than it, and moved
 // inside it.
 QRect FitRectInside(const QRect& place, const QRect& area);

@@ -46,6 +46,36 @@ TEST(WindowPlace, OnlyAPlaceWhollyOnAScreenIsReused) {
   for (const auto& c : cases) EXPECT_EQ(core::PlaceFitsScreens(c.place, c.screens), c.reused) << c.name;
 }
 
+// A window restored from its inner rectangle keeps the place only where its
+// title bar (20 px here) lies on the work area: a top of 0 saved on another
+// machine put the bar above the screen, out of reach of the pointer.
+TEST(WindowPlace, AnInnerPlaceIsReusedOnlyWithItsTitleBarOnTheWorkArea) {
+  const core::ScreenArea laptop{QRect(0, 0, 1366, 768), QRect(0, 0, 1366, 728)};
+  const core::ScreenArea topPanel{QRect(0, 0, 1366, 768), QRect(0, 27, 1366, 741)};
+  const core::ScreenArea leftDock{QRect(0, 0, 1366, 768), QRect(64, 0, 1302, 768)};
+  const core::ScreenArea second{QRect(1366, 0, 1920, 1080), QRect(1366, 0, 1920, 1040)};
+  const struct {
+    const char* name;
+    QRect inner;
+    QList<core::ScreenArea> screens;
+    bool reused;
+  } cases[] = {
+      {"title bar on the screen", QRect(100, 20, 600, 400), {laptop}, true},
+      {"top of 0: title bar above the screen", QRect(100, 0, 600, 400), {laptop}, false},
+      {"title bar half above the screen", QRect(100, 10, 600, 400), {laptop}, false},
+      {"title bar under a top panel", QRect(100, 30, 600, 400), {topPanel}, false},
+      {"below a top panel", QRect(100, 47, 600, 400), {topPanel}, true},
+      {"partly behind a dock at the left", QRect(0, 40, 600, 400), {leftDock}, true},
+      {"wholly behind a dock at the left", QRect(0, 40, 60, 400), {leftDock}, false},
+      {"bottom in the task bar", QRect(100, 400, 600, 360), {laptop}, true},
+      {"below the bottom", QRect(100, 703, 600, 292), {laptop}, false},
+      {"on the second screen", QRect(1500, 20, 600, 400), {laptop, second}, true},
+      {"on a second screen that is gone", QRect(1500, 20, 600, 400), {laptop}, false},
+      {"second screen's top of 0", QRect(1500, 0, 600, 400), {laptop, second}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::InnerPlaceFitsScreens(c.inner, 20, c.screens), c.reused) << c.name;
+}
+
 // A dialog taller than the work area is made as high as the area and kept
 // inside it; one that fits is only moved inside.
 TEST(WindowPlace, ADialogIsFittedInsideTheWorkArea) {

@@ -63,7 +63,9 @@ void frmDebug::Form_Load() {
   const int left = setting("DebugLeft"), top = setting("DebugTop"), width = setting("DebugWidth"),
             height = setting("DebugHeight");
   const QRect saved(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
-  if (core::PlaceIsOnScreens(saved)) setGeometry(saved);
+  // The saved place is the inner rectangle: reused only with the title bar
+  // above it on the screen.
+  if (core::InnerPlaceIsOnScreens(saved, this)) setGeometry(saved);
   const int lastUnit = network::NetworkState().UnitCount;
   lines_ = std::make_unique<MonitorLines>(lastUnit);
   List1->setLayoutDirection(Qt::LeftToRight);

@@ -58,7 +58,7 @@ TEST(ChannelMonitorTest, TheMainWindowsKeysDoNotRunFromIt) {
 }
 
 // A place saved on a larger screen (DebugTop 10545 twips) is not reused
-// where it lies off the screens.
+// where it lies off the screens, nor one whose title bar would.
 TEST(ChannelMonitorTest, APlaceOffTheScreensIsNotReused) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   ASSERT_NE(screen, nullptr);
@@ -76,6 +76,12 @@ TEST(ChannelMonitorTest, APlaceOffTheScreensIsNotReused) {
   SaveMonitorSetting("DebugHeight", QStringLiteral("4380"));
   w = new frmDebug;
   EXPECT_EQ(w->geometry().topLeft(), QPoint(s.x() + 10, s.y() + 20));
+  w->close();
+  // A top of 0 puts the title bar above the screen: the window system
+  // places the window instead.
+  SaveMonitorSetting("DebugTop", QString::number(s.y() * 15));
+  w = new frmDebug;
+  EXPECT_FALSE(w->testAttribute(Qt::WA_Moved)) << w->geometry().y();
   w->close();
 }
 

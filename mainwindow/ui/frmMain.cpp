@@ -891,11 +891,12 @@ void frmMain::MDIForm_Load() {
       place = FirstStartPlace(a.x() * kTwipsPerPixel, a.y() * kTwipsPerPixel, a.width() * kTwipsPerPixel,
                               a.height() * kTwipsPerPixel);
     }
-    // A place saved on a screen that is gone, or reaching past the current
-    // screens, is not reused.
+    // A place saved on a screen that is gone, reaching past the current
+    // screens, or with the title bar above the inner rectangle off the work
+    // area, is not reused.
     const QRect pixels(ToPixels(place.left), ToPixels(place.top), ToPixels(place.width), ToPixels(place.height));
     if (IsUsablePlace(place, screenRect.width() * kTwipsPerPixel, screenRect.height() * kTwipsPerPixel) &&
-        core::PlaceIsOnScreens(pixels)) {
+        core::InnerPlaceIsOnScreens(pixels, this)) {
       ChildState = 0;
     } else {
       place = WindowPlace{};

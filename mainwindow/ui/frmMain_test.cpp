@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QCheckBox>
 #include <QDialog>
 #include <QTemporaryDir>
@@ -470,6 +472,29 @@ TEST_F(MainWindowTest, PlaceSavedWhileMaximisedOpensMaximised) {
   core::StartupState().StartupFinished = -1;
   m.w.close();
   EXPECT_EQ(Setting("MainWidth"), QStringLiteral("0"));  // not in the normal state: 0 is stored
+}
+
+// The place is kept from the window's inner rectangle: a top of 0 (a
+// settings file from another machine, a window pushed up past the screen)
+// opened the window with its title bar above the screen, where it could not
+// be taken to move it nor its buttons reached; it opens maximised instead.
+// A top that leaves the title bar on the screen keeps its place.
+TEST_F(MainWindowTest, APlaceWithItsTitleBarOffTheScreenOpensMaximised) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    int topPixels;
+    int childState;
+  } cases[] = {{0, 2}, {5, 2}, {40, 0}};
+  for (const auto& c : cases) {
+    const int place[4] = {work.x() + 30, work.y() + c.topPixels, 400, 300};
+    const char* keys[4] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+    for (int i = 0; i < 4; ++i) core::SaveSettingValue(QString::fromLatin1(keys[i]), QString::number(place[i] * 15));
+    OpenMainWindow m;
+    EXPECT_EQ(m.w.ChildState, c.childState) << "top " << c.topPixels;
+    if (c.childState == 0) {
+      EXPECT_EQ(m.w.geometry(), QRect(place[0], place[1], place[2], place[3]));
+    }
+  }
 }
 
 TEST_F(MainWindowTest, TimerOnlyAnimatesTheSplashWhileItIsUp) {

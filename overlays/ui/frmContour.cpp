@@ -14,6 +14,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "overlays/contours.h"
 #include "overlays/overlaysettings.h"
 #include "pictures/picturesettings.h"
@@ -100,7 +101,9 @@ void frmContour::Form_Load() {
       OverlaySetting("ContourCol"))));
   if (core::LeadingNumber(OverlaySetting("ContourMod")) == 1)
     Option1[0]->setChecked(true);
-  if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+  // Centred on the main window at the size its layout gives it, and kept
+  // inside the screen's work area when the main window is partly off it.
+  if (parentWidget()) core::CentreDialogOnScreen(this, parentWidget()->window()->geometry().center());
 }
 
 void frmContour::Command4_Click() {

@@ -17,6 +17,7 @@
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "overlays/annotation.h"
 #include "overlays/coordgrid.h"
 #include "overlays/overlaysettings.h"
@@ -151,7 +152,9 @@ void frmDrawGrid::Form_Load() {
   for (QRadioButton* step : Option2) step->setText(core::ItemDisplayText(step->text()));
   for (QRadioButton* step : Option3)
     if (step) step->setText(core::ItemDisplayText(step->text()));
-  if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+  // Centred on the main window at the size its layout gives it, and kept
+  // inside the screen's work area when the main window is partly off it.
+  if (parentWidget()) core::CentreDialogOnScreen(this, parentWidget()->window()->geometry().center());
 }
 
 void frmDrawGrid::Option1_Click(int index) {

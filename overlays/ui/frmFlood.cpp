@@ -20,6 +20,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "overlays/flood.h"
 #include "overlays/overlaysettings.h"
 #include "overlays/ui/effectcontrols.h"
@@ -95,7 +96,9 @@ void frmFlood::Form_Load() {
   const int index = core::RoundHalfEven(std::clamp(stored, 0.0, 2.0));
   Mode[size_t(index)]->setChecked(true);
   Mode_Click(index);
-  if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+  // Centred on the main window at the size its layout gives it, and kept
+  // inside the screen's work area when the main window is partly off it.
+  if (parentWidget()) core::CentreDialogOnScreen(this, parentWidget()->window()->geometry().center());
 }
 
 void frmFlood::Check1_Click() { Text1->setEnabled(!Check1->isChecked()); }

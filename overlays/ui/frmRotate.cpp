@@ -8,6 +8,7 @@
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "overlays/reframe.h"
 #include "overlays/ui/effectcontrols.h"
 #include "pictures/pictureset.h"
@@ -56,7 +57,9 @@ frmRotate::frmRotate(QWidget* owner)
 void frmRotate::Form_Load() {
   core::TranslateForm(this);
   Label1->setText(Label1->text() + QStringLiteral("(") + core::TextState().DegreeSign + QStringLiteral(")"));
-  if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+  // Centred on the main window at the size its layout gives it, and kept
+  // inside the screen's work area when the main window is partly off it.
+  if (parentWidget()) core::CentreDialogOnScreen(this, parentWidget()->window()->geometry().center());
 }
 
 void frmRotate::Command1_Click() {

@@ -15,6 +15,7 @@
 #include "core/texts.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "overlays/annotation.h"
 #include "overlays/effectframe.h"
 #include "overlays/overlaysettings.h"
@@ -110,7 +111,9 @@ void frmScale::Form_Load() {
     Option1_Click(start.unit);
   }
   core::SetTextSelectAll(start.text, Text1);
-  if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+  // Centred on the main window at the size its layout gives it, and kept
+  // inside the screen's work area when the main window is partly off it.
+  if (parentWidget()) core::CentreDialogOnScreen(this, parentWidget()->window()->geometry().center());
 }
 
 void frmScale::Option2_Click(int index) { corner_ = int16_t(index); }

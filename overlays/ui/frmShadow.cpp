@@ -13,6 +13,7 @@
 #include "core/texts.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "overlays/overlaysettings.h"
 #include "overlays/shading.h"
 #include "overlays/ui/effectcontrols.h"
@@ -69,7 +70,9 @@ void frmShadow::Form_Load() {
   Label1->setText(Label1->text() + QStringLiteral(" (") + core::TextState().DegreeSign + QStringLiteral(")"));
   core::SetTextSelectAll(ClampedSetting("LightElevation", 0, 80), Text1);
   core::SetTextSelectAll(ClampedSetting("LightReduction", 0, 100), Text2);
-  if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+  // Centred on the main window at the size its layout gives it, and kept
+  // inside the screen's work area when the main window is partly off it.
+  if (parentWidget()) core::CentreDialogOnScreen(this, parentWidget()->window()->geometry().center());
 }
 
 void frmShadow::Command1_Click() {

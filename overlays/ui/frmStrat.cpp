@@ -14,6 +14,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "network/networkstate.h"
 #include "overlays/elevationband.h"
 #include "overlays/overlaysettings.h"
@@ -84,7 +85,9 @@ void frmStrat::Form_Load() {
   SetSwatchColor(int32_t(core::LeadingNumber(OverlaySetting("Stratcol"))));
   Check1->setChecked((network::NetworkState().CoverageSettings.AreaStyle & 2) != 0);
   keptSettings_.Take();
-  if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+  // Centred on the main window at the size its layout gives it, and kept
+  // inside the screen's work area when the main window is partly off it.
+  if (parentWidget()) core::CentreDialogOnScreen(this, parentWidget()->window()->geometry().center());
 }
 
 void frmStrat::done(int result) {

@@ -10,6 +10,7 @@
 #include "core/rounding.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 
 namespace pictures {
 namespace {
@@ -63,7 +64,9 @@ void frmPng::Form_Load() {
   core::SetTextSelectAll(int(s.PngTransparency), Text1);
   Check1->setChecked(s.PngWhiteTrans != 0);
   Check2->setChecked(s.PngOptPallette != 0);
-  if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+  // Centred on the main window at the size its layout gives it, and kept
+  // inside the screen's work area when the main window is partly off it.
+  if (parentWidget()) core::CentreDialogOnScreen(this, parentWidget()->window()->geometry().center());
 }
 
 void frmPng::Check1_Click() { core::ProgramSettings().PngWhiteTrans = Check1->isChecked() ? -1 : 0; }

@@ -1,7 +1,10 @@
 #include "pictures/ui/picturebox.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <QWidget>
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -123,6 +126,20 @@ TEST(PictureBox, LineLeavesItsEndPixelAndTheForeColour) {
   EXPECT_EQ(box.Image().pixel(1, 1), qRgb(0, 255, 0));
   EXPECT_EQ(box.Image().pixel(5, 1), qRgb(0, 255, 0));
   EXPECT_EQ(box.Image().pixel(6, 1), qRgb(255, 255, 255));
+}
+
+// Over a main window dragged half past the screen's top left corner the
+// dialog opened across it, its title bar out of reach where no window
+// manager moves it back; it opens inside the work area.
+TEST(ImageOptionsDialog, OpensInsideTheScreenOverAMainWindowPartlyOffIt) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget main;
+  QRect r(0, 0, 700, 500);
+  r.moveCenter(work.topLeft());
+  main.setGeometry(r);
+  frmPng dialog(&main);
+  dialog.show();
+  EXPECT_TRUE(work.contains(dialog.geometry())) << dialog.geometry().x() << "," << dialog.geometry().y();
 }
 
 TEST(ImageOptionsDialog, EveryChangeTakesEffectAtOnce) {

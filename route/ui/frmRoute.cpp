@@ -42,6 +42,7 @@
 #include "core/ui/keypreview.h"
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "network/antenna.h"
 #include "network/keptsettings.h"
 #include "network/networkstate.h"
@@ -586,12 +587,9 @@ void frmRoute::Form_Load() {
   client_->setFixedSize(inner);
   Frame1->setGeometry(0, 0, inner.width(), inner.height());
   LayOutResultView();
-  if (parentWidget()) {
-    adjustSize();
-    QRect r = rect();
-    r.moveCenter(parentWidget()->window()->geometry().center());
-    move(r.topLeft());
-  }
+  // Centred on the main window, and kept inside the screen's work area when
+  // the main window is partly off it.
+  if (parentWidget()) core::CentreDialogOnScreen(this, parentWidget()->window()->geometry().center());
   // What the load itself set (a network antenna, an omnidirectional pattern
   // without azimuth) is no edit of the user's.
   keptSettings_.Take();

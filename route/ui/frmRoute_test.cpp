@@ -6,12 +6,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -142,6 +144,20 @@ TEST_F(RouteWindowTest, LoadFillsTheChoicesAndTheSettings) {
   EXPECT_FALSE(f.Text4->isVisibleTo(&f));
   ExpectOptionsState(f);
   EXPECT_FALSE(f.mnuCopy->isEnabled());
+}
+
+// Over a main window dragged half past the screen's lower right corner the
+// window opened across that corner, its Draw button out of reach where no
+// window manager moves it back; it opens inside the work area.
+TEST_F(RouteWindowTest, OpensInsideTheScreenOverAMainWindowPartlyOffIt) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget main;
+  QRect r(0, 0, 700, 500);
+  r.moveCenter(work.bottomRight());
+  main.setGeometry(r);
+  frmRoute f(&main);
+  f.show();
+  EXPECT_TRUE(work.contains(f.geometry())) << f.geometry().x() << "," << f.geometry().y();
 }
 
 // The background picture: the land-cover icon with or without land cover

@@ -143,6 +143,15 @@ void frmGrid::Form_Load() {
 void frmGrid::SetWidthForPicture(bool shown) {
   const int width = shown ? Picture1->x() + Picture1->width() + 2 : Frame1->x() + Frame1->width();
   setFixedSize(width, height());
+  // Widened near the right edge of the screen (its first place is there),
+  // the window moves left to keep its right edge on the work area, so the
+  // magnifier and the title bar's buttons stay on the screen.
+  if (!shown || !isVisible()) return;
+  if (const QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    const int over = frameGeometry().right() - area.right();
+    if (over > 0) move(std::max(area.left(), x() - over), y());
+  }
 }
 
 frmGrid* frmGrid::ShowCursor(QWidget* owner, float longitude, float latitude, int32_t gridX, int32_t gridY) {

@@ -4,10 +4,12 @@
 
 #include <QAction>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -195,6 +197,25 @@ TEST_F(GridWindowTest, SidePictureWidensTheWindowAndShowsTheMagnifiedSquare) {
   w->Command1_Click();
   EXPECT_EQ(w->Command1->text(), ">");
   EXPECT_EQ(w->width(), narrow);
+}
+
+// At its first place, low on the right of the screen, the window widened
+// past the screen's right edge: the magnifier showed a sliver and the title
+// bar's buttons went off the screen. It keeps its right edge on the work
+// area (and its height and top); narrowed again it stays where it is.
+TEST_F(GridWindowTest, TheWindowWidenedAtTheScreensRightEdgeStaysOnTheScreen) {
+  shell.reset();
+  frmGrid* w = frmGrid::ShowCursor(nullptr, 10, 45, 0, 0);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  w->move(area.right() - w->frameGeometry().width() - 10, area.top() + 100);
+  const int top = w->y();
+  w->Command1_Click();
+  EXPECT_LE(w->frameGeometry().right(), area.right());
+  EXPECT_EQ(w->y(), top);
+  EXPECT_TRUE(area.contains(w->Picture1->mapToGlobal(w->Picture1->rect().bottomRight())));
+  const QPoint widened = w->pos();
+  w->Command1_Click();
+  EXPECT_EQ(w->pos(), widened);
 }
 
 }  // namespace
