@@ -123,8 +123,18 @@ void CreateNewNetwork(int16_t mode) {
   if (mode != 0) {
     core::RunGuarded([&] { t.ElevationGrid.Resize(GetDefaultGridWidth() + 1, GetDefaultGridHeight() + 1); });
     core::RunGuarded([&] {
-      ++s.NewNetworkCounter;
-      s.ProjectFileName = QDir(s.NewNetworkFolder).filePath(QStringLiteral("net%1.net").arg(s.NewNetworkCounter));
+      // The next free number: the counter starts anew with every run, and
+      // the folder may hold the projects of earlier runs (the one reopened
+      // at start-up among them), whose network file, and whose map when the
+      // new map is changed, the save offer would write over unasked.
+      const QDir folder(s.NewNetworkFolder);
+      const auto taken = [&folder](int32_t k) {
+        return core::FileExists(folder.filePath(QStringLiteral("net%1.net").arg(k))) ||
+               core::FileExists(folder.filePath(QStringLiteral("net%1.map").arg(k)));
+      };
+      do ++s.NewNetworkCounter;
+      while (s.NewNetworkCounter < 32767 && taken(s.NewNetworkCounter));
+      s.ProjectFileName = folder.filePath(QStringLiteral("net%1.net").arg(s.NewNetworkCounter));
       QDir::setCurrent(s.NewNetworkFolder);
       QString recent = s.ProjectFileName;
       core::AddRecentFile(recent);

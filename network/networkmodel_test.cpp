@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "core/programsettings.h"
@@ -102,6 +103,39 @@ TEST(NetworkModel, NewProjectsAreNumberedInTheFirstFolder) {
   QDir::setCurrent(before);
   core::RecentFiles() = {};
   ResetNetworkState();
+}
+
+// The numbering starts anew with every run of the program, in the folder that
+// was current at start-up: a folder that already holds net1.net (a new
+// project of an earlier run, often the very project reopened at start-up)
+// and net2.map (that of one saved under another name) gives the next new
+// project net3. Named net1, it was that earlier project's file: the save
+// offer writes an existing network file, and a changed map, without asking,
+// so the empty network replaced the earlier project.
+TEST(NetworkModel, ANewProjectTakesANumberNoProjectFileOrMapHoldsInItsFolder) {
+  ResetNetworkState();
+  terrain::ResetTerrainState();
+  QTemporaryDir dir;
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  for (const char* name : {"net1.net", "NET2.MAP", "net4.net"}) {
+    QFile f(QDir(dir.path()).filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("earlier");
+  }
+  CreateNewNetwork(0);
+  CreateNewNetwork(1);
+  NetworkStateRecord& s = NetworkState();
+  EXPECT_EQ(s.ProjectFileName.toStdString(), QDir(dir.path()).filePath(QStringLiteral("net3.net")).toStdString());
+  EXPECT_EQ(s.MapFileName, QStringLiteral("net3.map"));
+  EXPECT_EQ(terrain::TerrainState().MapFilePath, QStringLiteral("net3.map"));
+  EXPECT_EQ(core::ProgramSettings().ObjectDrive.toStdString(), (dir.path() + QLatin1Char('/')).toStdString());
+  CreateNewNetwork(1);  // net4 is taken too
+  EXPECT_EQ(s.ProjectFileName.toStdString(), QDir(dir.path()).filePath(QStringLiteral("net5.net")).toStdString());
+  QDir::setCurrent(before);
+  core::RecentFiles() = {};
+  ResetNetworkState();
+  terrain::ResetTerrainState();
 }
 
 // A new project chosen by the user leaves the map of the project before it:
