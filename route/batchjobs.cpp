@@ -671,7 +671,7 @@ BatchStudy BatchStudyOf(const BatchJobRecord& r, int32_t N, float rxThreshold,
                       .arg(double(cs.AzimuthMax))
                       .arg(double(cs.AzimuthStep));
     cs.AreaStyle = studies::kAreaFill;
-    cs.AreaColor = s.colorMode == studies::kSingleColor ? r.FillColor : 0;
+    cs.AreaColor = s.colorMode == studies::kSingleColor ? studies::SingleAreaColor(r.FillColor) : 0;
     cs.Contour = 0;
     cs.ThresholdMode = studies::kDbm;
     // Unit 1's study antenna is the polar study's.

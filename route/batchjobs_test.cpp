@@ -11,7 +11,9 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -187,6 +189,52 @@ TEST_F(BatchJobsTest, APolarJobDrawsLogsAndSavesAndASecondRunSkipsIt) {
   EXPECT_EQ(again.skippedExisting, 1);
   EXPECT_EQ(again.endCaption, QStringLiteral("Job completed - shutting down"));
   EXPECT_EQ(testsupport::ReadWholeFile(InDir("cov1.log")), log);
+}
+
+// The fill colour of field 14 (0xBBGGRR) in each picture format the batch
+// writes: red, blue, green and black east of the centre, each exactly as
+// given (a JPEG within a few steps), and the ground white, transparent where
+// the format keeps transparency. Black is a colour like any other: the polar
+// study took a fill of 0 for "no single colour" and drew the colour table.
+TEST_F(BatchJobsTest, TheFillColourLandsInEveryFormatAsGiven) {
+  REQUIRE_TILE();
+  core::ProgramSettings().SignalColors = core::DefaultSignalColors();  // as the program starts
+  struct Case {
+    const char* output;
+    const char* fill;
+    QColor expected;
+    bool transparentGround;
+    int tolerance = 0;  // summed over red, green and blue; black is drawn as red 1
+  };
+  const Case cases[] = {
+      {"red.png", "0000FF", QColor(255, 0, 0), true},    {"blue.gif", "FF0000", QColor(0, 0, 255), true},
+      {"black.png", "000000", QColor(0, 0, 0), true, 1}, {"dark.gif", "0", QColor(0, 0, 0), true, 1},
+      {"green.bmp", "00FF00", QColor(0, 255, 0), false}, {"night.bmp", "000000", QColor(0, 0, 0), false, 1},
+      {"sky.jpg", "FF0000", QColor(0, 0, 255), false, 48},
+  };
+  QByteArray records;
+  for (const Case& c : cases) records += Record({{1, c.output}, {14, c.fill}});
+  const QString jobs = WriteJobs(records);
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+  ASSERT_EQ(report.exitStatus, kBatchAllDone) << BatchSummaryText(jobs, report).toStdString();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    const QImage saved(InDir(c.output));
+    ASSERT_EQ(saved.size(), QSize(100, 100));
+    const QColor fill = saved.pixelColor(53, 49);
+    EXPECT_EQ(fill.alpha(), 255);
+    EXPECT_LE(std::abs(fill.red() - c.expected.red()) + std::abs(fill.green() - c.expected.green()) +
+                  std::abs(fill.blue() - c.expected.blue()),
+              c.tolerance)
+        << "east of the centre: " << fill.name(QColor::HexArgb).toStdString();
+    const QColor ground = saved.pixelColor(45, 50);
+    if (c.transparentGround) {
+      EXPECT_EQ(ground.alpha(), 0);
+    } else {
+      EXPECT_EQ(ground.alpha(), 255);
+      EXPECT_GE(std::min({ground.red(), ground.green(), ground.blue()}), 240) << ground.name().toStdString();
+    }
+  }
 }
 
 // The session logging out (SIGTERM) during a record: that record ends as

@@ -44,6 +44,11 @@ constexpr int16_t kAreaFill = 1;
 constexpr int16_t kAreaUniform = 2;
 constexpr int16_t kAreaGraded = 4;
 
+// A single fill colour as CoverageSettings.AreaColor keeps it. There 0 names
+// the colour table (and is stored so in projects), so black, chosen as the
+// single colour, is kept as colour value 1 (red 1: practically black).
+constexpr int32_t SingleAreaColor(int32_t colour) { return colour == 0 ? 1 : colour; }
+
 struct StudyStateRecord {
   float StudyLowThreshold = -107;   // setting CovLow
   float StudyHighThreshold = -67;   // setting CovHigh

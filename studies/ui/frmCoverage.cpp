@@ -673,7 +673,7 @@ void frmCoverage::Command1_Click() {
   const int16_t unit = std::max<int16_t>(0, SelectedUnit());
   c.ThresholdMode = unit;
   if (!Check3->isChecked()) {
-    c.AreaColor = FillColour;
+    c.AreaColor = SingleAreaColor(FillColour);
     study.CombineColor = FillColour;
     SignalColorMode() = kSingleColor;
   } else {

@@ -228,6 +228,29 @@ TEST_F(CoverageDialogTest, AutoSetDrawsFromTheReceiverThreshold) {
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("CovDir"), QString()), QStringLiteral("1"));
 }
 
+// Black chosen as the single fill colour is drawn black: the area colour 0
+// names the colour table, so the plot came out in the signal colours and the
+// next dialog opened with the table ticked.
+TEST_F(CoverageDialogTest, ABlackSingleFillIsNoColourTable) {
+  {
+    frmCoverage d;
+    d.show();
+    d.Check3->setChecked(false);
+    d.FillColour = 0;
+    d.Command1_Click();
+    ASSERT_TRUE(d.DrawRequested());
+    const PolarRequest& r = d.Request();
+    EXPECT_EQ(r.colorMode, kSingleColor);
+    EXPECT_NE(r.coverage.AreaColor, 0) << "the colour table";
+    EXPECT_EQ(r.coverage.AreaColor & 0xFEFEFE, 0) << "practically black";
+    EXPECT_EQ(network::NetworkState().CoverageSettings.AreaColor, r.coverage.AreaColor);
+  }
+  frmCoverage again;
+  again.show();
+  EXPECT_FALSE(again.Check3->isChecked());
+  EXPECT_EQ(again.FillColour, 0);
+}
+
 // The thresholds Draw keeps are stored so that they read back as the same
 // singles: a microvolt threshold (kept in dBm) came back in the next dialog as
 // another in its fourth decimal (1.2 as 1.2001, 40.12 as 40.1199).
