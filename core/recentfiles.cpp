@@ -39,6 +39,13 @@ QString ProjectWindowTitle(const QString& projectPath, const QString& programTit
   return ShortenedPath(projectPath.trimmed()) + QStringLiteral(" - ") + programTitle;
 }
 
+void ShowProjectTitle(const QString& projectPath) {
+  try {
+    g_ui->SetMainTitle(ProjectWindowTitle(projectPath, TextState().ProgramTitle));
+  } catch (...) {
+  }
+}
+
 void AddRecentFile(QString& path) {
   // The path keeps its letter case: on a case-sensitive file system a path
   // turned into small letters would no longer open. File names are compared

@@ -34,6 +34,9 @@ QString RecentFileCaption(int index, const QString& entry);
 
 // The main window's title for a project path: "..\", its file name, " - ", the program title.
 QString ProjectWindowTitle(const QString& projectPath, const QString& programTitle);
+// Titles the main window after that project (a new network, which is not yet
+// the last project: AddRecentFile titles it after LastProject).
+void ShowProjectTitle(const QString& projectPath);
 
 // Start-up: reads Previous7 down to Previous0 and adds the entries whose file
 // or folder exists, so the saved order comes back and deleted files drop out.

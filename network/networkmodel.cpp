@@ -121,7 +121,12 @@ void CreateNewNetwork(int16_t mode) {
     if (s.NewNetworkFolder.isEmpty()) s.NewNetworkFolder = QDir::currentPath();
   });
   if (mode != 0) {
-    core::RunGuarded([&] { t.ElevationGrid.Resize(GetDefaultGridWidth() + 1, GetDefaultGridHeight() + 1); });
+    // The blank grid is no changed map of the user's: a changed map of the
+    // project before was offered for saving when that project was closed.
+    core::RunGuarded([&] {
+      t.ElevationGrid.Resize(GetDefaultGridWidth() + 1, GetDefaultGridHeight() + 1);
+      t.MapModified = 0;
+    });
     core::RunGuarded([&] {
       // The next free number: the counter starts anew with every run, and
       // the folder may hold the projects of earlier runs (the one reopened
@@ -138,6 +143,9 @@ void CreateNewNetwork(int16_t mode) {
       QDir::setCurrent(s.NewNetworkFolder);
       QString recent = s.ProjectFileName;
       core::AddRecentFile(recent);
+      // The list titled the window after LastProject, which stays the
+      // project closed before until the new one is saved.
+      core::ShowProjectTitle(s.ProjectFileName);
     });
   } else {
     core::RunGuarded([&] { t.ElevationGrid.Resize(514, 514); });

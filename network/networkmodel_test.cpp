@@ -8,6 +8,7 @@
 
 #include "core/programsettings.h"
 #include "core/recentfiles.h"
+#include "core/texts.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 
@@ -132,6 +133,53 @@ TEST(NetworkModel, ANewProjectTakesANumberNoProjectFileOrMapHoldsInItsFolder) {
   EXPECT_EQ(core::ProgramSettings().ObjectDrive.toStdString(), (dir.path() + QLatin1Char('/')).toStdString());
   CreateNewNetwork(1);  // net4 is taken too
   EXPECT_EQ(s.ProjectFileName.toStdString(), QDir(dir.path()).filePath(QStringLiteral("net5.net")).toStdString());
+  QDir::setCurrent(before);
+  core::RecentFiles() = {};
+  ResetNetworkState();
+  terrain::ResetTerrainState();
+}
+
+// The main window's title names the new project, not the one closed before
+// it (still the last project saved or opened, which start-up reopens while
+// the new one has not been saved).
+TEST(NetworkModel, TheTitleNamesTheNewProject) {
+  struct TitleUi : core::RecentFilesUi {
+    QString title;
+    void SetMainTitle(const QString& t) override { title = t; }
+  } ui;
+  ResetNetworkState();
+  QTemporaryDir dir;
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  core::SetRecentFilesUi(&ui);
+  core::ProgramSettings().LastProject = QStringLiteral("/projects/alps/alps.net");
+  CreateNewNetwork(0);
+  CreateNewNetwork(1);
+  EXPECT_EQ(ui.title.toStdString(), core::ProjectWindowTitle(NetworkState().ProjectFileName,
+                                                             core::TextState().ProgramTitle).toStdString());
+  EXPECT_TRUE(ui.title.contains(QStringLiteral("net1.net"))) << ui.title.toStdString();
+  EXPECT_EQ(core::ProgramSettings().LastProject, QStringLiteral("/projects/alps/alps.net"));
+  core::SetRecentFilesUi(nullptr);
+  core::ProgramSettings().LastProject.clear();
+  QDir::setCurrent(before);
+  core::RecentFiles() = {};
+  ResetNetworkState();
+}
+
+// A changed map the user chose not to save when the project before was
+// closed is not the new project's: its blank grid is offered for saving by
+// nothing, and leaving the untouched new project asks nothing.
+TEST(NetworkModel, ANewProjectsBlankGridIsNoChangedMap) {
+  ResetNetworkState();
+  terrain::ResetTerrainState();
+  QTemporaryDir dir;
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  CreateNewNetwork(0);
+  terrain::TerrainState().MapModified = 1;  // extracted, then "No" to the save offer
+  CreateNewNetwork(1);
+  EXPECT_EQ(terrain::TerrainState().MapModified, 0);
+  EXPECT_EQ(NetworkState().NetworkChanged, 0);
   QDir::setCurrent(before);
   core::RecentFiles() = {};
   ResetNetworkState();

@@ -45,7 +45,10 @@ ScaleStart ScaleDialogStart(int16_t storedUnit, const QString& storedValue, bool
     double v = 0;
     if (core::ReadNumberText(storedValue.trimmed(), v)) {
       start.unit = storedUnit;
-      start.text = QString::number(core::RoundHalfEvenReal(v), 'f', 0);
+      const double whole = core::RoundHalfEvenReal(v);
+      // A bar under one unit (0.5 NM) would round to 0 and be drawn at the
+      // smallest length: it comes back as it was stored.
+      start.text = whole < 1 && v > 0 ? storedValue.trimmed() : QString::number(whole, 'f', 0);
       return start;
     }
   }

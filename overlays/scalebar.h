@@ -33,8 +33,9 @@ struct ScaleStart {
   int16_t unit = 0;  // option to select; 0 none
   QString text;      // the value box
 };
-// A stored unit of 3 or more is kept with its stored value rounded (the
-// proposal when that value is not a number); otherwise metres or kilometres
+// A stored unit of 3 or more is kept with its stored value rounded, a value
+// above 0 that would round to 0 as stored (the proposal when that value is
+// not a number); otherwise metres or kilometres
 // with the first of 1, 2, 5 ... 2000 above 1.5 times the span (5000 when
 // none is). Nothing is proposed without a span.
 ScaleStart ScaleDialogStart(int16_t storedUnit, const QString& storedValue, bool measured, double spanKm);

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -240,41 +241,50 @@ TEST_F(WebMergeThroughTheWindow, AfterARunStoppedWhileTheServerHangsTheNextRunDr
   for (const QString& m : messages) ADD_FAILURE() << m.toStdString();
 }
 
-}  // namespace
-
 // The topographic-sheet merge from the dialog, the demo's map picture given
 // the frame of a picture near Ottawa (45.1 to 45.6 N, 75.9 to 75.2 W).
-TEST_F(WebMergeThroughTheWindow, TheSheetMergeTwiceFetchesOnceAndPastesTheSameSheet) {
-  // Sheet 031g05 (45.25..45.5 N, 76..75.5 W) on the server: a zip holding a
-  // GeoTIFF of one colour.
-  const QString tif = dir_.filePath(QStringLiteral("toporama_031g05.tif"));
-  ASSERT_TRUE(imagery::testing::WriteFileMakingFolders(
-      tif, imagery::testing::MakePicture(200, 100, [](int, int) { return 0x20C040u; }, FIF_TIFF)));
-  const QString zip = root_ + QStringLiteral("/pub/nrcan_rncan/raster/toporama/50k_geo_tif/031/g/toporama_031g05_geo.zip");
-  QDir().mkpath(QFileInfo(zip).path());
-  ASSERT_TRUE(platform::testing::RunToEnd(
-      platform::testing::TestPython(),
-      {QStringLiteral("-c"), QStringLiteral("import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], 'w'); "
-                                            "z.write(sys.argv[2], 'toporama_031g05.tif'); z.close()"),
-       zip, tif},
-      30000));
-  imagery::ImagerySettings().TopoSheetHost = QStringLiteral("127.0.0.1:%1").arg(server_.Port());
-  core::ProgramSettings().ToporamaPath = cache_;
-  core::ProgramSettings().ToporamaSave = 1;
+class SheetMergeThroughTheWindow : public WebMergeThroughTheWindow {
+ protected:
+  void SetUp() override {
+    WebMergeThroughTheWindow::SetUp();
+    // Sheet 031g05 (45.25..45.5 N, 76..75.5 W) on the server: a zip holding a
+    // GeoTIFF of one colour.
+    const QString tif = dir_.filePath(QStringLiteral("toporama_031g05.tif"));
+    ASSERT_TRUE(imagery::testing::WriteFileMakingFolders(
+        tif, imagery::testing::MakePicture(200, 100, [](int, int) { return 0x20C040u; }, FIF_TIFF)));
+    const QString zip =
+        root_ + QStringLiteral("/pub/nrcan_rncan/raster/toporama/50k_geo_tif/031/g/toporama_031g05_geo.zip");
+    QDir().mkpath(QFileInfo(zip).path());
+    ASSERT_TRUE(platform::testing::RunToEnd(
+        platform::testing::TestPython(),
+        {QStringLiteral("-c"), QStringLiteral("import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], 'w'); "
+                                              "z.write(sys.argv[2], 'toporama_031g05.tif'); z.close()"),
+         zip, tif},
+        30000));
+    imagery::ImagerySettings().TopoSheetHost = QStringLiteral("127.0.0.1:%1").arg(server_.Port());
+    core::ProgramSettings().ToporamaPath = cache_;
+    core::ProgramSettings().ToporamaSave = 1;
+  }
 
-  DemoInMainWindow demo(true);
-  pictures::frmPic* picture = FirstPicture(demo);
-  ASSERT_NE(picture, nullptr);
-  geodesy::PictureFrame f = picture->Pic().Frame();
-  f.Pictype = 1;
-  f.lon1 = f.lon4 = -75.9f;
-  f.lon2 = f.lon3 = -75.2f;
-  f.lat1 = f.lat2 = 45.6f;
-  f.lat3 = f.lat4 = 45.1f;
-  picture->Pic().SetFrame(f);
-  const QImage before = picture->Picture1->Image();
+  // The demo's first picture over the area near Ottawa.
+  static pictures::frmPic* PictureNearOttawa(DemoInMainWindow& demo) {
+    pictures::frmPic* picture = FirstPicture(demo);
+    if (!picture) return nullptr;
+    geodesy::PictureFrame f = picture->Pic().Frame();
+    f.Pictype = 1;
+    f.lon1 = f.lon4 = -75.9f;
+    f.lon2 = f.lon3 = -75.2f;
+    f.lat1 = f.lat2 = 45.6f;
+    f.lat3 = f.lat4 = 45.1f;
+    picture->Pic().SetFrame(f);
+    return picture;
+  }
 
-  const auto merge = [&] {
+  // The 1:50 000 sheets merged in copy mode through the dialog; the picture
+  // as the keep question found it (null when it was not asked), the drawing
+  // thrown away. `during` runs every 5 ms while the merge goes on.
+  static QImage SheetMergeOnce(mainwindow::frmMain& main, pictures::frmPic* picture,
+                               const std::function<void()>& during = {}) {
     OnModalDialog<imagery::frmMerge>([](imagery::frmMerge& d) {
       d.Source[4]->click();
       d.Source_Click(4);
@@ -288,21 +298,35 @@ TEST_F(WebMergeThroughTheWindow, TheSheetMergeTwiceFetchesOnceAndPastesTheSameSh
       drawn = picture->Picture1->Image();
       return kThrownAway;
     });
-    demo.m.w.Item(QStringLiteral("mnuEditMerge"))->trigger();
+    QTimer timer;
+    if (during) {
+      timer.setInterval(5);
+      QObject::connect(&timer, &QTimer::timeout, during);
+      timer.start();
+    }
+    main.Item(QStringLiteral("mnuEditMerge"))->trigger();
+    timer.stop();
     pictures::SetKeepQuestionForTests({});
-    picture->Picture1->Image().save(QStringLiteral("/tmp/m2-after.png"));
     return drawn;
-  };
-  const auto sheetRequests = [&] { return int(server_.Log().count(QStringLiteral("toporama_031g05_geo.zip"))); };
+  }
+
+  int SheetRequests() const { return int(server_.Log().count(QStringLiteral("toporama_031g05_geo.zip"))); }
+};
+
+TEST_F(SheetMergeThroughTheWindow, TwiceFetchesOnceAndPastesTheSameSheet) {
+  DemoInMainWindow demo(true);
+  pictures::frmPic* picture = PictureNearOttawa(demo);
+  ASSERT_NE(picture, nullptr);
+  const QImage before = picture->Picture1->Image();
   // Inside the sheet (45.375 N, 75.7 W) and south of it (45.2 N).
   const auto at = [&](const QImage& image, double lon, double lat) {
     return image.pixel(int((lon + 75.9) / 0.7 * (image.width() - 1) + 0.5),
                        int((45.6 - lat) / 0.5 * (image.height() - 1) + 0.5)) & 0xFFFFFF;
   };
 
-  const QImage first = merge();
+  const QImage first = SheetMergeOnce(demo.m.w, picture);
   ASSERT_FALSE(first.isNull()) << "no keep question";
-  EXPECT_EQ(sheetRequests(), 1);
+  EXPECT_EQ(SheetRequests(), 1);
   EXPECT_TRUE(QFile::exists(cache_ + QStringLiteral("/images/b50k/03/031g05.jpg")));
   const QRgb inside = at(first, -75.7, 45.375);
   EXPECT_NEAR(qRed(inside), 0x20, 6);
@@ -310,10 +334,47 @@ TEST_F(WebMergeThroughTheWindow, TheSheetMergeTwiceFetchesOnceAndPastesTheSameSh
   EXPECT_EQ(at(first, -75.7, 45.2), at(before, -75.7, 45.2));
 
   // At once again: the sheet from the cache, the same picture.
-  const QImage second = merge();
+  const QImage second = SheetMergeOnce(demo.m.w, picture);
   ASSERT_FALSE(second.isNull()) << "no keep question";
-  EXPECT_EQ(sheetRequests(), 1) << "fetched again";
+  EXPECT_EQ(SheetRequests(), 1) << "fetched again";
   EXPECT_EQ(zvwirn::testing::PixelDigest(second), zvwirn::testing::PixelDigest(first));
+  for (const QString& m : messages) ADD_FAILURE() << m.toStdString();
+}
+
+// Stop pressed while the sheet server holds its answer (20 s): the merge ends
+// there, asks nothing and keeps nothing, gives the menus back and leaves the
+// picture as it was; the next run, the server answering, pastes the sheet.
+TEST_F(SheetMergeThroughTheWindow, StoppedWhileTheServerHangsEndsThereAndTheNextRunPastes) {
+  DemoInMainWindow demo(true);
+  pictures::frmPic* picture = PictureNearOttawa(demo);
+  ASSERT_NE(picture, nullptr);
+  picture->PicCls();
+  const QString before = zvwirn::testing::PixelDigest(picture->Picture1->Image());
+  const QString host = imagery::ImagerySettings().TopoSheetHost;
+
+  imagery::ImagerySettings().TopoSheetHost = host + QStringLiteral("/stall");
+  QElapsedTimer clock;
+  clock.start();
+  bool stopped = false;
+  const QImage asked = SheetMergeOnce(demo.m.w, picture, [&] {
+    if (!stopped && demo.m.w.mnuStop->isEnabled() && Requests() == 1 && clock.elapsed() > 300) {
+      stopped = true;
+      demo.m.w.mnuStop->trigger();
+    }
+  });
+  EXPECT_TRUE(stopped);
+  EXPECT_LT(clock.elapsed(), 20000) << "waited for the hanging server's answer";
+  EXPECT_TRUE(asked.isNull()) << "a stopped merge asked to keep";
+  EXPECT_TRUE(CacheFiles().isEmpty()) << CacheFiles().join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(zvwirn::testing::PixelDigest(picture->Picture1->Image()), before);
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_FALSE(demo.m.w.mnuStop->isEnabled());
+  for (const auto& [index, m] : demo.m.w.menu) EXPECT_TRUE(m->menuAction()->isEnabled()) << "menu " << index;
+  for (const QString& m : messages) ADD_FAILURE() << m.toStdString();
+
+  imagery::ImagerySettings().TopoSheetHost = host;
+  ASSERT_FALSE(SheetMergeOnce(demo.m.w, picture).isNull()) << "no keep question";
+  EXPECT_TRUE(QFile::exists(cache_ + QStringLiteral("/images/b50k/03/031g05.jpg")));
   for (const QString& m : messages) ADD_FAILURE() << m.toStdString();
 }
 
@@ -336,3 +397,5 @@ TEST_F(WebMergeThroughTheWindow, NoConnectionAtAllIsSaidWithTheAddressNotComplet
   }
   messages.clear();
 }
+
+}  // namespace

@@ -105,6 +105,11 @@ QRect FitRectInside(const QRect& place, const QRect& area) {
   return r;
 }
 
+QPoint PlaceKeptOnScreens(const QRect& place, const QList<QRect>& screens, const QRect& mainArea) {
+  if (PlaceFitsScreens(place, screens) || mainArea.isEmpty()) return place.topLeft();
+  return FitRectInside(place, mainArea).topLeft();
+}
+
 namespace {
 
 // The work area of the screen at a point, less the frame the window manager

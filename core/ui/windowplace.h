@@ -41,6 +41,11 @@ bool InnerPlaceIsOnScreens(const QRect& inner, const QWidget* window);
 // inside it.
 QRect FitRectInside(const QRect& place, const QRect& area);
 
+// Where a window with a saved place (its frame, pixels) opens: there when
+// it lies wholly on one of the screens, else moved inside the main screen's
+// work area, wherever that screen lies among the screens.
+QPoint PlaceKeptOnScreens(const QRect& place, const QList<QRect>& screens, const QRect& mainArea);
+
 // Lays a dialog out at its own size, centres it on the point and keeps it
 // inside the work area of the screen there (the title bar included): a
 // dialog taller than the screen is made as high as the area allows, its

@@ -76,6 +76,33 @@ TEST(WindowPlace, AnInnerPlaceIsReusedOnlyWithItsTitleBarOnTheWorkArea) {
   for (const auto& c : cases) EXPECT_EQ(core::InnerPlaceFitsScreens(c.inner, 20, c.screens), c.reused) << c.name;
 }
 
+// A saved place off the screens (the link window's, saved on a monitor
+// since unplugged) is moved inside the main screen's work area, wherever
+// that screen lies: a main screen right of another monitor or below it had
+// the window clamped as if it stood at 0, 0, onto the other monitor or
+// between the two, out of sight.
+TEST(WindowPlace, APlaceOffTheScreensIsMovedOntoTheMainScreen) {
+  const QRect left(0, 0, 1280, 1024), right(1280, 0, 1366, 768), rightWork(1280, 0, 1366, 728);
+  const QRect above(0, 0, 1280, 1024), below(0, 1024, 1920, 1080), belowWork(0, 1024, 1920, 1040);
+  const QSize link(705, 500);
+  const struct {
+    const char* name;
+    QPoint saved;
+    QList<QRect> screens;
+    QRect mainArea;
+    QPoint opened;
+  } cases[] = {
+      {"on the left monitor: kept", QPoint(100, 100), {left, right}, rightWork, QPoint(100, 100)},
+      {"past the main screen's right", QPoint(3000, 100), {left, right}, rightWork, QPoint(1280 + 1366 - 705, 100)},
+      {"below the main screen", QPoint(1500, 600), {left, right}, rightWork, QPoint(1500, 728 - 500)},
+      {"on a monitor gone", QPoint(-1500, 200), {right}, rightWork, QPoint(1280, 200)},
+      {"above the main screen, monitor gone", QPoint(1000, 200), {below}, belowWork, QPoint(1000, 1024)},
+      {"between two screens", QPoint(1000, 800), {above, below}, belowWork, QPoint(1000, 1024)},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(core::PlaceKeptOnScreens(QRect(c.saved, link), c.screens, c.mainArea), c.opened) << c.name;
+}
+
 // A dialog taller than the work area is made as high as the area and kept
 // inside it; one that fits is only moved inside.
 TEST(WindowPlace, ADialogIsFittedInsideTheWorkArea) {

@@ -1,10 +1,20 @@
 // The scale bar's corner buttons in the right-to-left dialog: each stands
-// for the corner where it is seen.
+// for the corner where it is seen; a stored bar reopened and drawn again.
 #include "overlays/ui/frmScale.h"
 
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
 #include <QRadioButton>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
+
+#include "overlays/overlaysettings.h"
+#include "overlays/scalebar.h"
+#include "overlays/testpicture.h"
+#include "testsupport/settingsrows.h"
 
 namespace overlays {
 namespace {
@@ -20,6 +30,44 @@ TEST(ScaleDialogTest, EachCornerButtonSitsInTheCornerItStandsFor) {
   EXPECT_EQ(at(1).x(), at(3).x());
   EXPECT_LT(at(1).y(), at(3).y());
   EXPECT_EQ(at(1).y(), at(2).y());
+}
+
+using ScaleDialogSettingsTest = testsupport::SettingsFileTest;
+
+// The dialog reopens a bar in nautical miles, feet or miles with its stored
+// length rounded to a whole number; a length under one unit (0.5 NM came
+// back as 0, and Draw then drew a bar of 0.0001 NM) comes back as stored.
+TEST_F(ScaleDialogSettingsTest, AStoredBarReopensAndDrawsAgain) {
+  QLocale::setDefault(QLocale::c());
+  struct Case {
+    const char* unit;
+    const char* stored;
+    const char* shown;
+    double value;  // of the bar drawn again
+    const char* label;
+  } cases[] = {
+      {"3", "0.5", "0.5", 0.5, "0.5 NM"},
+      {"5", "0.3", "0.3", 0.3, "0.3 mi"},
+      {"4", " 0.25 ", "0.25", 0.25, "0.25 '"},
+      {"5", "2.5", "2", 2, "2 mi"},  // whole numbers, halves to even
+      {"3", "1.5", "2", 2, "2 NM"},
+      {"3", "0", "0", 0.0001, "0.0001 NM"},  // as typed before: the smallest bar
+  };
+  for (const Case& c : cases) {
+    SaveOverlaySetting("DistanceUnit", QString::fromLatin1(c.unit));
+    SaveOverlaySetting("DistanceValue", QString::fromLatin1(c.stored));
+    SaveOverlaySetting("LegendPosition", QStringLiteral("1"));
+    testing::AnnotationStandIn picture(600, 400, 9, 47.5f, 10, 47);
+    frmScale d(nullptr, &picture);
+    EXPECT_EQ(d.Text1->text(), QString::fromLatin1(c.shown)) << c.stored;
+    d.Command1->click();
+    EXPECT_EQ(picture.Texts(), std::vector<std::string>{c.label}) << c.stored;
+    ASSERT_FALSE(picture.painted.empty());
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_EQ(std::sscanf(picture.painted[0].c_str(), "box %lf,%lf-%lf,%lf", &x1, &y1, &x2, &y2), 4);
+    EXPECT_NEAR(x2 - x1, c.value * KilometresPerUnit(int16_t(QByteArray(c.unit).toInt())) * d.PixelsPerKm(), 1)
+        << c.stored;
+  }
 }
 
 }  // namespace

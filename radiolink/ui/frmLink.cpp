@@ -508,15 +508,15 @@ void frmLink::Form_Load() {
     for (int16_t u = 1; u <= HeightsAtLoad.Units(); ++u)
       HeightsAtLoad(n, u) = float(Round3(network::GetUnitAntennaHeight(n, u)));
   // The window's place from the settings, always on a screen: a place off
-  // the current screens is moved inside the main screen.
-  QRect screen(0, 0, 1920, 1080);
-  if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->availableGeometry();
+  // the current screens is moved inside the main screen's work area.
+  QRect mainArea(0, 0, 1920, 1080);
+  if (QScreen* s = QGuiApplication::primaryScreen()) mainArea = s->availableGeometry();
+  QList<QRect> screens;
+  for (const QScreen* s : QGuiApplication::screens())
+    if (s) screens.append(s->geometry());
   const int left = LinkSetting("LinkLeft").trimmed().toInt();
   const int topY = LinkSetting("LinkTop").trimmed().toInt();
-  if (core::PlaceIsOnScreens(QRect(QPoint(left, topY), size())))
-    move(left, topY);
-  else
-    move(std::max(0, std::min(screen.width() - width(), left)), std::max(0, std::min(screen.height() - height(), topY)));
+  move(core::PlaceKeptOnScreens(QRect(QPoint(left, topY), size()), screens, mainArea));
 }
 
 void frmLink::Combo1_Click(int index) {

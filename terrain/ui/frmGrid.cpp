@@ -134,10 +134,14 @@ void frmGrid::Form_Load() {
   if (s.Left != 0) {
     move(s.Left, s.Top);
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect r = screen->geometry();
-    // Low on the right, but above the main window's status line.
-    move(int(0.97 * r.width()) - frameGeometry().width(), int(0.88 * r.height()) - frameGeometry().height());
+    move(GridWindowFirstPlace(screen->geometry(), frameGeometry().size()));
   }
+}
+
+QPoint GridWindowFirstPlace(const QRect& screen, const QSize& frame) {
+  // Low on the right, but above the main window's status line.
+  return QPoint(screen.x() + int(0.97 * screen.width()) - frame.width(),
+                screen.y() + int(0.88 * screen.height()) - frame.height());
 }
 
 void frmGrid::SetWidthForPicture(bool shown) {

@@ -4,6 +4,9 @@
 // three-times magnified view of the picture under the cursor. The arrow keys
 // and the cells move the cursor cell by cell.
 #include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include <array>
@@ -31,6 +34,11 @@ struct GridWindowStateRecord {
   int32_t CursorGridX = 0, CursorGridY = 0;
 };
 GridWindowStateRecord& GridWindowState();
+
+// The window's first place (its frame's top left) on a screen: low on the
+// right, above the main window's status line, on that screen wherever it
+// lies among the screens.
+QPoint GridWindowFirstPlace(const QRect& screen, const QSize& frame);
 
 class frmGrid : public QWidget {
   Q_OBJECT

@@ -199,6 +199,26 @@ TEST_F(GridWindowTest, SidePictureWidensTheWindowAndShowsTheMagnifiedSquare) {
   EXPECT_EQ(w->width(), narrow);
 }
 
+// The first place lies on the main screen wherever that screen lies among
+// the screens: with a monitor left of it or above it (the main screen at
+// 1920, 0 or 0, 1024) the window opened on the other monitor or between the
+// two, out of sight.
+TEST(GridWindowPlace, TheFirstPlaceIsLowOnTheRightOfTheMainScreen) {
+  const QSize frame(215, 180);
+  const struct {
+    QRect screen;
+    QPoint place;
+  } cases[] = {
+      {QRect(0, 0, 1366, 768), QPoint(1325 - 215, 675 - 180)},
+      {QRect(1920, 0, 1366, 768), QPoint(1920 + 1325 - 215, 675 - 180)},
+      {QRect(0, 1024, 1920, 1080), QPoint(1862 - 215, 1024 + 950 - 180)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GridWindowFirstPlace(c.screen, frame), c.place) << c.screen.x() << "," << c.screen.y();
+    EXPECT_TRUE(c.screen.contains(QRect(GridWindowFirstPlace(c.screen, frame), frame)));
+  }
+}
+
 // At its first place, low on the right of the screen, the window widened
 // past the screen's right edge: the magnifier showed a sliver and the title
 // bar's buttons went off the screen. It keeps its right edge on the work
