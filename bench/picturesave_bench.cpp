@@ -66,7 +66,7 @@ void BM_SaveBitmapImagePng1000(benchmark::State& state) {
   pictures::PictureSet set;
   pictures::Picture& picture = set.Add();
   PaintCoverage(picture, 1000);
-  const pictures::ImageOptions options{255, true, true};
+  const pictures::ImageOptions options{255, true, true, {}};
   const QString path = dir.filePath(QStringLiteral("cov.png"));
   for (auto _ : state)
     benchmark::DoNotOptimize(pictures::SaveBitmapImage(picture.dib.get(), path, options, {}, nullptr));

@@ -124,6 +124,55 @@ Dib ExactPalette(FIBITMAP* rgb) {
   return out;
 }
 
+// The picture quantised to a palette in which each colour of `kept`
+// (0x00BBGGRR) that the picture holds has an entry of its own, the others
+// the quantiser's choice for the rest. The quantisers give a scale's flat
+// colours no such place: beside a map of many colours two levels a step
+// apart shared one entry and a level's colour came back far off. The kept
+// entries come first, in descending order as in ExactPalette, so white, where
+// held, is still the first (a GIF's one transparent entry). Null when the
+// quantiser fails.
+Dib QuantiseKeeping(FIBITMAP* rgb, FREE_IMAGE_QUANTIZE method, const std::vector<uint32_t>& kept) {
+  const unsigned width = FreeImage_GetWidth(rgb), height = FreeImage_GetHeight(rgb);
+  // The kept colours as the pixels hold them (red in the third byte), each once.
+  std::vector<uint32_t> wanted;
+  for (uint32_t c : kept) {
+    const uint32_t pixel = (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+    if (std::find(wanted.begin(), wanted.end(), pixel) == wanted.end()) wanted.push_back(pixel);
+  }
+  const auto colourAt = [](const BYTE* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16; };
+  // Most pixels of a map are none of them: their low 16 bits already say so.
+  std::vector<bool> maybe(1u << 16, false);
+  for (uint32_t c : wanted) maybe[c & 0xFFFFu] = true;
+  std::vector<uint32_t> held;
+  for (unsigned y = 0; y < height && held.size() < wanted.size(); ++y) {
+    const BYTE* p = FreeImage_GetScanLine(rgb, y);
+    for (unsigned x = 0; x < width; ++x, p += 3) {
+      const uint32_t colour = colourAt(p);
+      if (maybe[colour & 0xFFFFu] && std::find(wanted.begin(), wanted.end(), colour) != wanted.end() &&
+          std::find(held.begin(), held.end(), colour) == held.end())
+        held.push_back(colour);
+    }
+  }
+  const unsigned k = unsigned(held.size());
+  Dib out(FreeImage_ColorQuantizeEx(rgb, method, int(256 - k), 0, nullptr));
+  if (!out || k == 0) return out;
+  std::sort(held.begin(), held.end(), std::greater<uint32_t>());
+  RGBQUAD* palette = FreeImage_GetPalette(out.get());
+  std::memmove(palette + k, palette, (256 - k) * sizeof(RGBQUAD));
+  for (unsigned i = 0; i < k; ++i) palette[i] = RGBQUAD{BYTE(held[i]), BYTE(held[i] >> 8), BYTE(held[i] >> 16), 0};
+  for (unsigned y = 0; y < height; ++y) {
+    const BYTE* p = FreeImage_GetScanLine(rgb, y);
+    BYTE* q = FreeImage_GetScanLine(out.get(), y);
+    for (unsigned x = 0; x < width; ++x, p += 3) {
+      const uint32_t colour = colourAt(p);
+      const auto at = maybe[colour & 0xFFFFu] ? std::find(held.begin(), held.end(), colour) : held.end();
+      q[x] = at != held.end() ? BYTE(at - held.begin()) : BYTE(q[x] + k);
+    }
+  }
+  return out;
+}
+
 // The library reads an image through an open file, never by its name: the
 // file is opened once, by OpenRegularFile, so a pipe or a device that bears
 // a picture's name is refused at once instead of holding the open.
@@ -311,7 +360,11 @@ QString PictureBaseName(const QString& path) {
 
 ImageOptions ProgramImageOptions() {
   const core::ProgramSettingsRecord& s = core::ProgramSettings();
-  return ImageOptions{s.PngTransparency, s.PngWhiteTrans != 0, s.PngOptPallette != 0};
+  ImageOptions o{s.PngTransparency, s.PngWhiteTrans != 0, s.PngOptPallette != 0, {}};
+  for (const core::RgbColor& c : s.SignalColors)
+    o.KeptColours.push_back(uint32_t(c.red) | uint32_t(c.green) << 8 | uint32_t(c.blue) << 16);
+  o.KeptColours.insert(o.KeptColours.end(), {0x0000FFu, 0x00FFFFu, 0x00FF00u});  // network-model red, yellow, green
+  return o;
 }
 
 void SetProgramImageOptions(const ImageOptions& o) {
@@ -343,7 +396,7 @@ ImageSaveStatus SaveBitmapImage(FIBITMAP* bitmap, const QString& path, const Ima
     if (!quantised) {
       if (o.PngOptPallette && onQuantise) onQuantise();
       const FREE_IMAGE_QUANTIZE method = o.PngOptPallette ? FIQ_NNQUANT : FIQ_WUQUANT;
-      quantised.reset(FreeImage_ColorQuantizeEx(image.get(), method, 256, 0, nullptr));
+      quantised = QuantiseKeeping(image.get(), method, o.KeptColours);
     }
     if (quantised) {
       image = std::move(quantised);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct FIBITMAP;
 
@@ -70,6 +71,11 @@ struct ImageOptions {
   uint8_t PngTransparency = 255;  // alpha of every palette entry not made transparent
   bool PngWhiteTrans = true;      // entries with red, green and blue all >= 208 fully transparent
   bool PngOptPallette = false;    // NeuQuant instead of Wu
+  // Colours (0x00BBGGRR) that keep palette entries of their own when a
+  // picture of more colours than a palette holds is quantised: those of them
+  // the picture holds are written exactly. The program's are the signal
+  // colours and the network-model red, yellow and green.
+  std::vector<uint32_t> KeptColours;
 };
 // The options as the settings hold them.
 ImageOptions ProgramImageOptions();
@@ -81,7 +87,8 @@ enum class ImageSaveStatus { kWritten, kUnknownFormat, kNoLibrary, kWriteFailed 
 // ico, jpg/jpeg at good quality, uncompressed tif/tiff, png). GIF and PNG,
 // and TIFF when either option is on, are reduced to 256 palette entries with
 // a transparency table (a bitmap of at most 256 colours keeps them exactly;
-// more are quantised, NeuQuant or Wu as the options say); a TIFF whose table makes anything transparent is
+// more are quantised, NeuQuant or Wu as the options say, the kept colours it
+// holds with entries of their own); a TIFF whose table makes anything transparent is
 // written as RGBA instead (unassociated alpha), one without as its palette.
 // The file appears only complete: it is written beside
 // the target under a temporary name and renamed. onQuantise runs before the

@@ -389,7 +389,7 @@ PictureWindow* ExportPicturePng(PictureDesk& desk, PictureWindow& window) {
   const QString name = ExportPngName(window.Picture().filename);
   copy->Picture().filename = name;
   copy->SetCaption(name);
-  SetProgramImageOptions(ImageOptions{255, true, false});
+  SetProgramImageOptions(ImageOptions{255, true, false, {}});
   desk.ShowImageOptions();
   return copy;
 }

@@ -313,7 +313,7 @@ TEST_F(PictureFilesTest, FewColoursAreKeptExactlyAndMoreAreQuantised) {
       }
     int quantiserRuns = 0;
     const QString path = Path(QStringLiteral("few%1%2.png").arg(c.colours).arg(c.optimised));
-    ASSERT_EQ(SaveBitmapImage(source.get(), path, ImageOptions{255, true, c.optimised}, [&] { ++quantiserRuns; }),
+    ASSERT_EQ(SaveBitmapImage(source.get(), path, ImageOptions{255, true, c.optimised, {}}, [&] { ++quantiserRuns; }),
               ImageSaveStatus::kWritten);
     EXPECT_EQ(quantiserRuns, c.optimised && !c.exact ? 1 : 0);
     const QImage back(path);
@@ -338,6 +338,52 @@ TEST_F(PictureFilesTest, FewColoursAreKeptExactlyAndMoreAreQuantised) {
   }
 }
 
+// A coverage over a map of many colours goes to the quantiser, which gave
+// the scale's colours no entries of their own: on a noisy map two levels one
+// step apart came back as one entry (100, 220, 255 and 100, 255, 255 both as
+// 100, 238, 255) and the first level's blue as 99, 95, 153. The signal
+// colours the picture holds keep entries of their own, white first, so a
+// GIF's one transparent entry is still the white ground.
+TEST_F(PictureFilesTest, SignalColoursKeepTheirOwnEntriesBesideAMapOfManyColours) {
+  const std::array<core::RgbColor, 12> scale = core::DefaultSignalColors();
+  core::ProgramSettings().SignalColors = scale;
+  constexpr unsigned kWidth = 200, kHeight = 120;
+  Dib source = AllocDib(kWidth, kHeight);
+  uint32_t seed = 7;
+  for (unsigned y = 40; y < kHeight; ++y)  // the map: noise over a ramp, thousands of colours
+    for (unsigned x = 0; x < kWidth; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      RGBQUAD q{BYTE(40 + (x * y) % 120 + (seed >> 26)), BYTE(60 + y + (seed >> 8) % 64),
+                BYTE(60 + x / 2 + (seed >> 16) % 64), 0};
+      FreeImage_SetPixelColor(source.get(), x, y, &q);
+    }
+  // A 5 x 5 patch of each level on the map, and of the network model's red,
+  // yellow and green.
+  std::vector<QRgb> levels;
+  for (unsigned k = 1; k <= 11; ++k) levels.push_back(qRgb(scale[k].red, scale[k].green, scale[k].blue));
+  levels.insert(levels.end(), {qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 255, 0)});
+  for (unsigned k = 0; k < levels.size(); ++k)
+    for (unsigned y = 60; y < 65; ++y)
+      for (unsigned x = 13 * k + 10; x < 13 * k + 15; ++x) {
+        RGBQUAD q{BYTE(qBlue(levels[k])), BYTE(qGreen(levels[k])), BYTE(qRed(levels[k])), 0};
+        FreeImage_SetPixelColor(source.get(), x, y, &q);
+      }
+  for (const bool optimised : {false, true})
+    for (const char* extension : {"png", "gif"}) {
+      SCOPED_TRACE(testing::Message() << extension << ", optimised " << optimised);
+      ImageOptions options = ProgramImageOptions();
+      options.PngWhiteTrans = true;
+      options.PngOptPallette = optimised;
+      const QString path = Path(QStringLiteral("levels%1.%2").arg(optimised).arg(QLatin1String(extension)));
+      ASSERT_EQ(SaveBitmapImage(source.get(), path, options), ImageSaveStatus::kWritten);
+      const QImage back(path);
+      ASSERT_EQ(back.size(), QSize(kWidth, kHeight));
+      for (unsigned k = 0; k < levels.size(); ++k)
+        EXPECT_EQ(back.pixel(int(13 * k + 12), int(kHeight - 1 - 62)), levels[k]) << "patch " << k;
+      EXPECT_EQ(qAlpha(back.pixel(100, int(kHeight - 1 - 10))), 0) << "the white ground";
+    }
+}
+
 // A GIF has one transparent entry, the first of the table: the white ground
 // is that one, not a near-white colour of the picture (also transparent in a
 // PNG, opaque here).
@@ -348,7 +394,7 @@ TEST_F(PictureFilesTest, AGifKeepsItsWhiteGroundTransparent) {
     for (unsigned x = 0; x < 8; ++x)
       FreeImage_SetPixelColor(source.get(), x, y, x < 2 ? &nearWhite : x < 4 ? &red : &white);
   const QString path = Path(QStringLiteral("ground.gif"));
-  ASSERT_EQ(SaveBitmapImage(source.get(), path, ImageOptions{255, true, true}), ImageSaveStatus::kWritten);
+  ASSERT_EQ(SaveBitmapImage(source.get(), path, ImageOptions{255, true, true, {}}), ImageSaveStatus::kWritten);
   const QImage back(path);
   ASSERT_EQ(back.size(), QSize(8, 8));
   EXPECT_EQ(qAlpha(back.pixel(6, 3)), 0) << "the white ground";
