@@ -369,6 +369,7 @@ void RebaseHeldNames(const QString& fromFolder, const QString& toFolder) {
   s.MapFileName = RebasedName(s.MapFileName, fromFolder, toFolder);
   terrain::TerrainStateRecord& t = terrain::TerrainState();
   t.MapFilePath = RebasedName(t.MapFilePath, fromFolder, toFolder);
+  t.LandHeightFile = RebasedName(t.LandHeightFile, fromFolder, toFolder);
   for (pictures::Picture* p : pictures::Pictures().All())
     if (!pictures::IsWorldMap(*p)) p->filename = RebasedName(p->filename, fromFolder, toFolder);
 }
@@ -391,6 +392,10 @@ bool SaveNetworkFile(const QString& path) {
   for (const pictures::Picture* p : pictures::Pictures().All())
     if (!pictures::IsWorldMap(*p)) c.Pictures << SavedName(p->filename, fromFolder, toFolder);
   c.MapFileName = SavedName(c.MapFileName, fromFolder, toFolder);
+  // A land-height file named relative to the current folder (the project's
+  // own, where it was opened) is named from the folder saved into: kept as
+  // it was, a copy saved elsewhere looked for it beside itself and had none.
+  c.LandHeightFileName = RebasedName(c.LandHeightFileName, fromFolder, toFolder);
   if (ending == QLatin1String(".net")) {
     Busy(true);
     Pump();

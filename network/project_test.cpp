@@ -417,6 +417,38 @@ TEST_F(ProjectTest, ALandHeightFileNamedRelativeToTheProjectIsReadFromItsFolder)
   terrain::ResetLandCoverTable();
 }
 
+// A land-height file named relative to the project's folder is still found
+// by a copy of the project saved into another folder (binary or CSV) and
+// opened later from elsewhere: the name went into the copy unchanged and
+// was looked up beside the copy, where there is no such file.
+TEST_F(ProjectTest, ACopySavedElsewhereStillFindsTheRelativeLandHeightFile) {
+  NetworkPorts().AskCsvSeparator = [] { return QStringLiteral(","); };
+  QDir root(dir_.path());
+  for (const char* folder : {"one", "copies", "elsewhere"}) ASSERT_TRUE(root.mkpath(QString::fromLatin1(folder)));
+  ASSERT_TRUE(testsupport::WriteWholeFile(Path(QStringLiteral("one/heights.dat")), "7,50\r\n"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(Path(QStringLiteral("elsewhere/heights.dat")), "3,50\r\n"));
+  NetworkFileContents c;
+  AllocateNetworkArrays(c.model, 1, 2, 1);
+  c.LandHeightFileName = QStringLiteral("heights.dat");
+  const QString original = Path(QStringLiteral("one/p.net"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(original, EncodeNetworkFile(c)));
+  for (const char* name : {"copies/copy.net", "copies/copy.csv"}) {
+    QDir::setCurrent(Path(QStringLiteral("elsewhere")));
+    OpenNetworkFile(original);
+    ASSERT_FLOAT_EQ(terrain::GetLandCoverHeight(0), 7) << name;
+    const QString copy = Path(QString::fromLatin1(name));
+    ASSERT_TRUE(SaveNetworkFile(copy)) << name;
+    // A later session, started in another folder, opens the copy.
+    terrain::TerrainState().LandHeightFile.clear();
+    terrain::ResetLandCoverTable();
+    QDir::setCurrent(Path(QStringLiteral("elsewhere")));
+    OpenNetworkFile(copy);
+    EXPECT_FLOAT_EQ(terrain::GetLandCoverHeight(0), 7) << name;
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+  terrain::ResetLandCoverTable();
+}
+
 // The demo names its map and picture relative to its own folder. Saved into
 // another folder (binary or CSV), the project is written with names that
 // still find them from there; saved beside them, the names stay as they were.

@@ -18,6 +18,7 @@
 #include "network/ports.h"
 #include "network/project.h"
 #include "pictures/pictureset.h"
+#include "terrain/terrainstate.h"
 #include "testsupport/fakeshell.h"
 #include "testsupport/shownline.h"
 #include "testsupport/testsupport.h"
@@ -54,7 +55,7 @@ TEST(NetworkFileCommands, SaveAsIntoAnotherFolderKeepsTheMapAndPicturesFound) {
   const QString cwd = QDir::currentPath();
   const QDir root(dir.path());
   ASSERT_TRUE(root.mkpath(QStringLiteral("demo/sub")) && root.mkpath(QStringLiteral("mine")));
-  for (const char* name : {"demo/demo.map", "demo/sub/p.jpg"})
+  for (const char* name : {"demo/demo.map", "demo/sub/p.jpg", "demo/heights.dat"})
     ASSERT_TRUE(testsupport::WriteWholeFile(root.filePath(QString::fromLatin1(name)), "x"));
   ResetNetworkState();
   AllocateNetworkArrays(2, 3, 2);
@@ -63,6 +64,7 @@ TEST(NetworkFileCommands, SaveAsIntoAnotherFolderKeepsTheMapAndPicturesFound) {
   pictures::Pictures().CloseAll();
   pictures::Pictures().Add().filename = QStringLiteral("sub/p.jpg");
   pictures::Pictures().Add().filename = QStringLiteral("gone.png");
+  terrain::TerrainState().LandHeightFile = QStringLiteral("heights.dat");
   ASSERT_TRUE(QDir::setCurrent(root.filePath(QStringLiteral("demo"))));
   const QString target = root.filePath(QStringLiteral("mine/copy.net"));
   core::DialogRunner runner;
@@ -84,6 +86,11 @@ TEST(NetworkFileCommands, SaveAsIntoAnotherFolderKeepsTheMapAndPicturesFound) {
   EXPECT_TRUE(QFileInfo(NetworkState().MapFileName).isFile()) << NetworkState().MapFileName.toStdString();
   EXPECT_TRUE(QFileInfo(pictures::Pictures().All().front()->filename).isFile());
   EXPECT_EQ(pictures::Pictures().All().back()->filename, QStringLiteral("gone.png"));
+  // So is the land-height file named relative to the project's folder.
+  EXPECT_EQ(saved.LandHeightFileName, QStringLiteral("../demo/heights.dat"));
+  EXPECT_TRUE(QFileInfo(terrain::TerrainState().LandHeightFile).isFile())
+      << terrain::TerrainState().LandHeightFile.toStdString();
+  terrain::ResetTerrainState();
 
   core::SetDialogRunner(old);
   pictures::Pictures().CloseAll();
