@@ -249,6 +249,50 @@ bool BmpRowsCutShort(QFile& file) {
   return file.size() < int64_t(offset) + stride * (height - 1) + lastRow;
 }
 
+// True when a PNM file (P1 to P6) declares a size beyond the bound or holds
+// fewer bytes than its pixels take. The library reads these formats a
+// sample at a time with no size check first and no word at the file's end:
+// a header of a few bytes declaring 65,280 × 5,280 pixels held the program
+// for a minute and gave an image of zeros. A binary file needs every byte
+// of its samples; a text file at least one character a sample.
+bool PnmCutShortOrTooLarge(QFile& file) {
+  file.seek(0);
+  const QByteArray h = file.read(1024);
+  if (h.size() < 3 || h[0] != 'P' || h[1] < '1' || h[1] > '6') return false;
+  const int kind = h[1] - '0';
+  qsizetype at = 2;
+  // The next number of the header; -1 if none. Whatever is not a digit is
+  // skipped before it, comments to their line's end, as the library reads
+  // the header.
+  const auto number = [&]() -> int64_t {
+    for (;;) {
+      while (at < h.size() && h[at] != '#' && (h[at] < '0' || h[at] > '9')) ++at;
+      if (at < h.size() && h[at] == '#') {
+        while (at < h.size() && h[at] != '\n' && h[at] != '\r') ++at;
+        continue;
+      }
+      break;
+    }
+    int64_t v = -1;
+    while (at < h.size() && h[at] >= '0' && h[at] <= '9' && v < (int64_t(1) << 40)) v = (v < 0 ? 0 : v * 10) + (h[at++] - '0');
+    return v;
+  };
+  const int64_t width = number(), height = number();
+  const int64_t maxval = kind == 1 || kind == 4 ? 1 : number();
+  if (width < 0 || height < 0 || maxval < 0) return false;  // left to the library
+  if (!ImageSizeWithinBound(width, height)) return true;
+  const int64_t channels = kind == 3 || kind == 6 ? 3 : 1;
+  const int64_t start = at + 1;  // one blank ends the header
+  int64_t needed = 0;
+  if (kind == 4)
+    needed = (width + 7) / 8 * height;
+  else if (kind >= 5)
+    needed = width * height * channels * (maxval > 255 ? 2 : 1);
+  else
+    needed = width * height * channels;
+  return file.size() < start + needed;
+}
+
 // An image file opened for the library; ok() false when it is not a regular
 // file or cannot be opened.
 class ImageFile {
@@ -273,6 +317,10 @@ class ImageFile {
   // declares: a picture cut short is refused rather than shown part grey.
   Dib LoadWhole(FREE_IMAGE_FORMAT format) {
     if (format == FIF_BMP && BmpRowsCutShort(file_)) return Dib();
+    if ((format == FIF_PBM || format == FIF_PBMRAW || format == FIF_PGM || format == FIF_PGMRAW ||
+         format == FIF_PPM || format == FIF_PPMRAW) &&
+        PnmCutShortOrTooLarge(file_))
+      return Dib();
     return UnlessEndedEarly([&] { return Load(format, 0); });
   }
 

@@ -881,7 +881,11 @@ TEST_F(PictureFilesTest, APictureFileCutShortIsRefusedAndNamed) {
   const struct {
     const char* name;
     FREE_IMAGE_FORMAT format;
-  } formats[] = {{"whole.jpg", FIF_JPEG}, {"whole.png", FIF_PNG}, {"whole.bmp", FIF_BMP}, {"whole.gif", FIF_GIF}};
+  } formats[] = {{"whole.jpg", FIF_JPEG},
+                 {"whole.png", FIF_PNG},
+                 {"whole.bmp", FIF_BMP},
+                 {"whole.gif", FIF_GIF},
+                 {"whole.ppm", FIF_PPMRAW}};
   for (const auto& f : formats) {
     SCOPED_TRACE(f.name);
     const QString name = QLatin1String(f.name);
@@ -911,6 +915,17 @@ TEST_F(PictureFilesTest, APictureFileCutShortIsRefusedAndNamed) {
   EXPECT_TRUE(LoadImageBitmap(Path("padding.bmp")));
   cut(QStringLiteral("padding.bmp"), size(QStringLiteral("padding.bmp")) - 1);
   EXPECT_FALSE(LoadImageBitmap(Path("padding.bmp")));
+
+  // A PNM header of a few bytes declaring more pixels than the bound, or more
+  // than the file holds: refused before the library reads (it reads such a
+  // file a sample at a time and gave zeros for what was missing).
+  for (const char* header : {"P6\n65280 5280\n255\n", "P6 # cut\n4000 3000 255\nabc", "P5\n300 200\n65535\nab",
+                             "P4\n800 600\n\x01", "P3\n200 100\n255\n1 2 3",
+                             "P6Tf580\x01 5280\xff" "255\nab"}) {
+    SCOPED_TRACE(header);
+    testsupport::WriteWholeFile(Path("cut.pnm"), QByteArray(header));
+    EXPECT_FALSE(LoadImageBitmap(Path("cut.pnm")));
+  }
 
   // Opened as a picture: the usual word on an unreadable picture, naming it.
   messages.clear();
