@@ -16,6 +16,7 @@
 #include "overlays/ui/frmScale.h"
 #include "overlays/ui/frmShadow.h"
 #include "overlays/ui/frmStrat.h"
+#include "testsupport/ownerplace.h"
 
 namespace overlays {
 namespace {
@@ -54,9 +55,7 @@ TEST(OverlayDialogPlaceTest, OpensCentredOnTheMainWindowAndInsideTheScreen) {
   };
   for (const auto& o : owners) {
     QWidget main;
-    QRect r(QPoint(0, 0), size);
-    r.moveCenter(o.centre);
-    main.setGeometry(r);
+    testsupport::CentreOwnerAt(main, o.centre, size);
     for (const Dialog& d : kDialogs) {
       const std::unique_ptr<QWidget> dialog = d.open(&main);
       dialog->show();
@@ -65,9 +64,7 @@ TEST(OverlayDialogPlaceTest, OpensCentredOnTheMainWindowAndInsideTheScreen) {
     }
   }
   QWidget main;
-  QRect r(QPoint(0, 0), size);
-  r.moveCenter(work.center());
-  main.setGeometry(r);
+  testsupport::CentreOwnerAt(main, work.center(), size);
   for (const Dialog& d : kDialogs) {
     const std::unique_ptr<QWidget> dialog = d.open(&main);
     dialog->show();

@@ -11,6 +11,7 @@
 
 #include "core/programsettings.h"
 #include "pictures/ui/frmPng.h"
+#include "testsupport/ownerplace.h"
 
 namespace pictures {
 namespace {
@@ -134,9 +135,7 @@ TEST(PictureBox, LineLeavesItsEndPixelAndTheForeColour) {
 TEST(ImageOptionsDialog, OpensInsideTheScreenOverAMainWindowPartlyOffIt) {
   const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
   QWidget main;
-  QRect r(0, 0, 700, 500);
-  r.moveCenter(work.topLeft());
-  main.setGeometry(r);
+  testsupport::CentreOwnerAt(main, work.topLeft());
   frmPng dialog(&main);
   dialog.show();
   EXPECT_TRUE(work.contains(dialog.geometry())) << dialog.geometry().x() << "," << dialog.geometry().y();

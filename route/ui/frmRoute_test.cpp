@@ -38,6 +38,7 @@
 #include "terrain/ports.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/ownerplace.h"
 #include "testsupport/testsupport.h"
 
 namespace route {
@@ -152,9 +153,7 @@ TEST_F(RouteWindowTest, LoadFillsTheChoicesAndTheSettings) {
 TEST_F(RouteWindowTest, OpensInsideTheScreenOverAMainWindowPartlyOffIt) {
   const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
   QWidget main;
-  QRect r(0, 0, 700, 500);
-  r.moveCenter(work.bottomRight());
-  main.setGeometry(r);
+  testsupport::CentreOwnerAt(main, work.bottomRight());
   frmRoute f(&main);
   f.show();
   EXPECT_TRUE(work.contains(f.geometry())) << f.geometry().x() << "," << f.geometry().y();
