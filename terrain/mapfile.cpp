@@ -334,6 +334,14 @@ bool LoadMapFile(const QString& path, core::JobSink& sink) {
         if (contents.landCoverRead) {
           s.LandCoverGrid.swap(contents.landCover);
           landCoverRead = true;
+        } else if (s.LandCoverGrid.SameSize(s.ElevationGrid.width(), s.ElevationGrid.height())) {
+          // A file without land cover of its own (one written before the
+          // land-cover part, or with a part of another size) does not take
+          // the previous map's: of the same size, it would pass for this
+          // map's. The single cell is no land cover, as a new project's
+          // without it; with land cover on it is rebuilt below.
+          s.LandCoverGrid.Resize(1, 1);
+          s.LandCoverGrid.Fill(0);
         }
         s.MapFilePath = found;
         result = true;
