@@ -286,7 +286,7 @@ QByteArray EncodeMapFile(const MapRecord& record, const MapCorners& corners, con
   return b;
 }
 
-bool LoadMapFile(const QString& path, core::JobSink& sink) {
+bool LoadMapFile(const QString& path, core::JobSink& sink, QString* notAMapFile) {
   QString p = CleanPath(path);
   if (!p.toLower().endsWith(QLatin1String("map"))) return false;
 
@@ -321,6 +321,7 @@ bool LoadMapFile(const QString& path, core::JobSink& sink) {
     QString error;
     switch (ReadMapFile(found, &contents, &error)) {
       case MapReadStatus::kWrongMagic:
+        if (notAMapFile) *notAMapFile = found;
         sink.GoOn();
         break;
       case MapReadStatus::kFailed:

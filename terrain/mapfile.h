@@ -65,7 +65,10 @@ QByteArray EncodeMapFile(const terrain::MapRecord& record, const terrain::MapCor
 // ends the sink's job (the opening of a project begins one), reported
 // completed once the file was read or found not to be a map file; then a
 // land-cover rebuild, when one is due, runs on the same sink.
-bool LoadMapFile(const QString& path, core::JobSink& sink);
+// notAMapFile, when given, receives the file found when it does not begin
+// with the map file's mark (a map of an older format, or another file):
+// that failure shows no message here, as the open-map command reports it.
+bool LoadMapFile(const QString& path, core::JobSink& sink, QString* notAMapFile = nullptr);
 
 // Writes the terrain model to a map file through a temporary file and a
 // rename, so a failure leaves the previous file intact. True on success.
