@@ -47,6 +47,13 @@ const char kTextUnknown[] =
     "0020063406460627062E062A0647200C0634062F0647002006270633062A00200648002006460647002006A9062706450644003A00200628"
     "064700200025003100200628062706CC062A0020064606CC062706320020062F06270631062F0020064800200025003200200628062706CC"
     "062A0020062F06270631062F";
+// "a network file of version %1, which this program does not read; it reads versions 4000, 3000 and 2000 and files without a version"
+const char kTextUnknownVersion[] =
+    "0641062706CC064400200634062806A90647002006460633062E0647002000250031002006270633062A002006A906470020062706CC0646"
+    "002006280631064606270645064700200622064600200631062700200646064506CC200C062E064806270646062F061B0020062706CC0646"
+    "0020062806310646062706450647002006460633062E0647200C0647062706CC002000340030003000300020064800200033003000300030"
+    "00200648002000320030003000300020064800200641062706CC064400200628062F06480646002006460633062E06470020063106270020"
+    "064506CC200C062E064806270646062F";
 // "the file ends before the study settings and the map name"
 const char kTextNoSettings[] =
     "0641062706CC06440020067E06CC06340020062706320020062A0646063806CC06450627062A002006450637062706440639064700200648"
@@ -385,6 +392,19 @@ bool CountsInRange(int n, int u, int s) {
   return n >= 1 && n <= kMaxNets && u >= 1 && u <= kMaxUnits && s >= 1 && s <= kMaxSystems;
 }
 
+// A version mark of a release this program does not know: a whole number
+// other than the marks read (and the map file's), followed by counts of nets,
+// units and systems in their ranges as in versions 4000 and 3000. A file
+// without a mark begins with its map name's length and text, then the first
+// unit's position, which never reads as such counts, so it is not taken for one.
+bool IsUnknownVersion(float mark, const char* p, int64_t size) {
+  if (!(mark >= 1000.0f && mark <= 1e6f) || mark != std::floor(mark)) return false;
+  if (mark == 4000.0f || mark == 3000.0f || mark == 2000.0f || mark == kMapFileMark) return false;
+  if (size < 10) return false;
+  return CountsInRange(qFromLittleEndian<int16_t>(p + 4), qFromLittleEndian<int16_t>(p + 6),
+                       qFromLittleEndian<int16_t>(p + 8));
+}
+
 // Items 8 to 22, shared by versions 4000, 3000 and 2000. False with a
 // message for a fault in the fixed part; the optional items are taken only
 // while whole ones are left.
@@ -551,6 +571,10 @@ NetworkReadStatus DecodeNetworkFile(const QByteArray& bytes, const QString& name
   const float mark = Mark(bytes.constData());
   try {
     if (mark == kMapFileMark) return NetworkReadStatus::kMapFile;
+    // Read as a file without a mark, a newer release's file gave fifty units
+    // made of its tables' bytes.
+    if (IsUnknownVersion(mark, bytes.constData(), bytes.size()))
+      return fail(Text(kTextUnknownVersion).arg(static_cast<double>(mark)));
     if (mark == 4000.0f || mark == 3000.0f) {
       r.F32Raw();
       if (!r.Has(6)) return fail(Text(kTextNoCounts));

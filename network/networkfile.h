@@ -3,7 +3,8 @@
 // project's study settings, link drawing bytes, map and picture names.
 // Little-endian, packed, records member by member. Version 4000 is written;
 // 4000, 3000, 2000 and files without a version mark are read; a file that
-// begins with the map file's mark 5000 is refused.
+// begins with the map file's mark 5000 is refused, and so is one marked with
+// a version of another release (a whole number followed by counts in range).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

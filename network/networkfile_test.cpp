@@ -197,6 +197,39 @@ TEST(NetworkFile, UnversionedFileHasWestLongitudesPositive) {
   EXPECT_EQ(read.model.NetCount, 25);
 }
 
+// A network file marked with a version this program does not know (one
+// written by a newer release) is refused naming that version; read as a file
+// without a mark it gave fifty units made of its tables' bytes, or a
+// "negative map name length". A file without a mark whose first bytes happen
+// to spell such a number still reads as one.
+TEST(NetworkFile, AnUnknownVersionIsRefusedNamingIt) {
+  const QByteArray v4 = EncodeNetworkFile(Empty(25, 50, 25));
+  for (const float mark : {4100.0f, 4500.0f, 6000.0f, 8000.0f, 16000.0f, 1000.0f}) {
+    SCOPED_TRACE(mark);
+    QByteArray b;
+    PutSingle(b, mark);
+    b.append(v4.mid(4));
+    NetworkFileContents c;
+    QString error;
+    EXPECT_EQ(DecodeNetworkFile(b, QStringLiteral("/p/new.net"), &c, &error), NetworkReadStatus::kFailed);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("/p/new.net: "))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8("نسخه %1").arg(mark))) << error.toStdString();  // version ...
+  }
+
+  NetworkFileContents c = Empty(25, 50, 25);
+  c.model.Units[1].Longitude = 64.13667297f;  // bytes FA 45 80 42: with the empty map name, 8000.0
+  const QByteArray v = EncodeNetworkFile(c);
+  QByteArray b("\x00\x00", 2);
+  b.append(v.mid(10, 50 * 44 + 25 * 50));
+  b.append(v.mid(10 + 50 * 44 + 25 * 50 + 1250 * 3, 25 * 72));
+  QByteArray spelt;
+  PutSingle(spelt, 8000.0f);
+  ASSERT_EQ(b.left(4), spelt);
+  const NetworkFileContents read = Decode(b);
+  EXPECT_EQ(read.Version, 0.0f);
+  EXPECT_EQ(read.model.Units[1].Longitude, -64.13667297f);
+}
+
 TEST(NetworkFile, MapFileMarkIsRefused) {
   QByteArray b;
   PutSingle(b, 5000.0f);

@@ -44,6 +44,15 @@ const char kTextNoNetworkSizes[] =
     "00250031060C00200648062C0648062F00200646062F06270631062F002006CC0627002006270646062F062706320647200C062706CC0020"
     "062F06310020062206460020064606CC0633062A";
 
+// "the map file %1 does not begin with this program's map file mark (5000.0): it is a map of an older format or another file, and the project opened without its map"
+const char kTextMapOfAnotherFormat[] =
+    "0641062706CC06440020064606420634064700200025003100200628062700200639064406270645062A00200641062706CC0644"
+    "002006460642063406470020062706CC06460020062806310646062706450647002000280035003000300030002E003000290020"
+    "0622063A0627063200200646064506CC200C06340648062F003A00200646064206340647200C062706CC00200628062700200642"
+    "06270644062800200642062F06CC064506CC200C062A0631002006CC062700200641062706CC064406CC0020062F06CC06AF0631"
+    "002006270633062A060C002006480020067E063106480698064700200628062F0648064600200646064206340647200C06270634"
+    "002006280627063200200634062F";
+
 // Stored texts of opening and saving.
 const char16_t* const kTextSaved = u"002000A00630062E06CC0631064700200634062F0647002006270633062A";  // " has been saved"
 const char16_t* const kTextCannotSave = u"0639062F064500200627064506A90627064600200630062E06CC063106470020";  // "cannot save "
@@ -347,7 +356,15 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
   // the next map picture and save-map-as. A load that succeeds names the file
   // it found.
   t.MapFilePath = s.MapFileName;
-  core::RunGuarded([&] { terrain::LoadMapFile(s.MapFileName, sink); });
+  QString notAMap;
+  core::RunGuarded([&] { terrain::LoadMapFile(s.MapFileName, sink, &notAMap); });
+  // The map load says nothing of a file without the map file's mark (the
+  // open-map command reports it), so an old project whose map is of an older
+  // format opened on the blank grid without a word.
+  if (!notAMap.isEmpty())
+    core::ShowMessage(core::ResolveText(kTextMapOfAnotherFormat)
+                          .arg(QDir::toNativeSeparators(QFileInfo(notAMap).absoluteFilePath())),
+                      core::vbExclamation);
   for (const QString& picture : c.Pictures) {
     sink.Begin(1);
     sink.Status(core::JobStatusText(1) + QLatin1Char(' ') + core::GetFileNamePart(picture));

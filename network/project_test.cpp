@@ -221,6 +221,32 @@ TEST_F(ProjectTest, AMapThatCannotBeLoadedLeavesNoChangedMapToSave) {
   }
 }
 
+// A project whose map file is there but of another format (a map file of an
+// older version, without the mark its first four bytes carry) opened with
+// the blank grid, the status line saying the map was opened, and nothing
+// else: it now says so, naming the file. A map that is missing stays silent,
+// as a project from another computer often finds its map elsewhere.
+TEST_F(ProjectTest, AProjectWhoseMapIsOfAnOlderFormatSaysSo) {
+  const QString path = Path(QStringLiteral("old.net"));
+  const QString map = Path(QStringLiteral("old.map"));
+  QByteArray older(96 + 2 * 4 * 3, '\0');  // a grid of 4 x 3 behind a header without the mark
+  older[0] = 4, older[4] = 3;
+  ASSERT_TRUE(testsupport::WriteWholeFile(map, older));
+  NetworkState().MapFileName = QStringLiteral("old.map");
+  ASSERT_TRUE(SaveNetworkFile(path));
+  messages_.clear();
+  OpenNetworkFile(path, true);
+  ASSERT_EQ(messages_.size(), 1) << messages_.join(u'\n').toStdString();
+  EXPECT_TRUE(messages_[0].contains(QDir::toNativeSeparators(map))) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("5000"))) << messages_[0].toStdString();  // the mark it lacks
+  EXPECT_FALSE(terrain::TerrainState().ElevationGrid.SameSize(4, 3));
+
+  QFile::remove(map);
+  messages_.clear();
+  OpenNetworkFile(path, true);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+}
+
 // A set from before save stamps, copied without its network table: its unit
 // rows would land in the open project's arrays (or the open project would
 // simply take the set's name), so the set is refused like any bad file.

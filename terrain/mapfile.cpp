@@ -286,7 +286,7 @@ QByteArray EncodeMapFile(const MapRecord& record, const MapCorners& corners, con
   return b;
 }
 
-bool LoadMapFile(const QString& path, core::JobSink& sink) {
+bool LoadMapFile(const QString& path, core::JobSink& sink, QString* notAMapFile) {
   QString p = CleanPath(path);
   if (!p.toLower().endsWith(QLatin1String("map"))) return false;
 
@@ -321,6 +321,7 @@ bool LoadMapFile(const QString& path, core::JobSink& sink) {
     QString error;
     switch (ReadMapFile(found, &contents, &error)) {
       case MapReadStatus::kWrongMagic:
+        if (notAMapFile) *notAMapFile = found;
         sink.GoOn();
         break;
       case MapReadStatus::kFailed:
@@ -334,6 +335,14 @@ bool LoadMapFile(const QString& path, core::JobSink& sink) {
         if (contents.landCoverRead) {
           s.LandCoverGrid.swap(contents.landCover);
           landCoverRead = true;
+        } else if (s.LandCoverGrid.SameSize(s.ElevationGrid.width(), s.ElevationGrid.height())) {
+          // A file without land cover of its own (one written before the
+          // land-cover part, or with a part of another size) does not take
+          // the previous map's: of the same size, it would pass for this
+          // map's. The single cell is no land cover, as a new project's
+          // without it; with land cover on it is rebuilt below.
+          s.LandCoverGrid.Resize(1, 1);
+          s.LandCoverGrid.Fill(0);
         }
         s.MapFilePath = found;
         result = true;

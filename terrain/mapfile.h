@@ -59,11 +59,16 @@ QByteArray EncodeMapFile(const terrain::MapRecord& record, const terrain::MapCor
                          const terrain::ElevationGrid& grid, const terrain::LandCoverGrid& landCover);
 
 // Reads a map file into the terrain model; true when the grid was read. A
-// failure leaves the model, MapFilePath and MapModified as they were. It
+// failure leaves the model, MapFilePath and MapModified as they were. A file
+// without land cover of this grid's size leaves no land cover of that size
+// from the map before (it is rebuilt when land cover is on). It
 // ends the sink's job (the opening of a project begins one), reported
 // completed once the file was read or found not to be a map file; then a
 // land-cover rebuild, when one is due, runs on the same sink.
-bool LoadMapFile(const QString& path, core::JobSink& sink);
+// notAMapFile, when given, receives the file found when it does not begin
+// with the map file's mark (a map of an older format, or another file):
+// that failure shows no message here, as the open-map command reports it.
+bool LoadMapFile(const QString& path, core::JobSink& sink, QString* notAMapFile = nullptr);
 
 // Writes the terrain model to a map file through a temporary file and a
 // rename, so a failure leaves the previous file intact. True on success.

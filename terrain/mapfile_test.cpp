@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "terrain/landcover/landcover.h"
 #include "terrain/maphistory.h"
 #include "terrain/sampling.h"
 #include "terrain/terraintestsupport.h"
@@ -298,6 +299,42 @@ TEST_F(TerrainTest, LandCoverPartOfAnotherSizeIsSkippedAndRebuilt) {
   TerrainState().LandCoverGrid.Resize(3, 3);
   ASSERT_TRUE(LoadMapFile(bare, ProgramJob()));
   EXPECT_EQ(TerrainState().LandCoverGrid.width(), 3);
+}
+
+// A map whose file has no land cover of its own (one written before the
+// land-cover part, or saved with another size of it) never takes the land
+// cover of the map loaded before: with land cover off, a previous map of the
+// same size left its classes standing as this map's, so turning land cover
+// on used them in this map's profiles, and saving this map wrote them into
+// its file.
+TEST_F(TerrainTest, AMapWithoutLandCoverDoesNotTakeThePreviousMapsLandCover) {
+  MakeModel(6, 5, 6, 5);  // map A, with land cover of its own
+  const QString withLandCover = Path("a.map");
+  ASSERT_TRUE(SaveMapFile(withLandCover));
+  MakeModel(6, 5, 1, 1);  // map B, of the same size, from a file that ends after its grid
+  TerrainState().ElevationGrid.Fill(250);
+  const QString older = Path("b.map");
+  ASSERT_TRUE(SaveMapFile(older));
+  ASSERT_TRUE(WriteBytes(older, testsupport::ReadWholeFile(older).left(96 + 60)));
+
+  ResetTerrainState();
+  TerrainState().UseLandCover = 0;
+  ASSERT_TRUE(LoadMapFile(withLandCover, ProgramJob()));
+  ASSERT_TRUE(TerrainState().LandCoverGrid.SameSize(6, 5));
+  ASSERT_TRUE(LoadMapFile(older, ProgramJob()));
+  EXPECT_EQ(TerrainState().ElevationGrid.At(5, 4), 250);
+  EXPECT_FALSE(TerrainState().LandCoverGrid.SameSize(6, 5));
+
+  const QString saved = Path("b2.map");
+  ASSERT_TRUE(SaveMapFile(saved));
+  EXPECT_EQ(QFileInfo(saved).size(), 96 + 60 + 8 + 1);  // no land-cover part of A's
+
+  // Land cover turned on: built for this map (no sources: all water), not A's classes.
+  TerrainState().UseLandCover = -1;
+  RefreshLandCover(false);
+  ASSERT_TRUE(TerrainState().LandCoverGrid.SameSize(6, 5));
+  EXPECT_EQ(TerrainState().LandCoverGrid.At(5, 4), 0);  // A's class there: 29 % 15 = 14
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(TerrainTest, SaveReplacesLargerFileAndFailureKeepsOldFile) {
