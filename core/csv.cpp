@@ -141,6 +141,33 @@ QIODevice* Utf16AsUtf8Device(QIODevice& file, qint64 limit, QBuffer& converted) 
   return &converted;
 }
 
+QByteArray LoneCrLinesAsLf(QByteArray bytes) {
+  if (bytes.contains('\r') && !bytes.contains('\n')) bytes.replace('\r', '\n');
+  return bytes;
+}
+
+QIODevice* LoneCrLinesAsLfDevice(QIODevice& file, qint64 limit, QBuffer& converted) {
+  if (file.isSequential()) return &file;
+  const qint64 start = file.pos();
+  QByteArray bytes;
+  bool lf = false, cr = false;
+  while (!lf && bytes.size() <= limit) {
+    const QByteArray chunk = file.read(64 * 1024);
+    if (chunk.isEmpty()) break;
+    lf = chunk.contains('\n');
+    cr = cr || chunk.contains('\r');
+    bytes += chunk;
+  }
+  if (lf || !cr || bytes.size() > limit || !file.atEnd()) {
+    file.seek(start);
+    return &file;
+  }
+  converted.close();
+  converted.setData(bytes.replace('\r', '\n'));
+  converted.open(QIODevice::ReadOnly);
+  return &converted;
+}
+
 QByteArray WithoutEndOfFileMarks(const QByteArray& bytes) {
   qsizetype size = bytes.size();
   while (size > 0 && bytes[size - 1] == '\x1a') --size;

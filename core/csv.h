@@ -50,6 +50,19 @@ QByteArray Utf16AsMarkedUtf8(const QByteArray& bytes);
 // nothing read. Null when the UTF-16 text is longer than limit.
 QIODevice* Utf16AsUtf8Device(QIODevice& file, qint64 limit, QBuffer& converted);
 
+// Line ends of a text with CRs and no LF at all (a classic Mac editor's or
+// spreadsheet's: its line ends are lone CRs): the same text with each CR an
+// LF. Any other text as it is: a CR before an LF (CR LF, an editor's CR CR
+// LF) is no line end, and the line readers drop it.
+QByteArray LoneCrLinesAsLf(QByteArray bytes);
+// The device to read a text's lines from: for one whose text from its
+// position on has CRs and no LF, `converted`, holding that text (at most
+// limit bytes) as LoneCrLinesAsLf gives it, opened for reading; any other
+// device itself, at the position it was (a longer text of lone CRs too, as
+// one line), and a sequential device as it is. Only the text up to its
+// first LF is looked at.
+QIODevice* LoneCrLinesAsLfDevice(QIODevice& file, qint64 limit, QBuffer& converted);
+
 // A text file's bytes without the end-of-file marks (Ctrl-Z, 0x1A) an old
 // editor may leave as its last bytes; a Ctrl-Z inside the text stays.
 QByteArray WithoutEndOfFileMarks(const QByteArray& bytes);

@@ -103,4 +103,55 @@ TEST(ReadBoundedLine, LinesWithinAndPastTheBound) {
   EXPECT_TRUE(file.atEnd());
 }
 
+// Line ends: a text with CRs and no LF at all (a classic Mac editor's or
+// spreadsheet's) has its CRs as line ends, where its lines were read as one;
+// CR LF, LF and an editor's CR CR LF read as before, a blank line between
+// lone CRs stays a blank line, and a device is read from where it was.
+TEST(LoneCrLinesAsLf, TheLinesOfEveryLineEnd) {
+  const auto fieldCounts = [](QIODevice& in) {
+    std::vector<int> counts;
+    while (!in.atEnd()) {
+      QStringList fields(2);
+      counts.push_back(core::ReadCsvRecord(in, fields, 2));
+    }
+    return counts;
+  };
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    std::vector<int> counts;  // the fields of each record read
+  } cases[] = {
+      {"CR LF", "h,1\r\na,2\r\n\r\nb,3\r\n", {2, 2, 0, 2}},
+      {"LF", "h,1\na,2\n\nb,3", {2, 2, 0, 2}},
+      {"CR", "h,1\ra,2\r\rb,3\r", {2, 2, 0, 2}},
+      {"CR CR LF", "h,1\r\r\na,2\r\r\n\r\r\nb,3\r\r\n", {2, 2, 0, 2}},
+      {"CRs beside an LF", "h,1\ra,2\nb,3\r", {2, 2}},
+      {"no line end", "h,1", {2}},
+  };
+  for (const Case& c : cases) {
+    QByteArray data = "skip" + c.bytes;
+    QBuffer file(&data);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.seek(4));
+    QBuffer converted;
+    EXPECT_EQ(fieldCounts(*core::LoneCrLinesAsLfDevice(file, 1 << 20, converted)), c.counts) << c.name;
+    QByteArray bytes = core::LoneCrLinesAsLf(c.bytes);
+    QBuffer whole(&bytes);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fieldCounts(whole), c.counts) << c.name;
+  }
+}
+
+// Past the bound a text of lone CRs is read as it was, from where it was.
+TEST(LoneCrLinesAsLf, BeyondTheBoundTheDeviceIsAsItWas) {
+  QByteArray data = "a\rb\rc\r";
+  QBuffer file(&data);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QBuffer converted;
+  EXPECT_EQ(core::LoneCrLinesAsLfDevice(file, 5, converted), &file);
+  EXPECT_EQ(file.pos(), 0);
+  EXPECT_EQ(core::LoneCrLinesAsLfDevice(file, 6, converted), &converted);
+  EXPECT_EQ(converted.readAll(), QByteArray("a\nb\nc\n"));
+}
+
 }  // namespace

@@ -55,8 +55,10 @@ bool LabelRecordFromFields(const QStringList& fields, float longitudeSign, bool 
 bool DecodeLabelFile(const QByteArray& file, const QString& path, bool citiesFile, std::vector<LabelRecord>& records,
                      QString* error) {
   // An old editor's end-of-file marks after the last text are none of it; a
-  // file saved as UTF-16 is read as that text, in UTF-8.
-  const QByteArray bytes = core::WithoutEndOfFileMarks(core::Utf16AsMarkedUtf8(file));
+  // file saved as UTF-16 is read as that text, in UTF-8; one an old Mac
+  // editor saved has its lone CRs as line ends (read as it was, its lines
+  // were one and no label was read).
+  const QByteArray bytes = core::WithoutEndOfFileMarks(core::LoneCrLinesAsLf(core::Utf16AsMarkedUtf8(file)));
   auto fail = [&](const QString& what) {
     if (error) *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), what);
     return false;

@@ -66,8 +66,10 @@ UnitExportResult ExportUnitList(network::NetworkModel& m, const std::vector<bool
         result.Style = core::vbCritical;
         return result;
       }
-      // A list saved as UTF-16 is added to as the same text in UTF-8.
-      old = core::Utf16AsMarkedUtf8(existing.readAll());
+      // A list saved as UTF-16 is added to as the same text in UTF-8, one
+      // whose line ends are lone CRs with LFs (the units added end in CR LF,
+      // which would join its lines as one).
+      old = core::LoneCrLinesAsLf(core::Utf16AsMarkedUtf8(existing.readAll()));
     }
     bool add = false;
     if (!old.isEmpty()) {
@@ -127,8 +129,11 @@ UnitListRead ReadUnitListFile(const QString& path) {
   }
   // A list a spreadsheet saved as "Unicode text" (UTF-16) is read as the
   // same text in UTF-8; read byte by byte, no line of it was a list's.
-  QBuffer converted;
+  QBuffer converted, loneCrAsLf;
   QIODevice* in = core::Utf16AsUtf8Device(file, kMaxUnitListBytes, converted);
+  // A list an old Mac editor saved has lone CRs as its line ends: read as
+  // it was, its lines were one, and no unit was read.
+  if (in) in = core::LoneCrLinesAsLfDevice(*in, kMaxUnitListBytes, loneCrAsLf);
   if (!in) {
     read.Read = false;
     read.Message = core::ResolveText(kTooLarge) + QStringLiteral("\r\n") + path;

@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 
 #include "core/paths.h"
+#include "core/tempfiles.h"
 #include "core/texts.h"
 #include "editors/labelsfile.h"
 #include "editors/numberforms.h"
@@ -187,6 +188,33 @@ TEST_F(UnitListFiles, LabelsFormKeepsNamesWithDoubleQuotes) {
     EXPECT_EQ(e.Unit.Longitude, -70.25f);
     EXPECT_EQ(e.Unit.BackColor, 0x00FF00);
     EXPECT_EQ(e.Unit.Style, 0);
+  }
+}
+
+// A list an old Mac editor saved: lone CRs as line ends (CR with no LF
+// anywhere). Either form reads as with CR LF, LF or an editor's CR CR LF (its
+// lines were read as one, and no unit came in), and units added to it are
+// read after its own.
+TEST_F(UnitListFiles, EveryLineEndReadsTheSameListAndTakesUnitsAdded) {
+  NetworkModel m = Fixture();
+  std::vector<bool> one(5, false);
+  one[3] = true;
+  for (const char* form : {"txt", "dat"}) {
+    for (const char* ending : {"\r\n", "\n", "\r", "\r\r\n"}) {
+      const QString path = Path(QStringLiteral("ends%1.%2").arg(QString::fromLatin1(QByteArray(ending).toHex()),
+                                                                QString::fromLatin1(form)));
+      SCOPED_TRACE(path.toStdString());
+      ASSERT_TRUE(ExportUnitList(m, std::vector<bool>(5, true), path, {}).Written);
+      ASSERT_TRUE(core::WriteFileAtomically(path, Bytes(path).replace("\r\n", ending), nullptr));
+      const LoadedUnitList read = ReadUnitListFile(path).List;
+      ASSERT_EQ(read.Count, 4);
+      EXPECT_FLOAT_EQ(read.Entries[3].Unit.Latitude, 47.4f);
+
+      ASSERT_TRUE(ExportUnitList(m, one, path, [] { return ExistingListChoice::Add; }).Written);
+      const LoadedUnitList back = ReadUnitListFile(path).List;
+      ASSERT_EQ(back.Count, 5);
+      EXPECT_EQ(back.Entries[4].Unit.Name, read.Entries[3].Unit.Name);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "network/csvset.h"
 
 #include <QDateTime>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -256,7 +257,7 @@ namespace {
 
 // The save stamp of a set file: the second field of its first line, read in
 // either separator; empty when the line has one field.
-QString SaveStampOf(QFile& f, bool utf8 = false) {
+QString SaveStampOf(QIODevice& f, bool utf8 = false) {
   const qint64 at = f.pos();
   const QByteArray line = f.readLine(core::kMaxCsvLineBytes);
   f.seek(at);
@@ -485,11 +486,15 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
         currentLine = 0;
         return stop(core::ResolveText(kTextCannotOpen));
       }
+      // A file an old Mac spreadsheet saved has lone CRs as its line ends:
+      // read as it was, all its lines were one.
+      QBuffer loneCrAsLf;
+      QIODevice& in = *core::LoneCrLinesAsLfDevice(f, kMaxCsvFileBytes, loneCrAsLf);
       // A file a spreadsheet saved again as UTF-8 behind the mark is UTF-8
       // text after it; any other is code page text.
-      const bool utf8 = core::SkipUtf8Mark(f);
+      const bool utf8 = core::SkipUtf8Mark(in);
       // Every file of a stamped set comes from the same save as its index.
-      const QString stamp = SaveStampOf(f, utf8);
+      const QString stamp = SaveStampOf(in, utf8);
       if (fi == 0) {
         setStamp = stamp;
       } else if (!setStamp.isEmpty() && stamp != setStamp) {
@@ -500,8 +505,8 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
       int16_t key = kNone;
       int lineInSection = 0;
       currentLine = 0;
-      while (!f.atEnd()) {
-        const int n = utf8 ? core::ReadCsvRecordUtf8(f, fields, mode) : core::ReadCsvRecord(f, fields, mode);
+      while (!in.atEnd()) {
+        const int n = utf8 ? core::ReadCsvRecordUtf8(in, fields, mode) : core::ReadCsvRecord(in, fields, mode);
         ++currentLine;
         ++lineInSection;
         const QString s = fields.isEmpty() ? QString() : fields[0].trimmed().toLower();

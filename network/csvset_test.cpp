@@ -458,6 +458,33 @@ TEST_F(CsvSetTest, FilesSavedAsUtf8BehindTheMarkReadAsUtf8) {
   EXPECT_TRUE(r.model.IsMember(4, 3));
 }
 
+// A set whose files an old Mac spreadsheet saved: lone CRs as line ends (CR
+// with no LF anywhere). Each file reads as with CR LF, LF or an editor's CR
+// CR LF; its lines were read as one, and the set was refused.
+TEST_F(CsvSetTest, EveryLineEndReadsTheSameSet) {
+  for (const char* ending : {"\r\n", "\n", "\r", "\r\r\n"}) {
+    SCOPED_TRACE(QByteArray(ending).toPercentEncoding().toStdString());
+    const QString folder = Path(QString::fromLatin1(QByteArray(ending).toHex()));
+    QDir().mkpath(folder);
+    const QString index = folder + QStringLiteral("/Ends.csv");
+    QString error;
+    ASSERT_TRUE(WriteCsvSet(Sample(), index, u',', QStringLiteral("Zavrel"), &error));
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+      QFile f(folder + QLatin1Char('/') + name);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      const QByteArray bytes = f.readAll().replace("\r\n", ending);
+      f.close();
+      ASSERT_TRUE(testsupport::WriteWholeFile(f.fileName(), bytes));
+    }
+    const NetworkFileContents r = Read(index);
+    EXPECT_EQ(r.model.UnitCount, 6);
+    EXPECT_EQ(r.model.Units[3].Name.trimmed(), QString::fromUtf8("تهران \"3\""));
+    EXPECT_TRUE(r.model.IsMember(4, 3));
+    EXPECT_FLOAT_EQ(r.model.Systems[1].TxPower, 10);
+    EXPECT_EQ(r.LandHeightFileName, QStringLiteral("heights.txt"));
+  }
+}
+
 // A copied set lists the original's tables by their full paths. Its own
 // tables beside it are of its save; the original's, once that was saved
 // again, are of another, and the copy was refused as a mix of two saves.

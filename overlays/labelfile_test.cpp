@@ -122,6 +122,24 @@ TEST_F(LabelFileTest, AnEndOfFileMarkIsNoLetterOfTheLastText) {
   EXPECT_EQ(records[1].text, QStringLiteral("Tehran"));
 }
 
+// A labels file an old Mac editor saved: lone CRs as line ends (CR with no
+// LF anywhere). It reads as with CR LF, LF or an editor's CR CR LF; read as
+// one line, it gave no label at all.
+TEST_F(LabelFileTest, EveryLineEndGivesTheSameLabels) {
+  for (const char* ending : {"\r\n", "\n", "\r", "\r\r\n"}) {
+    SCOPED_TRACE(QByteArray(ending).toHex().toStdString());
+    const QByteArray body = QByteArray("zavrel\r\nFF,35.5,51,AB,4\r\n\r\nFF,35.25,52,Tehran,0,-1\r\n").replace("\r\n", ending);
+    std::vector<editors::LabelRecord> records;
+    ASSERT_TRUE(editors::DecodeLabelFile(body, QStringLiteral("ends.dat"), false, records, nullptr));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].text, QStringLiteral("AB"));
+    EXPECT_EQ(records[0].longitude, 51.0f);
+    EXPECT_EQ(records[0].placement, 4);
+    EXPECT_EQ(records[1].text, QStringLiteral("Tehran"));
+    EXPECT_EQ(records[1].box, editors::LabelBox::None);
+  }
+}
+
 TEST_F(LabelFileTest, MissingOrOversizedFilesDrawNothing) {
   AnnotationStandIn picture(201, 101, 50, 36, 52, 35);
   DrawLabelFile(&picture, dir_.filePath(QStringLiteral("none.dat")));

@@ -182,6 +182,23 @@ TEST_F(ObjectEditorTest, EditingLinesAndLabels) {
   EXPECT_EQ(editor_.lines[7], QStringLiteral("47.7,9.7,1,120"));
 }
 
+// A labels file an old Mac editor saved (lone CRs as line ends, no LF
+// anywhere) loads the lines it loads with CR LF, LF or an editor's CR CR LF;
+// read as one line, it was refused for its first line.
+TEST_F(ObjectEditorTest, ALabelsFileOfEveryLineEndLoadsTheSameLines) {
+  const QByteArray body = "Zavrel Labels\r\nFF,47.25,9.34,Saentis,2,0\r\nFF,47.5,9.5,Pfaender\r\n";
+  ASSERT_TRUE(editor_.Load(Write("crlf.dat", body), {}, nullptr));
+  const QStringList expected = editor_.lines;
+  ASSERT_GE(expected.size(), 3);
+  for (const char* ending : {"\n", "\r", "\r\r\n"}) {
+    SCOPED_TRACE(QByteArray(ending).toHex().toStdString());
+    QString error;
+    ASSERT_TRUE(editor_.Load(Write("ends.dat", QByteArray(body).replace("\r\n", ending)), {}, &error))
+        << error.toStdString();
+    EXPECT_EQ(editor_.lines, expected);
+  }
+}
+
 // A label text with double quotes is saved so that the map's label reader
 // gets it whole with its placement and box, and loading and saving the file
 // again gives the same bytes (an odd quote took the rest of the line into the

@@ -19,35 +19,6 @@ const char kLargerThan64MiB[] =
     "06280632063106AF200C062A06310020062706320020003600340020064506AF06270628062706CC062A002006270633062A";
 constexpr qint64 kUtf16FileLimit = 64 << 20;
 
-// The device to read the lines from. A text with CRs and no LF at all (a
-// classic Mac editor's or spreadsheet's: its line ends are lone CRs) is read
-// whole, up to the bound of a UTF-16 file, into `converted` with each CR an
-// LF: read as it was, its lines were one and only the first job ran. Any
-// other text is read from the device itself, from where it was; a CR before
-// an LF (CR LF, an editor's CR CR LF) stays no line end, so no blank line
-// appears to end a batch early.
-QIODevice* LoneCrLinesAsLf(QIODevice& device, QBuffer& converted) {
-  if (device.isSequential()) return &device;
-  const qint64 start = device.pos();
-  QByteArray bytes;
-  bool lf = false, cr = false;
-  while (!lf && bytes.size() <= kUtf16FileLimit) {
-    const QByteArray chunk = device.read(64 * 1024);
-    if (chunk.isEmpty()) break;
-    lf = chunk.contains('\n');
-    cr = cr || chunk.contains('\r');
-    bytes += chunk;
-  }
-  if (lf || !cr || bytes.size() > kUtf16FileLimit || !device.atEnd()) {
-    device.seek(start);
-    return &device;
-  }
-  converted.close();
-  converted.setData(bytes.replace('\r', '\n'));
-  converted.open(QIODevice::ReadOnly);
-  return &converted;
-}
-
 }  // namespace
 
 bool IsNumericBatchField(int field) {
@@ -130,7 +101,9 @@ bool BatchJobReader::Start() {
   // A UTF-16 file is read as UTF-8: its lines split at LF as any other's.
   if (device_) device_ = core::Utf16AsUtf8Device(*device_, kUtf16FileLimit, utf16AsUtf8_);
   if (!device_) return false;
-  device_ = LoneCrLinesAsLf(*device_, loneCrAsLf_);
+  // A text with CRs and no LF at all has its CRs as line ends: read as it
+  // was, its lines were one and only the first job ran.
+  device_ = core::LoneCrLinesAsLfDevice(*device_, kUtf16FileLimit, loneCrAsLf_);
   utf8_ = core::SkipUtf8Mark(*device_);
   return true;
 }

@@ -48,6 +48,14 @@ constexpr int16_t kAreaGraded = 4;
 // the colour table (and is stored so in projects), so black, chosen as the
 // single colour, is kept as colour value 1 (red 1: practically black).
 constexpr int32_t SingleAreaColor(int32_t colour) { return colour == 0 ? 1 : colour; }
+// The area colour the interference, Fresnel and best-site dialogs keep for
+// the fill colour they draw with (`chosen`, black 0 drawn black): black as
+// SingleAreaColor keeps it, so the next polar dialog opens with a black
+// single fill, not the colour table; a black swatch that showed the table's
+// 0 (`held`) keeps the table, as nothing else was chosen.
+constexpr int32_t KeptAreaColor(int32_t chosen, int32_t held) {
+  return chosen == 0 && held == 0 ? 0 : SingleAreaColor(chosen);
+}
 
 struct StudyStateRecord {
   float StudyLowThreshold = -107;   // setting CovLow

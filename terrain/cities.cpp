@@ -25,9 +25,12 @@ QStringList ReadCityList(const QString& path) {
   // A list an editor saved as UTF-16 is read as that text in UTF-8; one
   // behind the UTF-8 mark is UTF-8 after it, so its header is seen (read as
   // code page bytes it was not, and every longitude was taken as west).
-  QBuffer converted;
+  QBuffer converted, loneCrAsLf;
   QIODevice* in = core::Utf16AsUtf8Device(file, kMaxCityListBytes, converted);
   if (!in) return list;
+  // One an old Mac editor saved has lone CRs as its line ends: read as it
+  // was, its lines were one.
+  in = core::LoneCrLinesAsLfDevice(*in, kMaxCityListBytes, loneCrAsLf);
   const bool utf8 = core::SkipUtf8Mark(*in);
   double sign = -1;
   const QString header = QStringLiteral("Zavrel Labels").left(5).toLower();

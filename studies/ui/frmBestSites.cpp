@@ -444,7 +444,7 @@ void frmBestSites::Command3_Click() {
   save("SavMobPic", QString::number(SaveCoveragePictures));
   save("WayUseNet", QString::number(PointMode));
   save("CovDir", QString::number(s.CoverageDirection));
-  net.CoverageSettings.AreaColor = SwatchColour(Shape1);
+  net.CoverageSettings.AreaColor = KeptAreaColor(SwatchColour(Shape1), net.CoverageSettings.AreaColor);
   hide();
   // An incomplete choice ends Draw silently; the dialog stays loaded.
   auto incomplete = [this] {

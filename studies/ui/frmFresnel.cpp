@@ -247,7 +247,7 @@ void frmFresnel::Command1_Click() {
   if (t4) r.maxRangeKm = static_cast<float>(std::max<double>(r.minRangeKm, std::min(1000.0, *t4)));
   r.uniform = Check1->isChecked();
   // What the project keeps of it.
-  cs.AreaColor = r.color;
+  cs.AreaColor = KeptAreaColor(r.color, cs.AreaColor);
   study.FresnelMin = r.fresnelMin;
   study.FresnelMax = r.fresnelMax;
   cs.AzimuthMin = r.azimuthMin;

@@ -588,7 +588,8 @@ void frmInterference::Command2_Click() {
   const int16_t unit = ThresholdUnitChosen();
   net.CoverageSettings.ThresholdMode = unit;
   s.StudyLowThreshold = InterferenceLowAtDraw(unit, Text1->text().trimmed(), s.StudyLowThreshold);
-  net.CoverageSettings.AreaColor = SwatchColour(Shape1[0]);
+  const int32_t areaColour = SwatchColour(Shape1[0]);
+  net.CoverageSettings.AreaColor = KeptAreaColor(areaColour, net.CoverageSettings.AreaColor);
   s.InterferenceColor = SwatchColour(Shape1[1]);
   s.DelayWindowColor = SwatchColour(Shape1[2]);
   net.StudyTxUnit = Unit(0);
@@ -634,7 +635,7 @@ void frmInterference::Command2_Click() {
   r.low = s.StudyLowThreshold;
   r.high = s.StudyHighThreshold;
   r.minSI = s.StudyMinSI;
-  r.areaColor = net.CoverageSettings.AreaColor;
+  r.areaColor = areaColour;
   r.interferenceColor = s.InterferenceColor;
   r.delayColor = s.DelayWindowColor;
   r.maxDelay = s.MaxDelay;

@@ -6,6 +6,7 @@
 
 #include "core/jobsink.h"
 #include "core/paths.h"
+#include "core/texts.h"
 #include "terrain/cities.h"
 #include "terrain/extract/extract.h"
 #include "terrain/extract/extract_testfixtures.h"
@@ -325,22 +326,33 @@ TEST_F(ReaderTest, CityListTextsAndNumbers) {
 // A city list an editor saved behind the UTF-8 mark or as UTF-16 (to keep
 // its Persian names): the header after the mark still says east positive.
 // Read as code page bytes the header was not seen, so every city's
-// longitude was taken as west (Tehran at 51.4 W) and its name garbled.
-TEST_F(ReaderTest, CityListSavedAsUtf8OrUtf16) {
-  const QString text = QStringLiteral(u"Zavrel Labels\r\n1,35.7,51.4,تهران\r\n");
+// longitude was taken as west (Tehran at 51.4 W) and its name garbled. One
+// an old Mac editor saved, with lone CRs as line ends, in any of these
+// forms: read as one line, it listed its first city alone, its name
+// running on into the next record.
+TEST_F(ReaderTest, CityListSavedAsUtf8OrUtf16OrWithLoneCrs) {
+  const QString text = QStringLiteral(u"Zavrel Labels\r\n1,35.7,51.4,تهران\r\n1,29.6,52.5,Shiraz\r\n");
+  QString loneCrs = text;
+  loneCrs.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
   const QByteArray forms[] = {"\xEF\xBB\xBF" + text.toUtf8(),
-                              "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(text))};
+                              "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(text)),
+                              core::WideToCodePage(loneCrs),
+                              "\xEF\xBB\xBF" + loneCrs.toUtf8(),
+                              "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(loneCrs))};
   for (const QByteArray& bytes : forms) {
-    SCOPED_TRACE(bytes.left(2).toHex().toStdString());
+    SCOPED_TRACE(bytes.left(20).toHex().toStdString());
     ASSERT_TRUE(testing::WriteBytes(Path("cities.dat"), bytes));
     const QStringList list = ReadCityList(Path("cities.dat"));
-    ASSERT_EQ(list.size(), 1);
+    ASSERT_EQ(list.size(), 2);
     QString name;
     double lat = 0, lon = 0;
-    ASSERT_TRUE(ParseCityListEntry(list[0], &name, &lat, &lon));
+    ASSERT_TRUE(ParseCityListEntry(list[1], &name, &lat, &lon));
     EXPECT_EQ(name, QStringLiteral(u"تهران"));
     EXPECT_DOUBLE_EQ(lat, 35.7);
     EXPECT_DOUBLE_EQ(lon, 51.4);
+    ASSERT_TRUE(ParseCityListEntry(list[0], &name, &lat, &lon));
+    EXPECT_EQ(name, QStringLiteral("Shiraz"));
+    EXPECT_DOUBLE_EQ(lon, 52.5);
   }
 }
 

@@ -144,9 +144,12 @@ std::vector<ServerListEntry> ReadServerList(const QString& path) {
   // behind the UTF-8 mark is UTF-8 after it (read as code page bytes, the
   // mark made the first record's kind another word and the first server
   // was left out).
-  QBuffer converted;
+  QBuffer converted, loneCrAsLf;
   QIODevice* in = core::Utf16AsUtf8Device(file, kMaxServerListBytes, converted);
   if (!in) return list;
+  // One an old Mac editor saved has lone CRs as its line ends: read as it
+  // was, its lines were one.
+  in = core::LoneCrLinesAsLfDevice(*in, kMaxServerListBytes, loneCrAsLf);
   const bool utf8 = core::SkipUtf8Mark(*in);
   // Only the first three fields of a record count.
   QStringList fields(3);

@@ -1,6 +1,8 @@
 #include "terrain/landcover/landcoverclasses.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +13,7 @@
 #include "core/tempfiles.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
+#include "core/settings.h"
 #include "core/texts.h"
 #include "terrain/terrainstate.h"
 
@@ -151,6 +154,18 @@ QByteArray FormatLandHeightFile(const std::array<LandHeightRow, 15>& rows, const
 bool SaveLandHeightFile(const QString& path, const std::array<LandHeightRow, 15>& rows,
                         const LandHeightExtrasRecord& extras, QString* error) {
   return core::WriteFileAtomically(path, FormatLandHeightFile(rows, extras), error);
+}
+
+void SaveLandHeightFileSetting() {
+  const QString name = core::Normalise(TerrainState().LandHeightFile.trimmed());
+  // A name with a drive letter is another system's whole name.
+  const bool relative = !name.isEmpty() && QFileInfo(name).isRelative() &&
+                        !(name.size() > 1 && name.at(1) == QLatin1Char(':'));
+  if (!relative) {
+    core::SaveProgramSetting(QStringLiteral("LandHeightFile"));
+    return;
+  }
+  core::SaveSettingValue(QStringLiteral("LandHeightFile"), QDir::cleanPath(QDir::current().absoluteFilePath(name)));
 }
 
 }  // namespace terrain

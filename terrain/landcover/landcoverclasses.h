@@ -64,4 +64,11 @@ QByteArray FormatLandHeightFile(const std::array<LandHeightRow, 15>& rows, const
 bool SaveLandHeightFile(const QString& path, const std::array<LandHeightRow, 15>& rows,
                         const LandHeightExtrasRecord& extras, QString* error);
 
+// Stores LandHeightFile in the program's settings. A name relative to the
+// current folder (as a project names its file, the project's folder then
+// current) is stored whole, as the current folder makes it: kept relative, it
+// was read at the next start against whatever folder was current then, and
+// named no file or another folder's. The held name stays as it is.
+void SaveLandHeightFileSetting();
+
 }  // namespace terrain

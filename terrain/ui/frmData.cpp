@@ -465,7 +465,7 @@ void frmData::Command1_Click() {
   s.LandCoverFile = Text24->text();
   s.UseLandCover = Check2->isChecked() ? -1 : 0;
   core::SaveProgramSetting(QStringLiteral("LandCoverFile"));
-  core::SaveProgramSetting(QStringLiteral("LandHeightFile"));
+  SaveLandHeightFileSetting();
   LandCoverTableRecord& t = LandCoverTable();
   for (int i = 0; i < kClassRows; ++i) {
     if (Text1[i] == nullptr) continue;

@@ -5,6 +5,8 @@
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 
 #include "core/paths.h"
 #include "core/ports.h"
+#include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/ui/dialogs.h"
 #include "geodesy/geodesystate.h"
@@ -230,6 +233,39 @@ TEST_F(DataDialogTest, LoadReloadsTheTableAtOnce) {
   EXPECT_EQ(TerrainState().LandHeightFile, path);
   EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("7"));
   EXPECT_EQ(w.Text2[1]->text(), QStringLiteral("30"));
+}
+
+// A land-height file a project names relative to its folder (the current
+// one while it is open) is stored in the program's settings by OK as its
+// whole name, so the next start reads that file whatever folder is current
+// then. Stored as held, it was read against the folder current at start:
+// another project's file of that name, or none.
+TEST_F(DataDialogTest, OkStoresARelativeLandHeightFileByItsWholeName) {
+  ASSERT_TRUE(testing::WriteBytes(Path("project/heights.dat"), "0,0\r\n7,30\r\n"));
+  ASSERT_TRUE(testing::WriteBytes(Path("elsewhere/heights.dat"), "0,0\r\n99,99\r\n"));
+  const QString keepCurrent = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(Path("project")));
+  TerrainState().LandHeightFile = QStringLiteral("heights.dat");
+  {
+    frmData w;
+    w.Command1_Click();
+  }
+  EXPECT_EQ(TerrainState().LandHeightFile, QStringLiteral("heights.dat")) << "the held name is the project's";
+  // The next start, from another folder.
+  ASSERT_TRUE(QDir::setCurrent(Path("elsewhere")));
+  TerrainState().LandHeightFile.clear();
+  core::ReadProgramSetting(QStringLiteral("LandHeightFile"));
+  GetLandCoverHeight(-2);
+  QDir::setCurrent(keepCurrent);
+  EXPECT_EQ(QFileInfo(TerrainState().LandHeightFile).canonicalFilePath(),
+            QFileInfo(Path("project/heights.dat")).canonicalFilePath());
+  EXPECT_DOUBLE_EQ(LandCoverTable().ClutterHeights[1], 7);
+
+  // A whole name is stored as it is.
+  TerrainState().LandHeightFile = Path("elsewhere/heights.dat");
+  frmData w;
+  w.Command1_Click();
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("LandHeightFile"), QString()), Path("elsewhere/heights.dat"));
 }
 
 // The rows show heights to a tenth and densities to a whole percent; OK with

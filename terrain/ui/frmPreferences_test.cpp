@@ -20,6 +20,7 @@
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/terrainstate.h"
@@ -114,17 +115,23 @@ TEST_F(PreferencesTest, ServerListFillsTheListsAndSelectsTheCurrentAddress) {
 }
 
 // A server list an editor saved with a mark, its first record on its first
-// line: the first server is listed, with its name as written.
-TEST_F(PreferencesTest, AMarkedServerListKeepsItsFirstServerAndItsNames) {
+// line: the first server is listed, with its name as written. One an old
+// Mac editor saved, with lone CRs as line ends, lists both servers (read as
+// one line, it listed the first alone, its address running on into the
+// next record).
+TEST_F(PreferencesTest, AMarkedOrLoneCrServerListKeepsItsServersAndTheirNames) {
   const QString body = QStringLiteral("srtm,\u0645\u0631\u06A9\u0632,http://one.zavrel.example/srtm3/\r\n"
                                       "srtm,Two,http://two.zavrel.example/srtm3/\r\n");
   const QByteArray utf16 = QStringEncoder(QStringConverter::Utf16LE)(body);
+  const QString loneCrs = QString(body).replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
   struct Case {
     const char* form;
     QByteArray bytes;
   } cases[] = {
       {"UTF-8 mark", QByteArray("\xEF\xBB\xBF") + body.toUtf8()},
       {"UTF-16 mark", QByteArray("\xFF\xFE") + utf16},
+      {"lone CRs", core::WideToCodePage(loneCrs)},
+      {"lone CRs, UTF-16 mark", QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE)(loneCrs)},
   };
   for (const Case& c : cases) {
     WriteServerList(c.bytes);
