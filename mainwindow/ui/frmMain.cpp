@@ -1536,7 +1536,13 @@ void frmMain::SaveSettingsOnExit() {
 
 bool frmMain::CleanNet() {
   menu_Click(0);
-  core::CloseToolWindows({core::ToolWindow::ObjectEditor});
+  // The object editor asks whether to close; kept open by its answer, it
+  // would go on editing a track of the project being closed: the clean-up
+  // stops there, as when the save offer is cancelled, and the project and
+  // its windows stay.
+  bool editorKept = false;
+  RunGuarded([&editorKept] { editorKept = !core::CloseToolWindows({core::ToolWindow::ObjectEditor}); });
+  if (editorKept) return true;
   // The save offer: the project's save-files window, shown when the map or
   // the project changed or a picture is new.
   bool cancelled = false;

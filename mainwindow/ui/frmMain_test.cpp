@@ -1296,6 +1296,41 @@ TEST_F(MainWindowStarterTest, ExitStopsWhenTheObjectEditorStaysOpen) {
   MainWindowPorts().OfferProjectSave = nullptr;
 }
 
+// The clean-up before another project opens (or a new network) asks the
+// object editor to close; kept open by its own question, it went on editing
+// a track of the project closed beneath it. The clean-up stops there as
+// when the save offer is cancelled: no offer, the pictures stay.
+TEST_F(MainWindowStarterTest, CleanUpStopsWhenTheObjectEditorStaysOpen) {
+  struct Editor : QDialog {
+    bool keep = true;
+    void closeEvent(QCloseEvent* e) override {
+      if (keep) e->ignore();
+      else e->accept();
+    }
+  };
+  OpenMainWindow m(RegisterCommands);
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    Editor editor;
+    editor.keep = keep;
+    core::RegisterToolWindow(&editor, core::ToolWindow::ObjectEditor);
+    editor.show();
+    m.w.mdiArea->addSubWindow(new QWidget)->show();
+    int offers = 0;
+    MainWindowPorts().OfferProjectSave = [&] {
+      ++offers;
+      return false;
+    };
+    EXPECT_EQ(m.w.CleanNet(), keep);
+    EXPECT_EQ(editor.isVisible(), keep);
+    EXPECT_EQ(offers, keep ? 0 : 1);
+    EXPECT_EQ(m.w.mdiArea->subWindowList().isEmpty(), !keep);
+    editor.keep = false;
+    editor.close();
+  }
+  MainWindowPorts().OfferProjectSave = nullptr;
+}
+
 // Opening a menu closes the object editor only while it takes points from a
 // picture; the project's clean-up always closes it.
 TEST_F(MainWindowStarterTest, ObjectEditorClosesWithAMenuOnlyWhileTakingPoints) {
