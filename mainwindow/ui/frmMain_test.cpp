@@ -562,21 +562,37 @@ TEST(ProgramTexts, QtButtonsInPersianWhenTheTranslationsAreInstalled) {
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
 }
 
+// The place is judged on the main screen where it lies among the screens: a
+// main screen right of another monitor (at 1366, 0) or below it (at 0, 768)
+// had every place on it refused, measured from 0, 0, and the window opened
+// maximised at every start.
 TEST(WindowPlace, UsablePlaces) {
+  const QRect atOrigin(0, 0, 19200, 12000);
+  const QRect right(1366 * 15, 0, 1366 * 15, 768 * 15), below(0, 768 * 15, 1366 * 15, 768 * 15);
   struct Case {
     mainwindow::WindowPlace p;
+    QRect screen;
     bool usable;
   } cases[] = {
-      {{1000, 1000, 6500, 6500}, true},
-      {{0, 0, 0, 0}, false},            // saved while maximised
-      {{-15, 100, 6000, 6000}, false},
-      {{100, 20000, 6000, 6000}, false},  // a top below the screen would open out of sight
-      {{100, 11985, 6000, 6000}, true},
-      {{100, 100, 6000, 12000}, false},  // a height equal to the screen's is refused
-      {{19200, 100, 6000, 6000}, false},
+      {{1000, 1000, 6500, 6500}, atOrigin, true},
+      {{0, 0, 0, 0}, atOrigin, false},            // saved while maximised
+      {{-15, 100, 6000, 6000}, atOrigin, false},
+      {{100, 20000, 6000, 6000}, atOrigin, false},  // a top below the screen would open out of sight
+      {{100, 11985, 6000, 6000}, atOrigin, true},
+      {{100, 100, 6000, 12000}, atOrigin, false},  // a height equal to the screen's is refused
+      {{19200, 100, 6000, 6000}, atOrigin, false},
+      {{1500 * 15, 300, 6000, 6000}, right, true},
+      {{1366 * 15, 0, 6000, 6000}, right, true},
+      {{100 * 15, 300, 6000, 6000}, right, false},       // on the monitor left of it
+      {{2732 * 15, 300, 6000, 6000}, right, false},      // past its right edge
+      {{1500 * 15, 300, 6000, 768 * 15}, right, false},  // as high as the screen
+      {{100 * 15, 800 * 15, 6000, 6000}, below, true},
+      {{100 * 15, 300, 6000, 6000}, below, false},        // on the monitor above it
+      {{100 * 15, 1536 * 15, 6000, 6000}, below, false},  // below its bottom
   };
   for (const Case& c : cases)
-    EXPECT_EQ(mainwindow::IsUsablePlace(c.p, 19200, 12000), c.usable) << c.p.left << "," << c.p.top << " " << c.p.height;
+    EXPECT_EQ(mainwindow::IsUsablePlace(c.p, c.screen), c.usable)
+        << c.p.left << "," << c.p.top << " " << c.p.height << " on a screen at " << c.screen.x() << "," << c.screen.y();
 }
 
 TEST(WindowPlace, FirstStartIsCentredAndSized) {
