@@ -162,6 +162,10 @@ void CreateNewNetwork(int16_t mode) {
   t.MapRecord.SizeKm = settings.HomeSize;
   t.MapRecord.CentreLongitude = settings.HomeLon;
   t.MapRecord.CentreLatitude = settings.HomeLat;
+  // The corners follow the new centre, size and grid: the previous map's
+  // stood until a map was built, so a map picture drawn before then was
+  // placed over the previous map's area while the map dialog named home.
+  core::RunGuarded([&] { terrain::ComputeMapCorners(t.MapRecord); });
 
   CoverageSettingsRecord& c = s.CoverageSettings;
   c.AzimuthMin = 0;

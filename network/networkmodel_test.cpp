@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -185,6 +187,36 @@ TEST_F(NewProjectTest, ANewProjectNamesItsOwnMapNotThePreviousOne) {
   CreateNewNetwork(1);
   EXPECT_EQ(NetworkState().MapFileName, QStringLiteral("net1.map"));
   EXPECT_EQ(terrain::TerrainState().MapFilePath, QStringLiteral("net1.map"));
+}
+
+// A new project's map stands at home from the start: its corners, which a
+// map picture drawn before any map is built takes, were the previous map's
+// (a map of the Alps here) while the map record named home, so the picture
+// showed the blank grid over the Alps and units placed at home fell off it.
+TEST_F(NewProjectTest, ANewProjectsMapCornersStandAtHome) {
+  core::ProgramSettings().HomeLon = -73.5f;
+  core::ProgramSettings().HomeLat = 45.5f;
+  core::ProgramSettings().HomeSize = 50;
+  for (const int16_t mode : {int16_t(0), int16_t(-1)}) {
+    SCOPED_TRACE(mode);
+    terrain::TerrainStateRecord& t = terrain::TerrainState();
+    t.MapRecord.CentreLongitude = 9.4f, t.MapRecord.CentreLatitude = 47.4f, t.MapRecord.SizeKm = 10;
+    t.ElevationGrid.Resize(101, 101);
+    terrain::ComputeMapCorners(t.MapRecord);
+    t.MapCorners.city = -1;  // city labels chosen for the pictures
+    CreateNewNetwork(mode);
+    const terrain::MapCorners& c = t.MapCorners;
+    EXPECT_NEAR((c.Lon[0] + c.Lon[1]) / 2, -73.5, 1e-4);
+    EXPECT_NEAR((c.Lat[0] + c.Lat[2]) / 2, 45.5, 1e-4);
+    EXPECT_NEAR(c.Lat[0] - c.Lat[2], 50.0 / 6367.0 * 180.0 / M_PI, 2e-5);  // 50 km north to south
+    // The cells are as wide as high on the ground, whatever the grid's size.
+    const double cellsWide = (c.Lon[1] - c.Lon[0]) * std::cos(45.5 * M_PI / 180.0) / (c.Lat[0] - c.Lat[2]) *
+                             t.ElevationGrid.LastY();
+    EXPECT_NEAR(cellsWide, t.ElevationGrid.LastX(), 0.01);
+    EXPECT_EQ(c.Lon[3], c.Lon[0]);
+    EXPECT_EQ(c.Lat[1], c.Lat[0]);
+    EXPECT_EQ(c.city, -1);  // a drawing choice, not the map's
+  }
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "pictures/windowacts.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/mapfile.h"
+#include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 
 namespace network {
@@ -345,6 +346,19 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
     t.MapRecord.CentreLatitude = settings.HomeLat;
     t.MapRecord.SizeKm = settings.HomeSize;
   }
+  // The blank grid stands over the provisional area with no land cover of
+  // its own, as a new project's does: the previous map's corners and land
+  // cover (of the same size, the screen's) went on standing beside it when
+  // this project's map could not be loaded, so a map picture drawn then lay
+  // over the previous map's area and the studies read its land cover. A map
+  // loaded replaces both.
+  core::RunGuarded([&] { terrain::ComputeMapCorners(t.MapRecord); });
+  core::RunGuarded([&] {
+    if (t.UseLandCover != 0)
+      t.LandCoverGrid.Resize(t.ElevationGrid.width(), t.ElevationGrid.height());
+    else
+      t.LandCoverGrid.Resize(1, 1);
+  });
   core::RunGuarded([&] {
     const QString folder = core::FolderBehindLinks(found);
     QDir::setCurrent(folder.isEmpty() ? core::ProgramFolder() : folder);

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/jobs.h"
@@ -24,6 +26,7 @@
 #include "network/ports.h"
 #include "pictures/pictureset.h"
 #include "terrain/landcover/landcoverclasses.h"
+#include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
 
@@ -245,6 +248,47 @@ TEST_F(ProjectTest, AProjectWhoseMapIsOfAnOlderFormatSaysSo) {
   messages_.clear();
   OpenNetworkFile(path, true);
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+}
+
+// When the project's map cannot be loaded, its blank grid stands over the
+// area around its units with no land cover: the previous project's corners
+// (the Alps here) and its land cover (of the screen's size, the blank grid's)
+// stood beside it, so a map picture drawn then showed the Alps' place, the
+// units fell off the grid, and the studies read the Alps' land cover.
+TEST_F(ProjectTest, AMapThatCannotBeLoadedLeavesABlankMapAroundTheUnits) {
+  const QString path = Path(QStringLiteral("next.net"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(Path(QStringLiteral("damaged.map")), QByteArray("not a map at all")));
+  for (const char* map : {"damaged.map", "missing.map"}) {
+    for (const int16_t useLandCover : {int16_t(-1), int16_t(0)}) {
+      SCOPED_TRACE(map);
+      SCOPED_TRACE(useLandCover);
+      NetworkState().MapFileName = Path(QString::fromLatin1(map));
+      ASSERT_TRUE(SaveNetworkFile(path));
+      terrain::TerrainStateRecord& t = terrain::TerrainState();
+      t.UseLandCover = useLandCover;
+      t.MapRecord.CentreLongitude = 9.4f, t.MapRecord.CentreLatitude = 47.4f, t.MapRecord.SizeKm = 10;
+      t.ElevationGrid.Resize(1920, 1080);
+      terrain::ComputeMapCorners(t.MapRecord);
+      t.LandCoverGrid.Resize(1920, 1080);
+      t.LandCoverGrid.Fill(7);
+      OpenNetworkFile(path);
+      // Units at (50, 30) and (52, 36): the provisional area is centred on (51, 33).
+      const terrain::MapCorners& c = t.MapCorners;
+      EXPECT_NEAR((c.Lon[0] + c.Lon[1]) / 2, 51, 1e-4);
+      EXPECT_NEAR((c.Lat[0] + c.Lat[2]) / 2, 33, 1e-4);
+      EXPECT_NEAR(c.Lat[0] - c.Lat[2], t.MapRecord.SizeKm / 6367.0 * 180.0 / M_PI, 1e-3);
+      for (int u = 1; u <= 2; ++u) {
+        const UnitRecord& r = NetworkState().Units[u];
+        EXPECT_TRUE(r.Longitude > c.Lon[0] && r.Longitude < c.Lon[1] && r.Latitude > c.Lat[2] && r.Latitude < c.Lat[0])
+            << "unit " << u << " off the grid";
+      }
+      const uint8_t* cells = t.LandCoverGrid.data();
+      const size_t count = size_t(t.LandCoverGrid.width()) * size_t(t.LandCoverGrid.height());
+      const bool anyAlpsClass = std::find(cells, cells + count, uint8_t(7)) != cells + count;
+      EXPECT_FALSE(anyAlpsClass);
+      EXPECT_EQ(t.LandCoverGrid.width(), useLandCover != 0 ? 1920 : 1);
+    }
+  }
 }
 
 // A set from before save stamps, copied without its network table: its unit

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,11 +16,17 @@
 #include "apps/zvwirn/programtest.h"
 #include "livepos/aprs.h"
 #include "livepos/aprsclient.h"
+#include "core/programsettings.h"
 #include "mainwindow/ports.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "network/project.h"
+#include "network/ui/frmNewNet.h"
+#include "overlays/objecteditor.h"
+#include "overlays/ui/frmObject.h"
+#include "pictures/pictureset.h"
+#include "pictures/ui/frmPicPro.h"
 #include "studies/ui/frmBestSites.h"
 #include "view3d/ui/frmAnimate.h"
 #include "testsupport/mainwindowtest.h"
@@ -137,6 +144,72 @@ TEST_F(MainWindowTest, TheUnitsAprsTookOverInOneProjectAreNotClearedInTheNext) {
   EXPECT_EQ(s.Units[size_t(first)].Latitude, latitude);
   EXPECT_NE(latitude, 0.0f);
   livepos::ResetAprsState();
+  mainwindow::MainWindowPorts().OfferProjectSave = offer;
+}
+
+// File > New network over the demo, then File > New pictures before any map
+// is built: the map picture stands over the home area the new map is
+// centred on, not over the demo's map, whose corners it kept.
+TEST_F(MainWindowTest, ANewNetworksFirstMapPictureStandsAtHome) {
+  const auto offer = mainwindow::MainWindowPorts().OfferProjectSave;
+  mainwindow::MainWindowPorts().OfferProjectSave = [] { return false; };
+  DemoInMainWindow demo;
+  core::ProgramSettings().HomeLon = -73.5f;
+  core::ProgramSettings().HomeLat = 45.5f;
+  core::ProgramSettings().HomeSize = 50;
+  answer = core::vbYes;  // clear the network
+  OnModalDialog<network::frmNewNet>([](network::frmNewNet& d) { d.Command1->click(); });
+  demo.m.w.Item(QStringLiteral("mnuFileNewNet"))->trigger();
+  ASSERT_TRUE(network::NetworkState().ProjectFileName.endsWith(QStringLiteral(".net")));
+  OnModalDialog<pictures::frmPicPro>([](pictures::frmPicPro& d) { d.Command2->click(); });
+  demo.m.w.Item(QStringLiteral("mnuFileNewPic"))->trigger();
+  const pictures::Picture* picture = pictures::Pictures().Current();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_NEAR((picture->lon1 + picture->lon2) / 2, -73.5, 1e-3);
+  EXPECT_NEAR((picture->lat1 + picture->lat4) / 2, 45.5, 1e-3);
+  mainwindow::MainWindowPorts().OfferProjectSave = offer;
+}
+
+// The object editor kept open by its own question (No) while another
+// project is opened: the open project stays, with the editor and its
+// pictures, as when the save offer is cancelled.
+TEST_F(MainWindowTest, AnotherProjectWaitsForTheObjectEditorKeptOpen) {
+  const auto offer = mainwindow::MainWindowPorts().OfferProjectSave;
+  mainwindow::MainWindowPorts().OfferProjectSave = [] { return false; };
+  DemoInMainWindow demo;
+  network::NetworkStateRecord& s = network::NetworkState();
+  const QString a = s.ProjectFileName;
+  const int demoUnits = s.UnitCount;
+  network::NetworkModel three;
+  network::AllocateNetworkArrays(three, 1, 3, 1);
+  const network::NetworkModel kept = s;
+  static_cast<network::NetworkModel&>(s) = std::move(three);
+  QTemporaryDir other;
+  const QString b = QDir(other.path()).filePath(QStringLiteral("b.net"));
+  ASSERT_TRUE(network::SaveNetworkFile(b));
+  static_cast<network::NetworkModel&>(s) = kept;
+  s.ProjectFileName = a;
+  const size_t pictures = pictures::Pictures().All().size();
+  ASSERT_GT(pictures, 0u);
+
+  demo.m.w.Item(QStringLiteral("mnuObject"))->trigger();
+  QPointer<overlays::frmObject> editor = overlays::frmObject::Instance();
+  ASSERT_TRUE(editor);
+  answer = core::vbNo;  // keep the editor
+  network::OpenNetworkFile(b, true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(s.UnitCount, demoUnits);
+  EXPECT_EQ(s.ProjectFileName.toStdString(), a.toStdString());
+  EXPECT_EQ(pictures::Pictures().All().size(), pictures);
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(editor->isVisible());
+
+  answer = core::vbYes;  // now closed: the other project opens
+  network::OpenNetworkFile(b, true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(s.UnitCount, 3);
+  EXPECT_TRUE(!editor || !editor->isVisible());
+  overlays::ObjectEditorState() = overlays::ObjectEditorStateRecord{};
   mainwindow::MainWindowPorts().OfferProjectSave = offer;
 }
 

@@ -412,10 +412,14 @@ QString ToolbarString() {
   return s;
 }
 
-bool IsUsablePlace(const WindowPlace& p, int32_t screenWidthTwips, int32_t screenHeightTwips) {
-  // A top below the screen's bottom would open the window out of sight.
-  return p.width > 0 && p.height > 0 && p.left >= 0 && p.top >= 0 && p.left < screenWidthTwips &&
-         p.top < screenHeightTwips && p.height < screenHeightTwips;
+bool IsUsablePlace(const WindowPlace& p, const QRect& screenTwips) {
+  // Measured from the screen's own corner: from 0, 0 every place on a main
+  // screen right of or below another monitor was refused, and the window
+  // opened maximised at every start. A top below the screen's bottom would
+  // open the window out of sight.
+  const int64_t left = int64_t(p.left) - screenTwips.x(), top = int64_t(p.top) - screenTwips.y();
+  return p.width > 0 && p.height > 0 && left >= 0 && top >= 0 && left < screenTwips.width() &&
+         top < screenTwips.height() && p.height < screenTwips.height();
 }
 
 WindowPlace FirstStartPlace(int32_t availableLeft, int32_t availableTop, int32_t availableWidth,
@@ -895,7 +899,9 @@ void frmMain::MDIForm_Load() {
     // screens, or with the title bar above the inner rectangle off the work
     // area, is not reused.
     const QRect pixels(ToPixels(place.left), ToPixels(place.top), ToPixels(place.width), ToPixels(place.height));
-    if (IsUsablePlace(place, screenRect.width() * kTwipsPerPixel, screenRect.height() * kTwipsPerPixel) &&
+    const QRect screenTwips(screenRect.x() * kTwipsPerPixel, screenRect.y() * kTwipsPerPixel,
+                            screenRect.width() * kTwipsPerPixel, screenRect.height() * kTwipsPerPixel);
+    if (IsUsablePlace(place, screenTwips) &&
         core::InnerPlaceIsOnScreens(pixels, this)) {
       ChildState = 0;
     } else {
@@ -1536,7 +1542,13 @@ void frmMain::SaveSettingsOnExit() {
 
 bool frmMain::CleanNet() {
   menu_Click(0);
-  core::CloseToolWindows({core::ToolWindow::ObjectEditor});
+  // The object editor asks whether to close; kept open by its answer, it
+  // would go on editing a track of the project being closed: the clean-up
+  // stops there, as when the save offer is cancelled, and the project and
+  // its windows stay.
+  bool editorKept = false;
+  RunGuarded([&editorKept] { editorKept = !core::CloseToolWindows({core::ToolWindow::ObjectEditor}); });
+  if (editorKept) return true;
   // The save offer: the project's save-files window, shown when the map or
   // the project changed or a picture is new.
   bool cancelled = false;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QRect>
 
 #include <array>
 #include <cstdint>
@@ -40,13 +41,15 @@ void SetToolbarVisibility(const QString& actBut);
 // The toolbar string of ToolbarVisibility: entries 0 to 62 and 64.
 QString ToolbarString();
 
-// The saved window place, in twips, and whether it is usable on a screen of that size.
+// The saved window place, in twips, and whether it is usable on the main screen.
 struct WindowPlace {
   int32_t left = 1000, top = 1000, width = 6500, height = 6500;
 };
 // Left and top within the screen (the top above its bottom too), a size and
-// a height smaller than the screen's.
-bool IsUsablePlace(const WindowPlace& place, int32_t screenWidthTwips, int32_t screenHeightTwips);
+// a height smaller than the screen's. The screen is its rectangle among the
+// screens, in twips: a main screen right of another monitor or below it
+// does not start at 0, 0.
+bool IsUsablePlace(const WindowPlace& place, const QRect& screenTwips);
 // The place of the first start (no place stored): centred on the available
 // screen area, 85 % of it and at most 1400 x 900 pixels; twips.
 WindowPlace FirstStartPlace(int32_t availableLeft, int32_t availableTop, int32_t availableWidth,

@@ -562,21 +562,37 @@ TEST(ProgramTexts, QtButtonsInPersianWhenTheTranslationsAreInstalled) {
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
 }
 
+// The place is judged on the main screen where it lies among the screens: a
+// main screen right of another monitor (at 1366, 0) or below it (at 0, 768)
+// had every place on it refused, measured from 0, 0, and the window opened
+// maximised at every start.
 TEST(WindowPlace, UsablePlaces) {
+  const QRect atOrigin(0, 0, 19200, 12000);
+  const QRect right(1366 * 15, 0, 1366 * 15, 768 * 15), below(0, 768 * 15, 1366 * 15, 768 * 15);
   struct Case {
     mainwindow::WindowPlace p;
+    QRect screen;
     bool usable;
   } cases[] = {
-      {{1000, 1000, 6500, 6500}, true},
-      {{0, 0, 0, 0}, false},            // saved while maximised
-      {{-15, 100, 6000, 6000}, false},
-      {{100, 20000, 6000, 6000}, false},  // a top below the screen would open out of sight
-      {{100, 11985, 6000, 6000}, true},
-      {{100, 100, 6000, 12000}, false},  // a height equal to the screen's is refused
-      {{19200, 100, 6000, 6000}, false},
+      {{1000, 1000, 6500, 6500}, atOrigin, true},
+      {{0, 0, 0, 0}, atOrigin, false},            // saved while maximised
+      {{-15, 100, 6000, 6000}, atOrigin, false},
+      {{100, 20000, 6000, 6000}, atOrigin, false},  // a top below the screen would open out of sight
+      {{100, 11985, 6000, 6000}, atOrigin, true},
+      {{100, 100, 6000, 12000}, atOrigin, false},  // a height equal to the screen's is refused
+      {{19200, 100, 6000, 6000}, atOrigin, false},
+      {{1500 * 15, 300, 6000, 6000}, right, true},
+      {{1366 * 15, 0, 6000, 6000}, right, true},
+      {{100 * 15, 300, 6000, 6000}, right, false},       // on the monitor left of it
+      {{2732 * 15, 300, 6000, 6000}, right, false},      // past its right edge
+      {{1500 * 15, 300, 6000, 768 * 15}, right, false},  // as high as the screen
+      {{100 * 15, 800 * 15, 6000, 6000}, below, true},
+      {{100 * 15, 300, 6000, 6000}, below, false},        // on the monitor above it
+      {{100 * 15, 1536 * 15, 6000, 6000}, below, false},  // below its bottom
   };
   for (const Case& c : cases)
-    EXPECT_EQ(mainwindow::IsUsablePlace(c.p, 19200, 12000), c.usable) << c.p.left << "," << c.p.top << " " << c.p.height;
+    EXPECT_EQ(mainwindow::IsUsablePlace(c.p, c.screen), c.usable)
+        << c.p.left << "," << c.p.top << " " << c.p.height << " on a screen at " << c.screen.x() << "," << c.screen.y();
 }
 
 TEST(WindowPlace, FirstStartIsCentredAndSized) {
@@ -1292,6 +1308,41 @@ TEST_F(MainWindowStarterTest, ExitStopsWhenTheObjectEditorStaysOpen) {
     EXPECT_EQ(m.w.mdiArea->subWindowList().isEmpty(), !keep);
     EXPECT_EQ(offers, keep ? 0 : 1);
     core::StartupState().StartupFinished = 0;
+  }
+  MainWindowPorts().OfferProjectSave = nullptr;
+}
+
+// The clean-up before another project opens (or a new network) asks the
+// object editor to close; kept open by its own question, it went on editing
+// a track of the project closed beneath it. The clean-up stops there as
+// when the save offer is cancelled: no offer, the pictures stay.
+TEST_F(MainWindowStarterTest, CleanUpStopsWhenTheObjectEditorStaysOpen) {
+  struct Editor : QDialog {
+    bool keep = true;
+    void closeEvent(QCloseEvent* e) override {
+      if (keep) e->ignore();
+      else e->accept();
+    }
+  };
+  OpenMainWindow m(RegisterCommands);
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    Editor editor;
+    editor.keep = keep;
+    core::RegisterToolWindow(&editor, core::ToolWindow::ObjectEditor);
+    editor.show();
+    m.w.mdiArea->addSubWindow(new QWidget)->show();
+    int offers = 0;
+    MainWindowPorts().OfferProjectSave = [&] {
+      ++offers;
+      return false;
+    };
+    EXPECT_EQ(m.w.CleanNet(), keep);
+    EXPECT_EQ(editor.isVisible(), keep);
+    EXPECT_EQ(offers, keep ? 0 : 1);
+    EXPECT_EQ(m.w.mdiArea->subWindowList().isEmpty(), !keep);
+    editor.keep = false;
+    editor.close();
   }
   MainWindowPorts().OfferProjectSave = nullptr;
 }

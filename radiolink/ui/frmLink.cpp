@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -516,7 +517,14 @@ void frmLink::Form_Load() {
     if (s) screens.append(s->geometry());
   const int left = LinkSetting("LinkLeft").trimmed().toInt();
   const int topY = LinkSetting("LinkTop").trimmed().toInt();
-  move(core::PlaceKeptOnScreens(QRect(QPoint(left, topY), size()), screens, mainArea));
+  // Judged with the window's frame, which the saved corner places: by its
+  // inner size, a place whose title bar and lower edge reached below the
+  // screen was kept, and one moved in put them below the work area. Before
+  // the window is first shown its frame is not known: a title bar as high
+  // as the style draws one stands above the inner area.
+  QSize frame = frameGeometry().size();
+  if (frame == size() && style()) frame.rheight() += style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  move(core::PlaceKeptOnScreens(QRect(QPoint(left, topY), frame), screens, mainArea));
 }
 
 void frmLink::Combo1_Click(int index) {

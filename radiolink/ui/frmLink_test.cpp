@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QFile>
@@ -38,6 +40,7 @@
 #include "platform/ui/clipboard.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkprofile.h"
+#include "radiolink/linksettings.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/ports.h"
 #include "radiolink/reporttestproject.h"
@@ -146,6 +149,36 @@ class FrmLinkTest : public ::testing::Test {
   platform::ProgramStarter oldStarter_;
   core::DialogRunner oldRunner_;
 };
+
+// The saved corner places the window's frame: judged by the inner size, a
+// place whose frame reached a title bar's height below the screen was kept
+// (saved on a taller screen), and one moved in put the frame's lower edge
+// below the work area. A place that fits with its frame stays where it was.
+TEST_F(FrmLinkTest, TheSavedPlaceKeepsTheWholeFrameOnTheScreen) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QRect area = screen->availableGeometry();
+  const int innerHeight = frmLink().height();
+  const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  ASSERT_GT(title, 0);
+  const struct {
+    const char* name;
+    int top;
+    int opened;
+  } cases[] = {
+      {"fits with its frame", area.top() + 10, area.top() + 10},
+      {"inner area down to the bottom", area.bottom() + 1 - innerHeight, area.bottom() + 1 - innerHeight - title},
+      {"below the screen", area.bottom() + 200, area.bottom() + 1 - innerHeight - title},
+  };
+  for (const auto& c : cases) {
+    SaveLinkSetting("LinkLeft", QString::number(area.left() + 20));
+    SaveLinkSetting("LinkTop", QString::number(c.top));
+    frmLink& w = Open();
+    EXPECT_EQ(w.y(), c.opened) << c.name;
+    EXPECT_EQ(w.x(), area.left() + 20) << c.name;
+    delete window_.data();
+  }
+}
 
 TEST_F(FrmLinkTest, ListsAndNetsAfterUnitChoices) {
   frmLink& w = Open();
