@@ -111,6 +111,9 @@ frmAntenna::frmAntenna(QWidget* owner, const PatternViewRequest& request) : QDia
   Command4 = button("Command4", kGridColor, 428);
   Command5 = button("Command5", kBackColor, 462);
   resize(x0 + w + 8, kPlotSize + 16);
+  // The plot and the controls stand at fixed places: the window is made no
+  // smaller than they need, so none is cut off out of reach.
+  setMinimumSize(size());
 
   // The window sees keys before its controls; the plot and the pointing
   // boxes report their mouse.

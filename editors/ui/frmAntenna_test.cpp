@@ -97,6 +97,26 @@ TEST_F(PatternViewerWindow, OpenedFromTheMenu) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
+// The controls stand at fixed places beside the plot, with no layout to
+// move them: a window the user made smaller (400 x 300, or a sliver) cut
+// off the colour buttons, the 3-D toggle and half the plot, with no way to
+// scroll to them. It is made no smaller than its controls need.
+TEST_F(PatternViewerWindow, MadeSmallerItKeepsThePlotAndEveryControlWhole) {
+  frmAntenna w(nullptr, PatternViewRequest{});
+  w.show();
+  QCoreApplication::processEvents();
+  for (const QSize wanted : {QSize(400, 300), QSize(1, 1), QSize(724, 200)}) {
+    w.resize(wanted);
+    QCoreApplication::processEvents();
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+      if (!c->isVisible() || c->parentWidget() != &w) continue;
+      EXPECT_TRUE(w.rect().contains(c->geometry()))
+          << wanted.width() << "x" << wanted.height() << ": " << c->objectName().toStdString() << " reaches "
+          << c->geometry().right() << "," << c->geometry().bottom() << " in " << w.width() << "x" << w.height();
+    }
+  }
+}
+
 TEST_F(PatternViewerWindow, FixedRequests) {
   struct {
     const char* what;

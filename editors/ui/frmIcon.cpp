@@ -95,8 +95,12 @@ void frmIcon::LayoutIconGrid() {
     VScroll1->setMaximum(IconScrollMaximum(Picture1->height(), height()));
     VScroll1->show();
   } else {
+    VScroll1->setValue(0);
     VScroll1->hide();
   }
+  // The grid shows the rows the scroll bar stands at (its value kept, or
+  // lowered to the new maximum), not its top under a bar scrolled down.
+  VScroll1_Change();
   laidOut_ = true;
   const network::NetworkStateRecord& m = network::NetworkState();
   mIcon(network::GetUnitIcon(network::NetworkState(), m.CurrentUnit));

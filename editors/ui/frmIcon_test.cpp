@@ -114,6 +114,33 @@ TEST_F(IconPicker, ScreenTooSmallForTheGridOpensMaximised) {
   EXPECT_EQ(w.Picture1->y(), -66);
 }
 
+// Scrolled down and then resized, the grid was laid out again from its top
+// while the scroll bar kept its place: the bar said row 3 over row 0, and
+// the next step down jumped to row 4. The grid shows the rows the bar says,
+// and a grid that fits again starts at its top.
+TEST_F(IconPicker, AResizeKeepsTheGridWhereTheScrollBarSays) {
+  Bind(200);
+  frmIcon w;
+  w.resize(7 * 33 + 4 + w.VScroll1->sizeHint().width(), 5 * 33 + 4);
+  w.LayoutIconGrid();
+  ASSERT_FALSE(w.VScroll1->isHidden());
+  w.VScroll1->setValue(3);
+  ASSERT_EQ(w.Picture1->y(), -99);
+  for (const QSize size : {QSize(8 * 33 + 4 + w.VScroll1->sizeHint().width(), 5 * 33 + 4),
+                           QSize(6 * 33 + 4 + w.VScroll1->sizeHint().width(), 4 * 33 + 4)}) {
+    w.resize(size);
+    w.LayoutIconGrid();
+    ASSERT_FALSE(w.VScroll1->isHidden());
+    EXPECT_EQ(w.Picture1->y(), -33 * w.VScroll1->value()) << size.width() << " at " << w.VScroll1->value();
+    EXPECT_GT(w.VScroll1->value(), 0);
+  }
+  w.resize(40 * 33 + 4 + w.VScroll1->sizeHint().width(), 8 * 33 + 4);
+  w.LayoutIconGrid();
+  EXPECT_TRUE(w.VScroll1->isHidden());
+  EXPECT_EQ(w.Picture1->y(), 0);
+  EXPECT_EQ(w.VScroll1->value(), 0);
+}
+
 TEST_F(IconPicker, MinimisedOrTinyWindowKeepsItsGrid) {
   frmIcon w;
   const int16_t columns = w.IconColumns;

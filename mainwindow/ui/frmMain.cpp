@@ -465,6 +465,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   mdiArea = new QMdiArea(central);
   mdiArea->setObjectName(QStringLiteral("mdiArea"));
   mdiArea->setBackground(palette().brush(QPalette::Dark));
+  mdiArea->viewport()->installEventFilter(this);
   BuildStatusBar();
   layout->addWidget(Picture1);
   layout->addWidget(mdiArea, 1);
@@ -1027,8 +1028,30 @@ int ButtonCode(Qt::MouseButtons buttons) {
 }
 }  // namespace
 
+void frmMain::KeepChildrenInReach() {
+  // A child the shrunk area no longer holds is moved in, at its own size,
+  // as far as the area allows: one larger than the area keeps its title bar
+  // and its top-left corner in it. The area has no scroll bars, so a child
+  // left beyond it could be reached neither by the pointer nor by scrolling.
+  const QRect area = mdiArea->viewport()->rect();
+  if (area.isEmpty()) return;
+  for (QMdiSubWindow* w : mdiArea->subWindowList()) {
+    if (w->isHidden() || w->isMaximized() || area.contains(w->geometry())) continue;
+    QRect r = w->geometry();
+    if (r.right() > area.right()) r.moveRight(area.right());
+    if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
+    if (r.left() < area.left()) r.moveLeft(area.left());
+    if (r.top() < area.top()) r.moveTop(area.top());
+    if (r.topLeft() != w->pos()) w->move(r.topLeft());
+  }
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::Resize && mdiArea && watched == mdiArea->viewport()) {
+    RunGuarded([this] { KeepChildrenInReach(); });
+    return QMainWindow::eventFilter(watched, event);
+  }
   const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                      type == QEvent::MouseMove || type == QEvent::MouseButtonDblClick;
   if (!mouse) return QMainWindow::eventFilter(watched, event);

@@ -275,6 +275,8 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   void BuildToolbar();
   void BuildStatusBar();
   void MDIForm_Load();
+  // Moves children that a smaller window area no longer holds back into it.
+  void KeepChildrenInReach();
   void FitLamps();
   void FitStatusLabel(QLabel* label);
   void DrawHoverFrame(int k, bool sunken);

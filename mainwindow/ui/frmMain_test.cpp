@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 #include <QCheckBox>
 #include <QDialog>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <new>
@@ -759,6 +761,48 @@ TEST_F(MainWindowTest, NewChildrenStayInsideTheArea) {
     EXPECT_GE(frame->geometry().left(), area.left());
     EXPECT_LE(frame->geometry().right(), area.right());
   }
+}
+
+// A main window made smaller than where its children stand (the map window
+// at the right of a 1161-pixel area, the main window then brought to 480 x
+// 360) left them wholly outside the area, which has no scroll bars: out of
+// sight and out of reach. A child the area no longer holds is moved in at
+// its own size; one larger than the area keeps its title bar and top-left
+// corner in it. A maximised child still fills the area, and a child that
+// fits stays where it is.
+TEST_F(MainWindowTest, ChildrenOutsideAShrunkAreaAreMovedIntoIt) {
+  OpenMainWindow m;
+  m.w.resize(1161, 652);
+  QApplication::processEvents();
+  QWidget* big = AddChildOfSize(m.w, QSize(500, 500));
+  QWidget* small = AddChildOfSize(m.w, QSize(120, 80));
+  QApplication::processEvents();
+  QWidget* bigFrame = big->parentWidget();
+  QWidget* smallFrame = small->parentWidget();
+  smallFrame->move(10, 10);
+  QApplication::processEvents();
+  const QSize bigSize = bigFrame->size();
+  for (const QSize size : {QSize(480, 360), QSize(800, 600), QSize(300, 250)}) {
+    m.w.resize(size);
+    QApplication::processEvents();
+    SCOPED_TRACE(size.width());
+    const QRect area = m.w.mdiArea->viewport()->rect();
+    EXPECT_EQ(bigFrame->size(), bigSize) << "moved, not made smaller";
+    const QRect g = bigFrame->geometry();
+    if (g.width() <= area.width() && g.height() <= area.height()) {
+      EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " in " << area.width() << "x" << area.height();
+    } else {
+      const int title = bigFrame->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+      EXPECT_TRUE(area.contains(QRect(g.topLeft(), QSize(std::min(g.width(), area.width()), title))))
+          << g.x() << "," << g.y() << " in " << area.width() << "x" << area.height();
+    }
+    EXPECT_EQ(smallFrame->pos(), QPoint(10, 10)) << "a child the area holds stays where it is";
+  }
+  auto* frame = qobject_cast<QMdiSubWindow*>(bigFrame);
+  ASSERT_TRUE(frame);
+  frame->showMaximized();
+  QApplication::processEvents();
+  EXPECT_EQ(frame->geometry(), m.w.mdiArea->viewport()->rect());
 }
 
 TEST_F(MainWindowTest, CascadeGivesEveryWindowOneUsableSizeAndLeavesMinimisedOnes) {

@@ -15,6 +15,7 @@
 #include "core/texts.h"
 #include "core/ui/bidi.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "network/networkstate.h"
 #include "radiolink/ui/reportoutput.h"
 
@@ -99,6 +100,13 @@ void frmReport::Form_Load() {
 }
 
 void frmReport::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    // On a screen lower or narrower than the window (1024 x 600, 800 x 600)
+    // it is fitted to the work area over its owner, its lower edge, where it
+    // is made smaller, in reach.
+    core::FitDialogLargerThanTheScreen(this, parentWidget());
+  }
   QDialog::showEvent(event);
   Form_Load();
 }

@@ -56,6 +56,7 @@ class frmReport : public QDialog {
  private:
   void Form_Load();
   bool loaded_ = false;
+  bool placed_ = false;
 };
 
 // The report window's caption, resolved (the file dialog's title uses it).

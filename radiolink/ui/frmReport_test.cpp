@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/windowplace.h"
 #include "platform/starter.h"
 #include "platform/ui/printing.h"
 #include "radiolink/networkkml.h"
@@ -102,12 +104,50 @@ TEST_F(FrmReportTest, OpensOnTheCurrentNetWithRelaysAndRedrawsOnAChange) {
 // the window being right to left) lay beyond the screen's edge. It opens at
 // its own size, its captions translated.
 TEST_F(FrmReportTest, OpensAtItsOwnSizeNotWidenedByItsStoredCaptions) {
+  struct Reset {
+    ~Reset() { core::SetDialogWorkAreaForTests(QRect()); }
+  } reset;
+  core::SetDialogWorkAreaForTests(QRect(0, 0, 1920, 1080));
   frmReport w;
   w.show();
   QApplication::processEvents();
   EXPECT_EQ(w.size(), QSize(1000, 640));
   EXPECT_FALSE(w.Label1->text().startsWith(QLatin1String("$!")));
   EXPECT_LE(w.minimumSizeHint().width(), 1000);
+}
+
+// At 1000 x 640 with its title bar above, the window reached below the
+// edge of a 1024 x 600 screen (and past both edges of an 800 x 600 one), so
+// its lower edge, where it is made smaller, could not be reached. It opens
+// inside the work area, the strip's controls whole, and the report is
+// drawn below the strip.
+TEST_F(FrmReportTest, OnASmallScreenItOpensInsideTheWorkArea) {
+  struct Reset {
+    ~Reset() { core::SetDialogWorkAreaForTests(QRect()); }
+  } reset;
+  for (const QRect work : {QRect(0, 0, 1024, 600), QRect(0, 0, 800, 600)}) {
+    core::SetDialogWorkAreaForTests(work);
+    QWidget owner;
+    owner.setGeometry(20, 20, work.width() - 40, work.height() - 60);
+    owner.show();
+    frmReport w(&owner);
+    w.show();
+    QApplication::processEvents();
+    const int title = w.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    EXPECT_TRUE(work.contains(w.geometry().adjusted(0, -title, 0, 0)))
+        << work.width() << ": " << w.x() << "," << w.y() << " " << w.width() << "x" << w.height();
+    for (QWidget* c : std::initializer_list<QWidget*>{w.Combo1, w.Option1[0], w.Option1[1], w.Command1, w.Command2}) {
+      const QRect inWindow(c->mapTo(&w, QPoint(0, 0)), c->size());
+      EXPECT_TRUE(w.rect().contains(inWindow)) << work.width() << ": " << c->objectName().toStdString();
+    }
+    // The report as the window shows it, below the strip.
+    const QImage shown = w.grab().toImage();
+    const QRgb background = w.Drawing.pixel(w.Drawing.width() - 1, w.Drawing.height() - 1);
+    int drawn = 0;
+    for (int y = w.Frame1->geometry().bottom() + 1; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) drawn += shown.pixel(x, y) != background;
+    EXPECT_GT(drawn, 1000) << work.width();
+  }
 }
 
 // The frequency line mixes numbers with the Persian word for "to"; the
