@@ -1,5 +1,6 @@
-// The program after a failure, on a copy of the demo project: a project or
-// a map that cannot be read, a study stopped or refused. After each the interface is given back as a finished job gives it
+// The program after a failure, on a copy of the demo project: a project, a
+// map or a picture that cannot be read or written, a study stopped or
+// refused. After each the interface is given back as a finished job gives it
 // back, what the program held is as it was, and the next attempt with a good
 // file works.
 #include <QAction>
@@ -32,7 +33,10 @@
 #include "network/networkfile.h"
 #include "network/networkstate.h"
 #include "pictures/ui/frmKeep.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/frmPng.h"
 #include "studies/ui/frmCoverage.h"
+#include "terrain/choicesettings.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/mainwindowtest.h"
 
@@ -175,6 +179,55 @@ TEST_F(AftermathTest, AMapThatCannotBeReadLeavesTheMapHeld) {
   Run(w, "mnuFileOpenMap", copy);
   EXPECT_EQ(terrain::TerrainState().MapFilePath, copy);
   EXPECT_EQ(core::JobControl().StatusText, core::CompletedText());
+  ExpectGivenBack(w);
+}
+
+// File > save picture as onto a folder's name, under a plain file and into a
+// folder that is not there, as BMP and as GIF (whose palette is made before
+// the write): each is told once, the picture keeps its name and caption,
+// the status line is left empty, and the interface is given back. A type
+// other than the proposed one is offered as the default for new pictures
+// only once a save in it was written: it was offered after each failed save
+// too, and Yes made it the default. A good name then saves it, and offers.
+TEST_F(AftermathTest, APictureSaveThatFailsLeavesThePictureAsItWas) {
+  DemoInMainWindow demo;
+  mainwindow::frmMain& w = demo.m.w;
+  const QString folder = demo.project.path();
+  auto* picture = qobject_cast<pictures::frmPic*>(w.ActiveChild());
+  ASSERT_NE(picture, nullptr);
+  const QString name = picture->Pic().filename, caption = picture->windowTitle();
+  const QString type = terrain::TerrainChoiceSetting("PicExt");
+  ASSERT_NE(type.toLower(), QStringLiteral("gif"));
+  ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("folder.bmp")));
+  ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("folder.gif")));
+  ASSERT_TRUE(Write(QDir(folder).filePath(QStringLiteral("plain.txt")), "x"));
+  const Held held = Now(w);
+  auto save = [&](const char* file) {
+    // The image options of a GIF save, taken as they stand.
+    if (QString::fromLatin1(file).endsWith(QLatin1String("gif")))
+      OnModalDialog<pictures::frmPng>([](pictures::frmPng& d) { d.Command1->click(); });
+    Run(w, "mnuFileSavePic", QDir(folder).filePath(QString::fromLatin1(file)));
+  };
+  for (const char* bad : {"folder.bmp", "plain.txt/under.bmp", "none/under.bmp", "folder.gif", "none/under.gif"}) {
+    SCOPED_TRACE(bad);
+    messages.clear();
+    core::SetStatusText(QString());
+    save(bad);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(picture->Pic().filename, name);
+    EXPECT_EQ(picture->windowTitle(), caption);
+    EXPECT_EQ(Now(w), held);
+    EXPECT_EQ(core::JobControl().StatusText, QString());
+    EXPECT_EQ(terrain::TerrainChoiceSetting("PicExt"), type);
+    ExpectGivenBack(w);
+  }
+  messages.clear();
+  save("good.gif");
+  const QString good = QDir(folder).filePath(QStringLiteral("good.gif"));
+  EXPECT_TRUE(QFileInfo(good).isFile());
+  EXPECT_EQ(picture->Pic().filename, good);
+  EXPECT_EQ(messages.size(), 1u);  // the offer of GIF as the default, answered Yes
+  EXPECT_EQ(terrain::TerrainChoiceSetting("PicExt").toLower(), QStringLiteral("gif"));
   ExpectGivenBack(w);
 }
 
