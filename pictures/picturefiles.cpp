@@ -111,10 +111,27 @@ QString NextUntitledName() {
          terrain::TerrainChoiceSetting("PicExt");
 }
 
-// The record takes the file (its image), its description or corner file
-// and its signal layer. False when a corner file was unreadable (said); the
-// picture is then left as far as it got.
-bool ReadPictureInto(Picture& p, const QString& path, int16_t type, bool untitled, const QString& asGiven) {
+// Says why the image file could not be read.
+void TellImageNotRead(const QString& path, const ImageSize& oversize, const QString& unopened) {
+  if (!unopened.isEmpty()) {
+    // A folder or a pipe under the name, or a file that cannot be opened:
+    // said as such (the reason names it), not as a picture not recognised.
+    core::ShowMessage(unopened, core::vbExclamation);
+    return;
+  }
+  // A picture refused for its size is said so, with the size.
+  const QString why = oversize.width > 0 ? core::ResolveText(kTextTooLargeToOpen) + QStringLiteral(" (") +
+                                               QString::number(oversize.width) + QStringLiteral(" x ") +
+                                               QString::number(oversize.height) + QLatin1Char(')')
+                                         : core::ResolveText(kTextNotRecognised);
+  core::ShowMessage(path + QStringLiteral(": ") + why, core::vbExclamation);
+}
+
+// The record takes the file (its image, or `image` already read from it),
+// its description or corner file and its signal layer. False when a corner
+// file was unreadable (said); the picture is then left as far as it got.
+bool ReadPictureInto(Picture& p, const QString& path, int16_t type, bool untitled, const QString& asGiven,
+                     Dib image = Dib()) {
   p.Pictype = type;
   p.filename = path;
   p.caption = core::ShortenedPath(path);
@@ -124,20 +141,14 @@ bool ReadPictureInto(Picture& p, const QString& path, int16_t type, bool untitle
   PictureDescription working;  // corners and parameters 0 unless read
   if (load) {
     stem = PictureBaseName(path);
-    ImageSize oversize;
-    QString unopened;
-    p.Load(path, &oversize, &unopened);
-    if (!p.dib && !unopened.isEmpty()) {
-      // A folder or a pipe under the name, or a file that cannot be opened:
-      // said as such (the reason names it), not as a picture not recognised.
-      core::ShowMessage(unopened, core::vbExclamation);
-    } else if (!p.dib) {
-      // A picture refused for its size is said so, with the size.
-      const QString why = oversize.width > 0 ? core::ResolveText(kTextTooLargeToOpen) + QStringLiteral(" (") +
-                                                   QString::number(oversize.width) + QStringLiteral(" x ") +
-                                                   QString::number(oversize.height) + QLatin1Char(')')
-                                             : core::ResolveText(kTextNotRecognised);
-      core::ShowMessage(path + QStringLiteral(": ") + why, core::vbExclamation);
+    if (image) {
+      p.dib = std::move(image);
+      p.Revert();
+    } else {
+      ImageSize oversize;
+      QString unopened;
+      p.Load(path, &oversize, &unopened);
+      if (!p.dib) TellImageNotRead(path, oversize, unopened);
     }
     if (p.Pictype == kQuadPicture) p.Pictype = kPlainPicture;
     const QString description = Existing(stem + QStringLiteral("dat"));
@@ -204,9 +215,24 @@ Picture* OpenPictureInto(PictureSet& set, const QString& file, int16_t type, con
             core::ShowMessage(core::ResolveText(kTextReadOverUnsaved) + QStringLiteral("\r\n") + path,
                               core::vbYesNo | core::vbQuestion) != core::vbYes)
           return p;
+        // A file that can no longer be read as an image (cut short, another
+        // file or a folder in its place) is told, and the picture stays as
+        // it is: read over, its image was dropped, and with it what may be
+        // the only good copy.
+        Dib image;
+        if (type >= 0) {
+          ImageSize oversize;
+          QString unopened;
+          image = LoadImageBitmap(path, &oversize, &unopened);
+          if (!image) {
+            TellImageNotRead(path, oversize, unopened);
+            return p;
+          }
+        }
         // Read whole from its file again, the picture holds nothing unsaved:
         // the next opening does not ask, and exit offers nothing for it.
-        if (ReadPictureInto(*p, path, type, untitled, file) && type >= 0 && p->dib) p->PicIsNew = false;
+        if (ReadPictureInto(*p, path, type, untitled, file, std::move(image)) && type >= 0 && p->dib)
+          p->PicIsNew = false;
         set.NotifyChanged(*p);
         return p;
       }

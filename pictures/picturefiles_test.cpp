@@ -14,6 +14,8 @@
 #include <cmath>
 
 #include <FreeImage.h>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "core/paths.h"
@@ -737,6 +739,71 @@ TEST_F(PictureFilesTest, APictureReadAgainFromItsFileHoldsNothingUnsaved) {
   messages.clear();
   EXPECT_EQ(OpenPictureInto(set, Path("again.png"), 2), p);
   EXPECT_TRUE(messages.empty()) << messages.value(0).toStdString();
+}
+
+// A picture whose file can no longer be read as an image (cut short,
+// overwritten by something else, a folder in its place) is told when it is
+// opened again, and the picture stays as it was: its image, its frame, its
+// results not saved and their mark. Read over, its image was dropped and the
+// window showed nothing, the picture's only good copy lost.
+TEST_F(PictureFilesTest, OpeningAgainAPictureWhoseFileCannotBeReadKeepsThePicture) {
+  WriteSample(QStringLiteral("held.png"), FIF_PNG);
+  const QByteArray whole = [&] {
+    QFile f(Path("held.png"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_FALSE(whole.isEmpty());
+  Picture* p = OpenPictureInto(set, Path("held.png"), 2);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->dib);
+  RGBQUAD drawn{0, 0, 255, 0};
+  FreeImage_SetPixelColor(p->dib.get(), 3, 3, &drawn);
+  p->Revert();
+  p->lon1 = 51.25f;
+  const QImage image = p->image.copy();
+  const int width = p->Width();
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    bool unsaved;
+  };
+  auto write = [&](const QByteArray& bytes) {
+    QFile f(Path("held.png"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  const Case cases[] = {
+      {"cut short", [&] { write(whole.left(whole.size() / 3)); }, false},
+      {"something else", [&] { write(QByteArray(3000, 'x')); }, true},
+      {"a folder in its place", [&] {
+         QFile::remove(Path("held.png"));
+         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("held.png")));
+       }, false},
+  };
+  answer = core::vbYes;  // read over the results not saved
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.spoil();
+    p->PicIsNew = c.unsaved;
+    messages.clear();
+    EXPECT_EQ(OpenPictureInto(set, Path("held.png"), 2), p);
+    EXPECT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().contains(Path("held.png"))) << messages.last().toStdString();
+    ASSERT_TRUE(p->dib);
+    EXPECT_EQ(p->Width(), width);
+    EXPECT_EQ(p->image, image);
+    EXPECT_FLOAT_EQ(p->lon1, 51.25f);
+    EXPECT_EQ(p->PicIsNew, c.unsaved);
+    EXPECT_EQ(set.All().size(), 1u);
+  }
+  // The file good again: read again in place.
+  QDir(dir.path()).rmdir(QStringLiteral("held.png"));
+  write(whole);
+  p->PicIsNew = false;
+  messages.clear();
+  EXPECT_EQ(OpenPictureInto(set, Path("held.png"), 2), p);
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_NE(p->image, image);
 }
 
 // A chart of Fiji from 178 E to 178 W: the corner file gives its east edge

@@ -157,8 +157,10 @@ void CheckForUpdate(bool interactive, core::JobSink& sink) {
     }
     QFile::remove(local);
     stopped = sink.Stopped();
+    // The download's job ends here; with no site to ask none was begun, and
+    // its end would say "stopped by user." of a check nobody stopped.
+    sink.End();
   }
-  sink.End();
   // Stopped by the user: no failure to report, and no answer to act on.
   if (stopped) return;
 
@@ -170,7 +172,9 @@ void CheckForUpdate(bool interactive, core::JobSink& sink) {
   }
   if (published.isNull()) {
     // The site could not be reached, or its answer held no version: a check
-    // the user asked for says so (the start-up check stays silent).
+    // the user asked for says so (the start-up check stays silent). The
+    // status line says it in place of the job's "completed", either way.
+    if (asked) sink.Status(core::ResolveText(kCheckFailedText));
     if (interactive && asked)
       sink.Message(core::ResolveText(kCheckFailedText) + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why),
                    core::vbExclamation);

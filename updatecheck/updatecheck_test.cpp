@@ -171,16 +171,20 @@ TEST_F(UpdateCheckTest, DifferentVersionIsOfferedByItsWholeNumber) {
 }
 
 // A check the user asked for once said nothing when the site could not be
-// reached; the start-up check stays silent.
+// reached; the start-up check stays silent. Either leaves on the status line
+// that the check failed, where the end of its download job left "completed".
 TEST_F(UpdateCheckTest, AFailedCheckIsToldOnlyWhenAsked) {
   const QString failed = QString::fromUtf8("بررسی نسخه انجام نشد");
+  auto status = [] { return core::JobControl().StatusText; };
   Publish("<html>maintenance</html>");
   CheckWithTheProgramsJob(false);
   EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(status().startsWith(failed)) << status().toStdString();
   CheckWithTheProgramsJob(true);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_TRUE(messages_[0].prompt.startsWith(failed));
   EXPECT_EQ(messages_[0].style, core::vbExclamation);
+  EXPECT_TRUE(status().startsWith(failed)) << status().toStdString();
   QFile::remove(site_ + QStringLiteral("/download/version.aspx"));
   messages_.clear();
   CheckWithTheProgramsJob(false);
@@ -188,7 +192,12 @@ TEST_F(UpdateCheckTest, AFailedCheckIsToldOnlyWhenAsked) {
   CheckWithTheProgramsJob(true);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_TRUE(messages_[0].prompt.startsWith(failed));
+  EXPECT_TRUE(status().startsWith(failed)) << status().toStdString();
   EXPECT_EQ(core::JobState(), 0);
+  // A check that went through says so as before.
+  Publish("12.3.4");
+  CheckWithTheProgramsJob(false);
+  EXPECT_EQ(status(), core::CompletedText());
 }
 
 // A site that answers the query with an error: the failed check names the
@@ -255,15 +264,21 @@ TEST_F(UpdateCheckTest, AStoppedCheckIsNoFailedCheck) {
   EXPECT_EQ(unloads_, 0);
 }
 
+// With no update site the check from the menu asks nothing of the site and
+// says so; no job ran, so the status line stays as it was, where the end of
+// a job never begun said "stopped by user.".
 TEST_F(UpdateCheckTest, NoUpdateSiteIsToldOnlyFromTheMenu) {
   terrain::InternetSettings().WWWsite1 = 0;
   terrain::InternetSettings().WWWsite2 = 0;
   CheckWithTheProgramsJob(false);
   EXPECT_TRUE(messages_.empty());
+  core::SetStatusText(QStringLiteral("before"));
   CheckWithTheProgramsJob(true);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].style, core::vbExclamation);
   EXPECT_FALSE(server_.Log().contains(QStringLiteral("GET")));
+  EXPECT_EQ(core::JobControl().StatusText, QStringLiteral("before"));
+  EXPECT_EQ(core::JobState(), 0);
 }
 
 TEST_F(UpdateCheckTest, AcceptedUpdateStartsAFreshWorkingCopyAfterTheExit) {

@@ -359,7 +359,9 @@ bool SavePicGo(QWidget* window, const QString& fileName) {
   // for the same file.
   const bool proposed = PictureTypeProposed();
   PictureTypeProposed() = false;
-  if (!proposed) return written;
+  // Nor is it offered after a save that failed: the failure was just told,
+  // and a Yes made a type the default that nothing was saved in.
+  if (!proposed || !written) return written;
   const QString chosen = ChosenPictureExtension(fileName);
   if (chosen.isEmpty()) return written;
   if (chosen == ProposedPictureExtension()) return written;

@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QPushButton>
 
+#include "core/jobs.h"
 #include "core/jobsink.h"
 #include "core/messages.h"
+#include "core/paths.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/shell.h"
@@ -46,6 +48,10 @@ void OpenMap(QWidget* owner) {
   core::JobControlSink sink;
   if (!LoadMapFile(path, sink)) {
     core::ShowMessage(core::ResolveText(kLoadFailed) + QStringLiteral("\r\n") + path, core::vbExclamation);
+    // The load's end of job said "completed" (a file of another kind) or
+    // "stopped by user." (a file cut short or not found): the status line
+    // says the load failed instead, naming the file.
+    core::SetStatusText(core::ResolveText(kLoadFailed) + core::GetFileNamePart(path));
     return;
   }
   const auto& grid = TerrainState().ElevationGrid;

@@ -1,0 +1,311 @@
+// The program after a failure, on a copy of the demo project: a project, a
+// map or a picture that cannot be read or written, a study stopped or
+// refused. After each the interface is given back as a finished job gives it
+// back, what the program held is as it was, and the next attempt with a good
+// file works.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <ostream>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "apps/zvwirn/programtest.h"
+#include "core/jobs.h"
+#include "core/ui/dialogs.h"
+#include "mainwindow/ui/frmMain.h"
+#include "network/csvset.h"
+#include "network/networkfile.h"
+#include "network/networkstate.h"
+#include "pictures/ui/frmKeep.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/frmPng.h"
+#include "studies/ui/frmCoverage.h"
+#include "terrain/choicesettings.h"
+#include "terrain/terrainstate.h"
+#include "testsupport/mainwindowtest.h"
+
+namespace {
+
+using testsupport::MainWindowTest;
+using zvwirn::testing::DemoInMainWindow;
+using zvwirn::testing::OnModalDialog;
+
+// The interface as a finished job leaves it: no job, menus 1 to 7 and the
+// toolbar's buttons back, Stop greyed and its button hidden, the progress
+// bar hidden, no busy pointer.
+void ExpectGivenBack(mainwindow::frmMain& w) {
+  EXPECT_EQ(core::JobState(), 0);
+  for (const auto& [index, m] : w.menu) EXPECT_TRUE(m->menuAction()->isEnabled()) << "menu " << index;
+  EXPECT_FALSE(w.mnuStop->isEnabled());
+  EXPECT_TRUE(w.Image1[mainwindow::kToolbarButtonCount - 1]->isHidden()) << "the Stop button";
+  const auto& flags = mainwindow::ToolbarVisibility();
+  for (int k = 0; k < mainwindow::kToolbarButtonCount - 1; ++k)
+    EXPECT_EQ(w.Image1[size_t(k)]->isVisible(), flags[size_t(k)] != 0) << "toolbar button " << k;
+  EXPECT_TRUE(w.Shape1[0]->isHidden() && w.Shape1[1]->isHidden()) << "the progress bar";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer";
+  EXPECT_TRUE(w.isEnabled());
+}
+
+// What the program holds of the open project.
+struct Held {
+  QString project, title, map;
+  int units = 0, nets = 0, width = 0, height = 0, lastColumn = 0, lastRow = 0;
+  bool operator==(const Held&) const = default;
+};
+Held Now(mainwindow::frmMain& w) {
+  const network::NetworkStateRecord& s = network::NetworkState();
+  const terrain::TerrainStateRecord& t = terrain::TerrainState();
+  return {s.ProjectFileName, w.windowTitle(), t.MapFilePath, s.UnitCount, s.NetCount,
+          t.ElevationGrid.width(), t.ElevationGrid.height(), core::CurrentJobUi().ElevationGridLastColumn(),
+          core::CurrentJobUi().ElevationGridLastRow()};
+}
+std::ostream& operator<<(std::ostream& o, const Held& h) {
+  return o << h.project.toStdString() << " \"" << h.title.toStdString() << "\" " << h.map.toStdString() << ' '
+           << h.units << " units " << h.nets << " nets " << h.width << 'x' << h.height << " job sizes "
+           << h.lastColumn << ',' << h.lastRow;
+}
+
+QByteArray Head(const QString& path, qint64 bytes) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.read(bytes) : QByteArray();
+}
+bool Write(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+class AftermathTest : public MainWindowTest {
+ protected:
+  QString chosen;
+  core::DialogRunner before;
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    core::DialogRunner runner;
+    runner.file = [this](QWidget*, const core::FileDialogRequest&) { return chosen; };
+    before = core::SetDialogRunner(runner);
+  }
+  void TearDown() override {
+    core::SetDialogRunner(before);
+    MainWindowTest::TearDown();
+  }
+  void Run(mainwindow::frmMain& w, const char* command, const QString& path) {
+    chosen = path;
+    w.Item(QString::fromLatin1(command))->trigger();
+    QApplication::processEvents();
+  }
+};
+
+// File > open network on a network file cut short and on a CSV set whose
+// unit table holds a row beyond its bounds: each is told, the open project
+// stays as it was (its units, map, title and job sizes) and the interface is
+// given back; the set, mended, then opens.
+TEST_F(AftermathTest, AProjectThatCannotBeReadLeavesTheOpenOne) {
+  DemoInMainWindow demo(true);
+  mainwindow::frmMain& w = demo.m.w;
+  const QString folder = demo.project.path();
+  const QString net = QDir(folder).filePath(QStringLiteral("demo.net"));
+  const QString cut = QDir(folder).filePath(QStringLiteral("cut.net"));
+  ASSERT_TRUE(Write(cut, Head(net, QFileInfo(net).size() / 2)));
+  network::NetworkFileContents c;
+  QString error;
+  ASSERT_EQ(network::ReadNetworkFile(net, &c, &error), network::NetworkReadStatus::kOk);
+  const QString set = QDir(folder).filePath(QStringLiteral("set.csv"));
+  ASSERT_TRUE(network::WriteCsvSet(c, set, u',', QStringLiteral("set"), &error));
+  const QString units = network::CsvTablePaths(set)[1];
+  const QByteArray unitTable = Head(units, 1 << 20);
+  ASSERT_TRUE(Write(units, unitTable + "\r\n99999\r\n"));
+  const Held held = Now(w);
+  ASSERT_GT(held.units, 0);
+  for (const QString& bad : {cut, set}) {
+    SCOPED_TRACE(bad.toStdString());
+    messages.clear();
+    Run(w, "mnuFileOpenNet", bad);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Now(w), held);
+    ExpectGivenBack(w);
+  }
+  ASSERT_TRUE(Write(units, unitTable));
+  messages.clear();
+  Run(w, "mnuFileOpenNet", set);
+  EXPECT_EQ(network::NetworkState().ProjectFileName, set);
+  EXPECT_EQ(network::NetworkState().UnitCount, held.units);
+  EXPECT_TRUE(messages.empty());
+  ExpectGivenBack(w);
+}
+
+// File > open map on a map file cut short, one of another kind and one that
+// is not there: the failure is told, the map held and the job sizes stay,
+// the interface is given back, and the status line says the load failed,
+// naming the file; it said "completed" or "stopped by user." A good map
+// opens after.
+TEST_F(AftermathTest, AMapThatCannotBeReadLeavesTheMapHeld) {
+  DemoInMainWindow demo;
+  mainwindow::frmMain& w = demo.m.w;
+  const QString folder = demo.project.path();
+  const Held held = Now(w);
+  const QString map = terrain::TerrainState().MapFilePath;
+  ASSERT_TRUE(Write(QDir(folder).filePath(QStringLiteral("cut.map")), Head(map, QFileInfo(map).size() / 2)));
+  ASSERT_TRUE(Write(QDir(folder).filePath(QStringLiteral("other.map")), QByteArray(4000, 'x')));
+  for (const char* bad : {"cut.map", "other.map", "missing.map"}) {
+    SCOPED_TRACE(bad);
+    messages.clear();
+    core::SetStatusText(QString());
+    Run(w, "mnuFileOpenMap", QDir(folder).filePath(QString::fromLatin1(bad)));
+    EXPECT_FALSE(messages.empty());
+    EXPECT_EQ(Now(w), held);
+    ExpectGivenBack(w);
+    const QString status = core::JobControl().StatusText;
+    EXPECT_TRUE(status.endsWith(QString::fromLatin1(bad))) << status.toStdString();
+    EXPECT_NE(status, core::CompletedText());
+  }
+  const QString copy = QDir(folder).filePath(QStringLiteral("copy.map"));
+  ASSERT_TRUE(QFile::copy(map, copy));
+  Run(w, "mnuFileOpenMap", copy);
+  EXPECT_EQ(terrain::TerrainState().MapFilePath, copy);
+  EXPECT_EQ(core::JobControl().StatusText, core::CompletedText());
+  ExpectGivenBack(w);
+}
+
+// File > save picture as onto a folder's name, under a plain file and into a
+// folder that is not there, as BMP and as GIF (whose palette is made before
+// the write): each is told once, the picture keeps its name and caption,
+// the status line is left empty, and the interface is given back. A type
+// other than the proposed one is offered as the default for new pictures
+// only once a save in it was written: it was offered after each failed save
+// too, and Yes made it the default. A good name then saves it, and offers.
+TEST_F(AftermathTest, APictureSaveThatFailsLeavesThePictureAsItWas) {
+  DemoInMainWindow demo;
+  mainwindow::frmMain& w = demo.m.w;
+  const QString folder = demo.project.path();
+  auto* picture = qobject_cast<pictures::frmPic*>(w.ActiveChild());
+  ASSERT_NE(picture, nullptr);
+  const QString name = picture->Pic().filename, caption = picture->windowTitle();
+  const QString type = terrain::TerrainChoiceSetting("PicExt");
+  ASSERT_NE(type.toLower(), QStringLiteral("gif"));
+  ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("folder.bmp")));
+  ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("folder.gif")));
+  ASSERT_TRUE(Write(QDir(folder).filePath(QStringLiteral("plain.txt")), "x"));
+  const Held held = Now(w);
+  auto save = [&](const char* file) {
+    // The image options of a GIF save, taken as they stand.
+    if (QString::fromLatin1(file).endsWith(QLatin1String("gif")))
+      OnModalDialog<pictures::frmPng>([](pictures::frmPng& d) { d.Command1->click(); });
+    Run(w, "mnuFileSavePic", QDir(folder).filePath(QString::fromLatin1(file)));
+  };
+  for (const char* bad : {"folder.bmp", "plain.txt/under.bmp", "none/under.bmp", "folder.gif", "none/under.gif"}) {
+    SCOPED_TRACE(bad);
+    messages.clear();
+    core::SetStatusText(QString());
+    save(bad);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(picture->Pic().filename, name);
+    EXPECT_EQ(picture->windowTitle(), caption);
+    EXPECT_EQ(Now(w), held);
+    EXPECT_EQ(core::JobControl().StatusText, QString());
+    EXPECT_EQ(terrain::TerrainChoiceSetting("PicExt"), type);
+    ExpectGivenBack(w);
+  }
+  messages.clear();
+  save("good.gif");
+  const QString good = QDir(folder).filePath(QStringLiteral("good.gif"));
+  EXPECT_TRUE(QFileInfo(good).isFile());
+  EXPECT_EQ(picture->Pic().filename, good);
+  EXPECT_EQ(messages.size(), 1u);  // the offer of GIF as the default, answered Yes
+  EXPECT_EQ(terrain::TerrainChoiceSetting("PicExt").toLower(), QStringLiteral("gif"));
+  ExpectGivenBack(w);
+}
+
+// F3 on the demo's map picture with its first two units, Draw pressed as the
+// dialog opens; the keep questions asked are kept and answered "thrown away".
+void PolarDraw(mainwindow::frmMain& w, std::vector<QString>& asked) {
+  pictures::SetKeepQuestionForTests([&](const QString& q) {
+    asked.push_back(q);
+    return int16_t(3);
+  });
+  OnModalDialog<studies::frmCoverage>([](studies::frmCoverage& d) {
+    d.Combo2[0]->setCurrentIndex(0);
+    d.Combo2[1]->setCurrentIndex(1);
+    d.Check1[2]->setChecked(true);
+    d.Text5->setText(QStringLiteral("10"));
+    d.Command1->click();
+    QPointer<studies::frmCoverage> still(&d);
+    QTimer::singleShot(1500, [still] {
+      if (still && still->isVisible()) {
+        ADD_FAILURE() << "the dialog stayed open";
+        still->reject();
+      }
+    });
+  });
+  w.Item(QStringLiteral("mnuCov(0)"))->trigger();
+  QApplication::processEvents();
+  pictures::SetKeepQuestionForTests({});
+}
+
+// A polar study stopped as soon as it runs, and one refused for its net's
+// band of 0 MHz: no keep question, the interface given back, the status line
+// saying the stop (and left alone by the refusal); the next study runs.
+TEST_F(AftermathTest, AStudyStoppedOrRefusedGivesTheInterfaceBack) {
+  DemoInMainWindow demo(true);
+  mainwindow::frmMain& w = demo.m.w;
+  w.resize(1100, 800);
+  core::SaveSettingValue(QStringLiteral("NotAskGray"), QStringLiteral("1"));
+  network::NetworkStateRecord& s = network::NetworkState();
+  std::vector<QString> asked;
+
+  bool stopped = false;
+  QTimer stopper;
+  stopper.setInterval(1);
+  QObject::connect(&stopper, &QTimer::timeout, [&] {
+    if (!stopped && w.mnuStop->isEnabled()) {
+      stopped = true;
+      w.mnuStop->trigger();
+    }
+  });
+  stopper.start();
+  messages.clear();
+  PolarDraw(w, asked);
+  stopper.stop();
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(core::JobControl().StatusText, core::StoppedByUserText());
+  ExpectGivenBack(w);
+
+  std::vector<std::pair<float, float>> bands;
+  for (int n = 1; n <= s.NetCount; ++n) {
+    bands.push_back({s.Nets[size_t(n)].MinFrequency, s.Nets[size_t(n)].MaxFrequency});
+    s.Nets[size_t(n)].MinFrequency = s.Nets[size_t(n)].MaxFrequency = 0;
+  }
+  core::SetStatusText(QString());
+  PolarDraw(w, asked);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(core::JobControl().StatusText, QString());
+  ExpectGivenBack(w);
+
+  for (int n = 1; n <= s.NetCount; ++n)
+    std::tie(s.Nets[size_t(n)].MinFrequency, s.Nets[size_t(n)].MaxFrequency) = bands[size_t(n - 1)];
+  messages.clear();
+  PolarDraw(w, asked);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(messages.empty());
+  ExpectGivenBack(w);
+}
+
+}  // namespace
