@@ -223,10 +223,14 @@ bool Main(StartupServices& services) {
     }
   });
   // 27. Registers the progress callback with the maker's library and leaves
-  // the menus and JobState idle.
+  // the menus and JobState idle. The pair stops nothing: the status line keeps
+  // what it held, where EndJob, finding JobState 0, would say that the user
+  // stopped a job, and that text stood on when no project opened after it.
   RunGuarded([&] {
+    const QString status = JobControl().StatusText;
     BeginJob(0);
     EndJob();
+    SetStatusText(status);
   });
   // 28. The command line, or the last project.
   RunGuarded([&] {

@@ -265,6 +265,28 @@ TEST_F(StartupTest, StoredEmptyLastProjectOpensNothing) {
   EXPECT_TRUE(s.Called("CreateNewNetwork"));  // the default project stays
 }
 
+// The job pair that registers the progress callback stops nothing: when no
+// project opens after it (a project refused, none to open), the status line
+// does not say that the user stopped something.
+TEST_F(StartupTest, TheStatusLineClaimsNoStopWhenNoProjectOpens) {
+  if (!RealLibraryPresent()) GTEST_SKIP() << "maker's library not built";
+  const struct {
+    const char* commandLine;
+    const char* lastProject;
+  } cases[] = {{"/data/refused.net", ""}, {"", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    core::StartupState() = {};
+    core::ResetJobControl();
+    core::StartupState().MainCommandLine = QString::fromUtf8(c.commandLine);
+    core::SaveSettingValue(QStringLiteral("LastProject"), QString::fromUtf8(c.lastProject));
+    RecordingServices s;
+    ASSERT_TRUE(core::Main(s));
+    EXPECT_EQ(core::JobState(), 0);
+    EXPECT_EQ(core::JobControl().StatusText.toStdString(), "");
+  }
+}
+
 TEST_F(StartupTest, MissingOrWrongLibraryEndsWithTheTwoLineMessage) {
   const QByteArray iniBefore = testsupport::ReadWholeFile(Path("zvw.ini"));
   struct Case {

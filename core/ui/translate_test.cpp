@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QImage>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -215,6 +217,62 @@ TEST(MessageBox, ASelectionCopiedFromTheBoxCarriesNoDisplayMarks) {
   core::SetMessageSink(old);
   ASSERT_NE(shown, prompt);  // the box shows the text with its layout marks
   EXPECT_EQ(copied, prompt);
+}
+
+// A message naming a path, as the box draws it: the path reads left to right
+// as typed, its leading "/" on the left of "tmp" and no "/" after its end.
+// Checked on the box's own label as drawn (a selectable label lays its text
+// out through a document, not as a plain line): where a character of the
+// path is replaced by one of the same width and kind, the drawing changes.
+TEST(MessageBox, APathInAPersianSentenceIsDrawnAsTyped) {
+  QFont mono(QStringLiteral("DejaVu Sans Mono"), 12);
+  if (!QFontInfo(mono).fixedPitch()) GTEST_SKIP() << "no fixed-pitch font";
+  const core::MessageSink old = core::SetMessageSink(nullptr);
+  core::BindMessageBox();
+  // "the file " /tmp/x/notanet.net " is not a network file of this program."
+  const QString prompt = QString::fromUtf8("فایل /tmp/x/notanet.net فایل شبکه این برنامه نیست.");
+  // The columns where the label's drawing changes when the character at
+  // `at` of its text is replaced.
+  const auto changedColumns = [](QLabel* label, qsizetype at, QChar by) {
+    const QString shown = label->text();
+    const QImage before = label->grab().toImage();
+    QString other = shown;
+    other[at] = by;
+    label->setText(other);
+    const QImage after = label->grab().toImage();
+    label->setText(shown);
+    int from = after.width(), to = -1;
+    for (int y = 0; y < std::min(before.height(), after.height()); ++y)
+      for (int x = 0; x < std::min(before.width(), after.width()); ++x)
+        if (before.pixel(x, y) != after.pixel(x, y)) from = std::min(from, x), to = std::max(to, x);
+    return std::pair(from, to);
+  };
+  std::pair<int, int> slash, tee, end, word;
+  std::function<void()> lookWhenShown = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return QTimer::singleShot(10, lookWhenShown);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      // One line, the label as wide as the text in that font, none of it cut off.
+      label->setFont(mono);
+      label->setWordWrap(false);
+      label->adjustSize();
+      const QString shown = label->text();
+      const qsizetype at = shown.indexOf(QStringLiteral("/tmp"));
+      slash = changedColumns(label, at, u':');  // both separators
+      tee = changedColumns(label, at + 1, u'x');
+      end = changedColumns(label, shown.indexOf(QStringLiteral(".net")) + 3, u'x');
+      word = changedColumns(label, shown.indexOf(QString::fromUtf8("شبکه")), QChar(0x0633));
+    }
+    box->button(QMessageBox::Ok)->click();
+  };
+  QTimer::singleShot(0, lookWhenShown);
+  core::ShowMessage(prompt, core::vbOKOnly);
+  core::SetMessageSink(old);
+  ASSERT_GE(slash.second, 0);
+  ASSERT_GE(tee.second, 0);
+  EXPECT_LT(slash.second, tee.first);  // "/" left of "tmp"
+  EXPECT_LT(tee.second, end.first);    // the path's end further right
+  EXPECT_LT(word.second, slash.first); // the sentence's next word left of the path
 }
 
 // Each style as the box shows it: its buttons, the one Enter presses, and
