@@ -204,8 +204,9 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
   };
   bool drawn = false;
   // The bar runs once over all the sets, each its share, row by row of tiles.
-  double setsDone = 0;
+  double setsBefore = -1;  // the sets before this one
   for (const QString& set : sets) {
+    setsBefore += 1;
     const QString path = ReadAdrgHeader(set);
     if (path.isEmpty()) continue;
     const AdrgSetHeaderRecord& h = AdrgSetHeader();
@@ -243,9 +244,8 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
         sink.Pump();
         if (sink.Stopped()) return paste.End();
       }
-      sink.ShowProgress(float(paste.Maximum() * (setsDone + std::min(1.0, (y0 + stepy) / H)) / sets.size()));
+      sink.ShowProgress(float(paste.Maximum() * (setsBefore + std::min(1.0, (y0 + stepy) / H)) / sets.size()));
     }
-    setsDone += 1;
   }
   if (!drawn) return paste.End();
   float k[8];
