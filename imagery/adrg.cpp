@@ -203,7 +203,10 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
     return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max();
   };
   bool drawn = false;
+  // The bar runs once over all the sets, each its share, row by row of tiles.
+  double setsBefore = -1;  // the sets before this one
   for (const QString& set : sets) {
+    setsBefore += 1;
     const QString path = ReadAdrgHeader(set);
     if (path.isEmpty()) continue;
     const AdrgSetHeaderRecord& h = AdrgSetHeader();
@@ -241,7 +244,7 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
         sink.Pump();
         if (sink.Stopped()) return paste.End();
       }
-      sink.ShowProgress(float(y0 + stepy));
+      sink.ShowProgress(float(paste.Maximum() * (setsBefore + std::min(1.0, (y0 + stepy) / H)) / sets.size()));
     }
   }
   if (!drawn) return paste.End();
@@ -254,9 +257,13 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
   o.Mode = mode;
   o.Contrast = contrast;
   o.Brightness = brightness;
+  // The paste reports no rows: they would take the bar back to its start.
   paste.Paste(buffer, WarpCorners{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]},
-              MergeWarpOptions(o, false, false, false));
-  if (paste.Running()) paste.WriteBack();
+              MergeWarpOptions(o, false, false, true));
+  if (paste.Running()) {
+    sink.ShowProgress(paste.Maximum());
+    paste.WriteBack();
+  }
   paste.Finish(QStringLiteral("ADRG"));
 }
 

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "core/jobs.h"
 #include "core/makerlib.h"
@@ -216,6 +218,26 @@ TEST_F(AdrgMergeTest, SetsInEntriesOfTheFolderTheLaterOverTheEarlier) {
   EXPECT_EQ(at(50, 60), kA);   // only the first set
   EXPECT_EQ(at(200, 60), kC);  // the second over the first's second tile
   EXPECT_EQ(at(300, 60), kD);  // only the second
+}
+
+// The bar runs forward once over the sets and the paste and is full before
+// the job hides it, for one set and for two.
+TEST_F(AdrgMergeTest, TheBarRunsForwardOverTheSetsAndThePaste) {
+  FlatSet("one/a", kA, kB);
+  FlatSet("two/a", kA, kB);
+  FlatSet("two/B", kC, kD, [](QByteArray& g, qsizetype r) { g.replace(r + 152, 11, "+0090600.00"); });
+  for (const char* folder : {"one", "two"}) {
+    FakeMergeTarget target(357, 128, 9.0f, 47.6f, 9.356f, 47.472f);
+    testing::BarRecorder bar;
+    core::JobControlSink sink;
+    LoadAdrgMap(0, target, dir_.filePath(QLatin1String(folder)), 1, 1, sink);
+    ASSERT_EQ(target.asked, QStringList{QStringLiteral("ADRG")}) << folder;
+    ASSERT_GE(bar.shown.size(), 2u);
+    EXPECT_EQ(bar.shown.back(), 0) << folder;  // hidden at the end
+    const std::vector<int> drawn(bar.shown.begin(), bar.shown.end() - 1);
+    EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end())) << folder << ": " << ::testing::PrintToString(drawn);
+    EXPECT_EQ(drawn.back(), 100) << folder;
+  }
 }
 
 // Sets in folders whose names differ in case alone are drawn in the order

@@ -228,7 +228,9 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
   o.Mode = mode;
   o.Contrast = contrast;
   o.Brightness = brightness;
-  const pictures::WarpOptions warp = MergeWarpOptions(o, false, false, false);
+  // The bar counts frames: a frame's paste reports no rows, which ran against
+  // the frame count and took the bar to its end and back at every frame.
+  const pictures::WarpOptions warp = MergeWarpOptions(o, false, false, true);
   // Frames are decoded ahead on workers, each into its own array, with a
   // stop flag as their test; the window thread takes them in candidate
   // order, sets the bounds and pastes. At most one frame a thread (and one

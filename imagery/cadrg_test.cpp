@@ -162,6 +162,30 @@ TEST_F(CadrgTest, MergeLaterFramesWinAndAStopPastesNothing) {
   EXPECT_TRUE(stopped.asked.isEmpty());
 }
 
+// The bar counts frames: it moves forward only, frame by frame, and is full
+// before the job hides it, for one frame and for several.
+TEST_F(CadrgTest, TheBarCountsFramesForwardToItsEnd) {
+  for (int count : {1, 3}) {
+    const QString folder = Path("bar") + QString::number(count);
+    QDir().mkpath(folder);
+    for (int f = 0; f < count; ++f) {
+      FrameSpec spec;
+      spec.codeOf = [f](int, int) { return f + 1; };
+      ASSERT_TRUE(Write(folder + QStringLiteral("/%1.ntf").arg(f), WriteFrame(spec)));
+    }
+    testing::BarRecorder bar;
+    core::JobControlSink sink;
+    FakeMergeTarget target(40, 40, -73.8f, 45.8f, -73.2f, 45.2f, 0);
+    MergeCadrg(0, target, folder, 1, 1, sink);
+    ASSERT_EQ(target.asked.size(), 1) << count;
+    ASSERT_GE(bar.shown.size(), 2u);
+    EXPECT_EQ(bar.shown.back(), 0) << count;  // hidden at the end
+    const std::vector<int> drawn(bar.shown.begin(), bar.shown.end() - 1);
+    EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end())) << count << ": " << ::testing::PrintToString(drawn);
+    EXPECT_EQ(drawn.back(), 100) << count;
+  }
+}
+
 // A chart folder is walked with events let through: a stop pressed while a
 // large tree is walked ends the merge there, before the candidates are
 // counted, instead of after the whole tree (a drive's root: minutes).

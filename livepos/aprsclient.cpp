@@ -464,6 +464,10 @@ void ReplayAprsLog(const QString& path, core::JobSink& sink) {
   if (!opened && QFileInfo::exists(path)) sink.Message(why, core::vbExclamation);
   if (opened) {
     AprsStateRecord& a = AprsState();
+    // The bar follows the part of the log read, as the channel-log replay's.
+    const double length = double(file.size());
+    int lastPercent = 0;
+    sink.SetMaximum(100);
     while (!file.atEnd() && !sink.Stopped()) {
       bool overlong = false;
       QByteArray bytes = core::ReadBoundedLine(file, kMaxLine, &overlong);
@@ -484,6 +488,11 @@ void ReplayAprsLog(const QString& path, core::JobSink& sink) {
             network::DrawUnits(unit, network::kDrawUnitsTrail);
           }
         }
+      }
+      const int percent = length > 0 ? int(double(file.pos()) / length * 100) : 100;
+      if (percent > lastPercent) {
+        lastPercent = percent;
+        sink.ShowProgress(float(percent));
       }
       LivePosPorts().PumpEvents();
     }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -490,7 +491,24 @@ TEST_F(AprsClient, TheReplayMovesUnitsAgainButNotLockedOnes) {
           "SHORT\t12:00:02\t47.7\r\n"
           "COMMA\t12:00:03\t47,25\t9,75\t26\r\n");
   f.close();
-  ReplayAprsLog(path, job);
+  // The bar follows the part of the log read, to its end (it stood at 1 %).
+  struct Bar : core::JobUi {
+    Bar() { core::SetJobUi(this); }
+    ~Bar() override { core::SetJobUi(nullptr); }
+    void ShowProgress(float value, float) override { shown.push_back(int(value)); }
+    double Now() override { return clock += 1; }
+    std::vector<int> shown;
+    double clock = 0;
+  };
+  {
+    Bar bar;
+    ReplayAprsLog(path, job);
+    ASSERT_GE(bar.shown.size(), 3u);
+    EXPECT_EQ(bar.shown.back(), 0);
+    const std::vector<int> drawn(bar.shown.begin(), bar.shown.end() - 1);
+    EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end())) << ::testing::PrintToString(drawn);
+    EXPECT_EQ(drawn.back(), 100) << ::testing::PrintToString(drawn);
+  }
   EXPECT_EQ(Unit(10).Name.trimmed(), "N0CALL-9");
   EXPECT_FLOAT_EQ(Unit(10).Latitude, 47.5f);
   EXPECT_EQ(Unit(11).Name.trimmed(), "COMMA");

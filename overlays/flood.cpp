@@ -77,12 +77,18 @@ void RunFlood(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, co
   if (grid.empty() || !PictureCoversGrid(picture, grid)) return;
   FocusEffectPicture(picture);
   MapPictureEffectFrame(picture, 18, 100, [&](core::PixelArray& pixels) {
-    int32_t questions = 0;
-    const std::vector<uint8_t> marks =
-        FloodMarks(grid, q, [&] { return sink.Progress(std::min(99, 32 * ++questions)); });
+    // The bar follows the cells filled against the map's cells, the most a
+    // flood can fill, and is full at the end.
+    int64_t questions = 0;
+    const double cells = double(grid.size());
+    const std::vector<uint8_t> marks = FloodMarks(grid, q, [&] {
+      sink.ShowProgress(float(std::min(99.0, 100.0 * double(++questions * kCellsPerQuestion) / cells)));
+      sink.WaitIfPaused();
+      return !sink.Stopped();
+    });
     if (marks.empty()) return false;
     PaintFlood(grid, marks, q, pixels);
-    sink.Progress(100);
+    sink.ShowProgress(100);
     sink.Pump();
     return true;
   }, core::ResolveText(kColour), sink);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <vector>
 
 #include "core/jobs.h"
 #include "overlays/effectframe.h"
@@ -165,11 +166,22 @@ TEST_F(FloodRunTest, WritesBackOrNothingWhenStopped) {
   }
   EXPECT_TRUE(written.empty());
   EXPECT_TRUE(ports.asked.empty());
+  // The bar follows the cells filled against the map's 180,000 and is full
+  // at the end (it stopped at 64 %, two questions of 65,536 cells as 32 % each).
+  struct Bar : core::JobUi {
+    Bar() { core::SetJobUi(this); }
+    ~Bar() override { core::SetJobUi(nullptr); }
+    void ShowProgress(float value, float) override { shown.push_back(int(value)); }
+    double Now() override { return clock += 1; }
+    std::vector<int> shown;
+    double clock = 0;
+  } bar;
   RunFlood(&picture.record, g, q, ProgramJob());
   ASSERT_EQ(written.width(), 600);
   EXPECT_EQ(written.At(600, 300), 0x0000FF00u);
   ASSERT_EQ(ports.asked.size(), 1u);
   EXPECT_EQ(core::JobState(), 0);
+  EXPECT_EQ(bar.shown, (std::vector<int>{1, 36, 73, 100, 0}));
 }
 
 }  // namespace

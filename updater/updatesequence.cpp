@@ -98,7 +98,7 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
   };
   QElapsedTimer clock;
   bool shown = false;
-  qint64 received = 0;
+  qint64 received = 0, shownCount = 0;
   char buffer[16384];
   for (;;) {
     int count = 0;
@@ -114,12 +114,15 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
       hooks.Progress(DownloadProgressText(fileName, received));
       clock.start();
       shown = true;
+      shownCount = received;
     }
     if (hooks.KeepGoing && !hooks.KeepGoing()) return cancel();
     if (maxBytes > 0 && received >= maxBytes) break;
   }
   if (!out.flush()) return fail(localPath + QStringLiteral(": ") + out.errorString());
   out.close();
+  // The whole file's count, where the last one shown was up to a second old.
+  if (hooks.Progress && shown && shownCount != received) hooks.Progress(DownloadProgressText(fileName, received));
   if (received == 0) {
     out.remove();
     *error = address + core::ResolveText(kEmptyAnswer);

@@ -159,6 +159,29 @@ TEST_F(UpdateSequence, ReplacesAndAddsFilesWithTheModesOfProgramsAndFiles) {
   EXPECT_TRUE(server_.Log().contains(QStringLiteral("UA=zvUpdate")));
 }
 
+// The count of a file shown last is the whole file, however fast it came
+// (the count is shown at most once a second while the file comes in).
+TEST_F(UpdateSequence, TheLastCountOfADownloadIsTheWholeFile) {
+  Write(site_ + QStringLiteral("/version.html"), "1100");
+  QByteArray noise(200000, '\0');
+  uint32_t x = 12345;
+  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);  // does not compress
+  const QString package = site_ + QStringLiteral("/zvw1100irn.zip");
+  ASSERT_TRUE(MakeSignedPackage(package, {{"zvwirn", noise, 0755}}));
+  QStringList progress;
+  UpdateHooks hooks;
+  hooks.Progress = [&progress](const QString& t) { progress << t; };
+  const UpdateOutcome out = Run(QStringLiteral("127.0.0.1:%1").arg(server_.Port()), hooks);
+  ASSERT_TRUE(out.Installed) << out.Text.toStdString();
+  const QString head = QStringLiteral("zvw1100irn.zip\r\n");
+  QString last;
+  for (const QString& t : progress)
+    if (t.startsWith(head)) last = t;
+  EXPECT_EQ(last.toStdString(),
+            DownloadProgressText(QStringLiteral("zvw1100irn.zip"), QFileInfo(package).size()).toStdString())
+      << progress.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(UpdateSequence, FailuresLeaveTheInstalledFilesAsTheyWere) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
   const QByteArray good = [&] {

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <utility>
+#include <vector>
+
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/programsettings.h"
@@ -38,6 +41,28 @@ bool ZipFile(const QString& zipPath, const QString& memberName, const QString& s
   }
   return zip_close(z) == 0;
 }
+
+// The progress bar as the program's job control draws it: each percentage
+// shown with the job kind it was shown for (0: hidden). Its clock moves a
+// second a call, so no redraw is held back.
+class BarRecorder : public core::JobUi {
+ public:
+  BarRecorder() { core::SetJobUi(this); }
+  ~BarRecorder() override { core::SetJobUi(nullptr); }
+  void ShowProgress(float value, float /*maximum*/) override { shown.push_back({core::JobState(), int(value)}); }
+  double Now() override { return clock += 1; }
+  int32_t ElevationGridLastRow() override { return TerrainState().ElevationGrid.height() - 1; }
+  int32_t ElevationGridLastColumn() override { return TerrainState().ElevationGrid.width() - 1; }
+  // The last percentage drawn for a job of this kind, -1 for none.
+  int LastFor(int16_t kind) const {
+    int last = -1;
+    for (const auto& [k, percent] : shown)
+      if (k == kind && percent > 0) last = percent;
+    return last;
+  }
+  std::vector<std::pair<int16_t, int>> shown;
+  double clock = 0;
+};
 
 class DownloadExtractTest : public testing::TerrainTest {
  protected:
@@ -135,7 +160,14 @@ TEST_F(DownloadExtractTest, SrtmTileFetchedOverHttpIsKeptInModeOneAndDroppedInMo
   // Mode 1: the layer's folder is the local SRTM folder; the tile stays there.
   InternetSettings().SRTMinternet = kFetchAndKeep;
   InternetSettings().SRTMlocalPath = local_;
-  EXPECT_EQ(RunMapExtraction(Request(local_), jobs), ExtractionOutcome::kDone);
+  {
+    // After the fetch the bar counts the tile's rows to the end again (it
+    // stopped at 80 %, 80 rows against the download's 100).
+    BarRecorder bar;
+    EXPECT_EQ(RunMapExtraction(Request(local_), jobs), ExtractionOutcome::kDone);
+    EXPECT_EQ(bar.LastFor(14), 100) << ::testing::PrintToString(bar.shown);
+    EXPECT_EQ(bar.shown.back().second, 0);
+  }
   EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(SameGrid(TerrainState().ElevationGrid, expected));
   EXPECT_EQ(testsupport::ReadWholeFile(local_ + QStringLiteral("N47E009.hgt")), testsupport::ReadWholeFile(tile));
@@ -325,7 +357,14 @@ TEST_F(DownloadExtractTest, LandCoverTileFetchedOverHttpFillsTheGrid) {
   InternetSettings().LCVinternetPath = QStringLiteral("http://127.0.0.1:%1").arg(http.Port());
   InternetSettings().LCVinternet = kFetchAndKeep;
   InternetSettings().LCVlocalPath = local_;
-  EXPECT_TRUE(LoadLandCover(jobs));
+  {
+    // After the fetch the bar counts tiles again: 1 of 1 is full (it was 1 %,
+    // one tile against the download's 100).
+    BarRecorder bar;
+    EXPECT_TRUE(LoadLandCover(jobs));
+    EXPECT_EQ(bar.LastFor(5), 100) << ::testing::PrintToString(bar.shown);
+    EXPECT_EQ(bar.shown.back().second, 0);
+  }
   const LandCoverGrid& grid = TerrainState().LandCoverGrid;
   ASSERT_EQ(grid.width(), expected.width());
   EXPECT_TRUE(std::all_of(grid.data(), grid.data() + grid.size(), [](uint8_t c) { return c == 7; }));

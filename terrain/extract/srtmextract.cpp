@@ -360,6 +360,9 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
               const int16_t got =
                   DownloadFile(url, archive, hgt::WholeFileName(name) + progress, false, true, false, sink, nullptr, &why);
               sink.Pump();
+              // The bar counts tiles (or this tile's rows) again, the status its tile.
+              ResumeJobAfterDownload(kSrtmJobKind, sink);
+              if (!sink.Stopped()) sink.Status(prefix + progress);
               // The missing-tile question says what the server answered: a
               // server error or an error page is not a tile missing there.
               if (got != DownloadDone && !why.isEmpty()) unpackError = why;

@@ -260,6 +260,10 @@ void BindDownloadServices() {
 }
 
 
+void ResumeJobAfterDownload(int16_t kind, core::JobSink& sink) {
+  if (!sink.Stopped()) sink.Begin(kind);
+}
+
 int16_t DownloadFile(const QString& url, const QString& localPath, const QString& caption, bool errorBox,
                      bool showStatus, bool keepProgress, core::JobSink& sink, const platform::TransferLimits* limits,
                      QString* why) {

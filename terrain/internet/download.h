@@ -49,6 +49,13 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
                      bool errorBox, bool showStatus, bool keepProgress, core::JobSink& sink,
                      const platform::TransferLimits* limits = nullptr, QString* why = nullptr);
 
+// After a download that ran as its own job kind 19 inside the caller's job
+// (showStatus without keepProgress), the caller's kind, progress maximum and
+// status text come back (a nested Begin keeps the parts done), so its bar
+// counts its own work again, not against the download's 100. Nothing after a
+// stop.
+void ResumeJobAfterDownload(int16_t kind, core::JobSink& sink);
+
 // The receiving part of a download, without windows or job control, so
 // worker threads use it as DownloadFile does: the answer of an open request
 // is read block by block into a temporary file beside localPath, which

@@ -16,6 +16,7 @@
 #include "core/rounding.h"
 #include "core/system.h"
 #include "terrain/formats/directreaders.h"
+#include "terrain/internet/download.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/ports.h"
@@ -325,6 +326,9 @@ bool LoadLandCover(core::JobSink& sink) {
                   tile + QLatin1Char(' ') + QString::number(done + 1) + QLatin1Char('/') + QString::number(tileCount),
                   sink);
               sink.Pump();
+              // The bar counts tiles again, not against the download's 100.
+              ResumeJobAfterDownload(5, sink);
+              sink.SetMaximum(static_cast<float>(tileCount));
               if (sink.Stopped()) {
                 QFile::remove(archive);
                 stopped = true;
