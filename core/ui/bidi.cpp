@@ -171,9 +171,22 @@ QString MixedDisplayLine(const QString& line) {
     // the isolates, so that the pair encloses the words in the line's own
     // direction; the pieces between such brackets are isolated one by one.
     const std::vector<bool> unmatched = UnmatchedBrackets(run);
+    // A Persian comma between values outside any bracket pair
+    // ("60، 2500، 25") parts them as a Persian word does: each is isolated by
+    // itself, so the list reads right to left. Isolated together they stood
+    // left to right, the last value read first.
+    std::vector<bool> parts = unmatched;
+    int depth = 0;
+    for (qsizetype k = 0; k < run.size(); ++k) {
+      const char16_t c = run[k].unicode();
+      if (unmatched[size_t(k)]) continue;
+      if (c == u'(' || c == u'[' || c == u'{') ++depth;
+      else if (c == u')' || c == u']' || c == u'}') --depth;
+      else if (depth == 0 && c == u'\u060C') parts[size_t(k)] = true;
+    }
     qsizetype from = 0;
     for (qsizetype k = 0; k <= run.size(); ++k) {
-      if (k < run.size() && !unmatched[size_t(k)]) continue;
+      if (k < run.size() && !parts[size_t(k)]) continue;
       IsolatePiece(run.mid(from, k - from), out);
       if (k < run.size()) out += run[k];
       from = k + 1;

@@ -47,6 +47,8 @@ QString ItemDisplayText(const QString& text);
 // edges stay outside and take the line's direction, and a bracket whose
 // partner lies beyond a right-to-left word stays outside, so the pair
 // encloses the words in the line's direction ("موفقیت (حاشیه = 23.78 dB)").
+// A Persian comma between values outside brackets parts them as a word does
+// ("60، 1800، 25" reads right to left, each value isolated by itself).
 // The line starts with a right-to-left mark, so it reads right to left with
 // each Latin run in its own order ("مسیر1.bmp" no longer shows as
 // "bmp.1مسیر", "زاویه ارتفاع = -5.4354°" keeps "=" beside its label). A line

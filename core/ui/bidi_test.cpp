@@ -225,6 +225,25 @@ TEST(MixedDisplayText, APathFollowedOnlyByAPersianQuestionMarkReadsLeftToRight) 
   EXPECT_GT(layout.Left(int(shown.size()) - 2), layout.Left(int(shown.indexOf(QStringLiteral(".net")))));
 }
 
+// Values listed with the Persian comma between Persian words (the counts of
+// a CSV set out of range) read right to left like the words, the first value
+// at the right: isolated as one run they stood left to right, so the last
+// value was read first.
+TEST(MixedDisplayText, ValuesListedWithThePersianCommaReadRightToLeft) {
+  const QString counts = QString::fromUtf8("تعدادهای 60، 1800، 25 خارج از محدوده است");
+  for (const QString& shown : {core::MixedDisplayText(counts), core::BoxDisplayText(counts)}) {
+    SCOPED_TRACE(shown.toStdString());
+    const RightToLeftLine line(shown);
+    qreal right = std::numeric_limits<qreal>::max();
+    for (const QString value : {QStringLiteral("60"), QStringLiteral("1800"), QStringLiteral("25")}) {
+      EXPECT_TRUE(shown.contains(kIsolate + value + kPop)) << value.toStdString();
+      const qreal left = line.Left(int(shown.indexOf(value)));
+      EXPECT_LT(left, right) << value.toStdString();
+      right = left;
+    }
+  }
+}
+
 // A message box lays every line out right to left: a line of Latin text
 // alone (the path and fault of a cut network file) is isolated whole, so its
 // leading "/" stays at its left ("tmp/ux4a/trunc.net/" before).
