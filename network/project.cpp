@@ -68,6 +68,8 @@ const char16_t* const kTextMapFile =
     u"0641062706CC06440020062806270020064606340627064600200641062706CC06440020064606420634064700200622063A"
     u"062706320020064506CC200C06340648062F003A00200641062706CC064400200646064206340647002006270633062A060C"
     u"00200646064700200641062706CC064400200634062806A90647";
+// "failure in loading " (before the map's name, as the open-map command says it)
+const char16_t* const kTextMapLoadFailed = u"063406A90633062A0020062F06310020002006280627063106AF06300627063106CC0020";
 // "the values below in file %1 were not usable and took their defaults:"
 const char16_t* const kTextRepaired =
     u"06450642062F062706310647062706CC0020063206CC06310020062F063100200641062706CC064400200025003100200642062706280644"
@@ -371,7 +373,8 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
   // it found.
   t.MapFilePath = s.MapFileName;
   QString notAMap;
-  core::RunGuarded([&] { terrain::LoadMapFile(s.MapFileName, sink, &notAMap); });
+  bool mapLoaded = false;
+  core::RunGuarded([&] { mapLoaded = terrain::LoadMapFile(s.MapFileName, sink, &notAMap); });
   // The map load says nothing of a file without the map file's mark (the
   // open-map command reports it), so an old project whose map is of an older
   // format opened on the blank grid without a word.
@@ -390,6 +393,11 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
   else if (!sink.Stopped())
     sink.End();
   Pump();
+  // A map found nowhere is told by no box (a project from another computer
+  // often finds its map elsewhere), but the status line, which the end of
+  // the opening left saying "completed" over the blank grid, names it.
+  if (!mapLoaded && !s.MapFileName.trimmed().isEmpty())
+    core::SetStatusText(core::ResolveText(kTextMapLoadFailed) + core::GetFileNamePart(s.MapFileName));
   FocusFirstPicture();
   s.NetworkChanged = 0;
   Busy(false);

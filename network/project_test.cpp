@@ -199,6 +199,24 @@ TEST_F(ProjectTest, AProjectWithoutItsMapFileNamesItsOwnMap) {
   EXPECT_EQ(terrain::TerrainState().MapFilePath, QStringLiteral("before.map"));
 }
 
+// A project whose map file is found nowhere opens on the blank grid; no box
+// (a project from another computer often finds its map elsewhere), but the
+// status line names the map that was not loaded, where it said "completed".
+TEST_F(ProjectTest, AProjectWithoutItsMapFileSaysSoOnTheStatusLine) {
+  const QString path = Path(QStringLiteral("net1.net"));
+  NetworkState().MapFileName = QStringLiteral("nowhere.map");
+  ASSERT_TRUE(SaveNetworkFile(path));
+  OpenNetworkFile(path);
+  EXPECT_TRUE(core::JobControl().StatusText.endsWith(QStringLiteral("nowhere.map")))
+      << core::JobControl().StatusText.toStdString();
+  // A project that names no map says nothing of one.
+  NetworkState().MapFileName.clear();
+  ASSERT_TRUE(SaveNetworkFile(path));
+  OpenNetworkFile(path);
+  EXPECT_FALSE(core::JobControl().StatusText.contains(QStringLiteral(".map")))
+      << core::JobControl().StatusText.toStdString();
+}
+
 // The previous project's changed map (its save declined) is dropped for the
 // blank grid of the new project; when the new project's map cannot be
 // loaded, that blank grid must not be offered for saving over the map file.

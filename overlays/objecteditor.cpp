@@ -240,9 +240,10 @@ bool ObjectEditor::Load(const QString& path, const ElevationSource& elevation, Q
   // no line to be saved back.
   bytes = core::WithoutEndOfFileMarks(core::Utf16AsMarkedUtf8(bytes));
   const QString kind = path.right(3).toLower();
-  // A labels file an old Mac editor saved has lone CRs as its line ends:
-  // read as one line, it was refused for its first line.
-  if (kind != QLatin1String("plt") && kind != QLatin1String("kml")) bytes = core::LoneCrLinesAsLf(bytes);
+  // A labels file or track an old Mac editor saved has lone CRs as its line
+  // ends: read as one line, it was refused for its first line (or, past
+  // 64 KiB, as a line too long).
+  if (kind != QLatin1String("kml")) bytes = core::LoneCrLinesAsLf(bytes);
   if (kind != QLatin1String("kml")) {
     if (const int line = LongLine(bytes)) return fail(core::ResolveText(editors::kLineLongerThan64KiB).arg(line));
   }

@@ -199,6 +199,26 @@ TEST_F(ObjectEditorTest, ALabelsFileOfEveryLineEndLoadsTheSameLines) {
   }
 }
 
+// A track an old Mac editor saved (lone CRs, no LF anywhere) loads the
+// lines it loads with CR LF, LF or CR CR LF; with more than 64 KiB of points
+// it was refused as a line longer than 64 KiB, under that as too few lines.
+TEST_F(ObjectEditorTest, ATrackOfEveryLineEndLoadsTheSameLines) {
+  QByteArray body = "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
+                    "0,2,255,shore\r\n3000\r\n";
+  for (int i = 0; i < 3000; ++i) body += "47." + QByteArray::number(10000 + i) + ",9.50000,0,1309\r\n";
+  ASSERT_GT(body.size(), 64 * 1024);
+  ASSERT_TRUE(editor_.Load(Write("crlf.plt", body), {}, nullptr));
+  const QStringList expected = editor_.lines;
+  ASSERT_EQ(expected.size(), 3006);
+  for (const char* ending : {"\n", "\r", "\r\r\n"}) {
+    SCOPED_TRACE(QByteArray(ending).toHex().toStdString());
+    QString error;
+    ASSERT_TRUE(editor_.Load(Write("ends.plt", QByteArray(body).replace("\r\n", ending)), {}, &error))
+        << error.toStdString();
+    EXPECT_EQ(editor_.lines, expected);
+  }
+}
+
 // A label text with double quotes is saved so that the map's label reader
 // gets it whole with its placement and box, and loading and saving the file
 // again gives the same bytes (an odd quote took the rest of the line into the

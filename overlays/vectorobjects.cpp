@@ -159,6 +159,8 @@ QStringList VectorObjectFolders(const QString& objectDrive, const QString& progr
   return folders;
 }
 
+VectorTrackReader::VectorTrackReader(const QByteArray& bytes) : bytes_(core::LoneCrLinesAsLf(bytes)) {}
+
 bool VectorTrackReader::NextLine(const char*& begin, const char*& end) {
   if (at_ >= bytes_.size()) return false;
   const char* data = bytes_.constData();

@@ -55,10 +55,11 @@ struct VectorTrackStyle {
 };
 
 // Reads a track file's bytes line by line (LF, CR dropped; comma fields with
-// quotes grouping) without copying them.
+// quotes grouping) without copying them; a file with CRs and no LF at all
+// (an old Mac editor's) has its CRs as line ends, read from a copy.
 class VectorTrackReader {
  public:
-  explicit VectorTrackReader(const QByteArray& bytes) : bytes_(bytes) {}
+  explicit VectorTrackReader(const QByteArray& bytes);
   // The six header lines; false when the file is to be skipped (field
   // counts, a width or colour that is not a number, a line over 64 KiB).
   bool ReadHeader(VectorTrackStyle& style);
@@ -68,7 +69,7 @@ class VectorTrackReader {
 
  private:
   bool NextLine(const char*& begin, const char*& end);
-  const QByteArray& bytes_;
+  const QByteArray bytes_;
   qsizetype at_ = 0;
 };
 

@@ -243,6 +243,24 @@ TEST_F(VectorObjectsTest, NumberFormsGiveThePlainFormsPoints) {
   EXPECT_EQ(picture_.strokes[0].points, plain);
 }
 
+// A track an old Mac editor saved (lone CRs as line ends, no LF anywhere)
+// is drawn as with LF, CR LF or CR CR LF; read as one line, its header was
+// refused and nothing drawn.
+TEST_F(VectorObjectsTest, EveryFormOfLineEndDrawsTheSameTrack) {
+  const QByteArray lf =
+      Track("0,1,255,x", "3", "47.5,9.2,1,0\n47.25,9.4,0,0\n47.6,9.65,0,0\n").replace("\r\n", "\n");
+  DrawTrackObject(picture_, lf, false, false, false, sink);
+  ASSERT_EQ(picture_.strokes.size(), 1u);
+  const auto plain = picture_.strokes[0].points;
+  for (const char* ending : {"\r", "\r\n", "\r\r\n"}) {
+    SCOPED_TRACE(QByteArray(ending).toHex().toStdString());
+    picture_.strokes.clear();
+    DrawTrackObject(picture_, QByteArray(lf).replace("\n", ending), false, false, false, sink);
+    ASSERT_EQ(picture_.strokes.size(), 1u);
+    EXPECT_EQ(picture_.strokes[0].points, plain);
+  }
+}
+
 // A track that counts longitudes from 0 to 360 is drawn where the same
 // track counted east and west of Greenwich is: on a picture west of it and
 // on one across it.

@@ -292,8 +292,9 @@ bool DecodeNmeaAngle(const QString& text, int degreeDigits, const QString& hemis
 }
 
 RouteReadResult ReadRouteBytes(const QByteArray& file, const RouteReadRequest& request) {
-  // A file saved as UTF-16 behind its mark is read as that text, in UTF-8.
-  const QByteArray bytes = core::Utf16AsMarkedUtf8(file);
+  // A file saved as UTF-16 behind its mark is read as that text, in UTF-8;
+  // one with CRs and no LF at all (an old Mac editor's) has its CRs as line ends.
+  const QByteArray bytes = core::LoneCrLinesAsLf(core::Utf16AsMarkedUtf8(file));
   RouteReadResult result;
   auto refuse = [&](const char* what, int64_t line = 0) {
     result.status = RouteReadStatus::kRefused;

@@ -83,6 +83,34 @@ TEST(RouteFileTest, KindsUnitsAndCounts) {
   EXPECT_LT(zero.columns.Latitude.back(), 47.6f);
 }
 
+// A track, a TAB list or an NMEA log an old Mac editor saved (lone CRs as
+// line ends, no LF anywhere) gives the route it gives with CR LF; read as one
+// line, the track was a head with no points and the list one point.
+TEST(RouteFileTest, EveryFormOfLineEndGivesTheSameRoute) {
+  const QByteArray files[] = {
+      Track("Altitude is in Feet", "3", "47.5,9.5,0,1000\r\n47.501,9.5,0,2000\r\n47.502,9.501,1,1500\r\n"),
+      "47.5\t9.5\t1000\r\n47.501\t9.5\t2000\r\n47.502\t9.501\t1500\r\n",
+      "$GPGGA,120000,4730.000,N,00930.000,E,1,08,0.9,1000,M,,,,\r\n"
+      "$GPGGA,120001,4730.060,N,00930.000,E,1,08,0.9,2000,M,,,,\r\n"
+      "$GPGGA,120002,4730.120,N,00930.060,E,1,08,0.9,1500,M,,,,\r\n",
+  };
+  for (const QByteArray& file : files) {
+    const RouteReadResult expected = Read(file);
+    ASSERT_EQ(expected.status, RouteReadStatus::kRead) << expected.message.toStdString();
+    ASSERT_GT(expected.columns.Count(), 2);
+    for (const char* ending : {"\n", "\r", "\r\r\n"}) {
+      SCOPED_TRACE(file.left(6).toStdString() + " " + QByteArray(ending).toHex().toStdString());
+      const RouteReadResult r = Read(QByteArray(file).replace("\r\n", ending));
+      ASSERT_EQ(r.status, RouteReadStatus::kRead) << r.message.toStdString();
+      EXPECT_EQ(r.kind, expected.kind);
+      EXPECT_EQ(r.lines, expected.lines);
+      EXPECT_EQ(r.columns.Latitude, expected.columns.Latitude);
+      EXPECT_EQ(r.columns.Longitude, expected.columns.Longitude);
+      EXPECT_EQ(r.columns.FileAltitude, expected.columns.FileAltitude);
+    }
+  }
+}
+
 TEST(RouteFileTest, AFileMarkedAsUtf8IsReadAfterItsMark) {
   // A Windows editor saves text with the UTF-8 byte-order mark in front: the
   // file reads as the same file without it, and a track file's text is UTF-8.
@@ -414,8 +442,10 @@ struct ReferenceRead {
 
 ReferenceRead ReadAsText(const QByteArray& bytes) {
   ReferenceRead out;
-  QStringList lines = core::CodePageToWide(bytes).split(QLatin1Char('\n'));
-  if (bytes.endsWith('\n')) lines.removeLast();
+  // CRs are the line ends of a text with no LF at all, and dropped in any other.
+  const char end = bytes.contains('\r') && !bytes.contains('\n') ? '\r' : '\n';
+  QStringList lines = core::CodePageToWide(bytes).split(QLatin1Char(end));
+  if (bytes.endsWith(end)) lines.removeLast();
   for (QString& line : lines) line.remove(QLatin1Char('\r'));
   auto field = [](const QStringList& f, int n) { return n - 1 < f.size() ? f[n - 1] : QString(); };
   auto number = [&](const QStringList& f, int n) { return static_cast<float>(core::LeadingNumber(field(f, n))); };

@@ -34,9 +34,10 @@ QString Named(const QString& path, const QString& what) {
 
 // The lines of a file: split at LF, CR dropped, code page 1256; a file that
 // begins with the UTF-8 byte-order mark is UTF-8 after its mark. An old
-// editor's end-of-file marks after the last line are no line.
+// editor's end-of-file marks after the last line are no line, and a file with
+// CRs and no LF at all (an old Mac editor's) has its CRs as line ends.
 QStringList Lines(const QByteArray& file) {
-  const QByteArray bytes = core::WithoutEndOfFileMarks(file);
+  const QByteArray bytes = core::LoneCrLinesAsLf(core::WithoutEndOfFileMarks(file));
   QStringList lines;
   const bool marked = core::HasUtf8Mark(bytes);
   qsizetype start = marked ? core::kUtf8Mark.size() : 0;

@@ -65,6 +65,30 @@ TEST(TrackFileTest, AnEndOfFileMarkIsNoPoint) {
   }
 }
 
+// A track an old Mac editor saved (lone CRs as line ends, no LF anywhere)
+// gives the header, points and editor lines it gives with CR LF, LF or an
+// editor's CR CR LF; read as one line, it was refused as too few lines.
+TEST(TrackFileTest, EveryFormOfLineEndGivesTheSameTrack) {
+  TrackFileContents expected;
+  ASSERT_TRUE(DecodeTrackFile(kForeign, QStringLiteral("shore.plt"), &expected, nullptr));
+  for (const char* ending : {"\n", "\r", "\r\r\n"}) {
+    SCOPED_TRACE(QByteArray(ending).toHex().toStdString());
+    for (const QByteArray& tail : {QByteArray(), QByteArray("\x1a")}) {
+      TrackFileContents c;
+      QString error;
+      ASSERT_TRUE(DecodeTrackFile(QByteArray(kForeign).replace("\r\n", ending) + tail, QStringLiteral("shore.plt"),
+                                  &c, &error))
+          << error.toStdString();
+      EXPECT_EQ(c.header, expected.header);
+      EXPECT_TRUE(c.feet);
+      EXPECT_EQ(c.editorLines, expected.editorLines);
+      ASSERT_EQ(c.points.size(), 3u);
+      EXPECT_TRUE(c.points[1].segmentStart);
+      EXPECT_EQ(c.points[2].altitude, 3500.0f);
+    }
+  }
+}
+
 TEST(TrackFileTest, AFileMarkedAsUtf8IsReadAsUtf8AfterItsMark) {
   // Saved by a Windows editor with the UTF-8 byte-order mark: the head is a
   // track head and the description is the UTF-8 text.

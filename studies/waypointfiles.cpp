@@ -38,8 +38,10 @@ constexpr int kCsvFields = 10;  // fields kept of a track or label record
 // 1256, UTF-8 behind the UTF-8 mark, UTF-16 behind a UTF-16 mark (a list an
 // editor or a spreadsheet saved as "Unicode": read byte by byte, its numbers
 // were none). A last line without LF counts; nothing after a final LF does.
+// A text with CRs and no LF at all (an old Mac editor's) has its CRs as line
+// ends.
 std::vector<QString> Lines(const QByteArray& bytes) {
-  const QString text = core::DecodeMarkedText(bytes).text;
+  const QString text = core::DecodeMarkedText(core::LoneCrLinesAsLf(core::Utf16AsMarkedUtf8(bytes))).text;
   std::vector<QString> lines;
   qsizetype start = 0;
   while (start < text.size()) {

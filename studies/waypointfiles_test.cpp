@@ -155,6 +155,41 @@ TEST(WaypointFilesTest, MarkedTextGivesThePointsOfThePlainFile) {
   }
 }
 
+// A file an old Mac editor saved (lone CRs as line ends, no LF anywhere),
+// in the code page or behind a UTF-16 mark, gives the points it gives with
+// CR LF, LF or an editor's CR CR LF; read as one line, it held no point.
+TEST(WaypointFilesTest, EveryFormOfLineEndGivesThePointsOfTheFile) {
+  const struct {
+    WaypointFormat format;
+    QByteArray text;
+  } files[] = {
+      {WaypointFormat::UnitList, "Name\tOn\tLat\tLon\tHeight\t5\t6\t7\r\nA\t1\t47.25\t9.5\t2502\t5\t6\t7\r\n"
+                                 "B\t1\t47.5\t9.75\t1000\t5\t6\t7\r\n"},
+      {WaypointFormat::Labels, "Labels\r\nA,47.25,9.5\r\nB,47.5,9.75\r\n"},
+      {WaypointFormat::Track, "Track\r\nWGS 84\r\nAltitude is in Feet\r\n4\r\n5\r\n6\r\n47.25,9.5,0,2502\r\n"
+                              "47.5,9.75,0,1000\r\n"},
+  };
+  for (const auto& f : files) {
+    const WaypointRead expected = DecodeWaypoints(f.text, f.format);
+    ASSERT_EQ(expected.points.size(), 2u);
+    for (const char* ending : {"\n", "\r", "\r\r\n"}) {
+      const QByteArray text = QByteArray(f.text).replace("\r\n", ending);
+      for (const QByteArray& bytes :
+           {text, QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE)(QString::fromLatin1(text))}) {
+        SCOPED_TRACE(std::to_string(int(f.format)) + " " + QByteArray(ending).toHex().toStdString() + " " +
+                     bytes.left(2).toHex().toStdString());
+        const WaypointRead r = DecodeWaypoints(bytes, f.format);
+        ASSERT_EQ(r.points.size(), 2u) << WaypointReadMessage(r, "f").toStdString();
+        for (size_t i = 0; i < 2; ++i) {
+          EXPECT_EQ(r.points[i].Latitude, expected.points[i].Latitude);
+          EXPECT_EQ(r.points[i].Longitude, expected.points[i].Longitude);
+          EXPECT_EQ(r.points[i].Height, expected.points[i].Height);
+        }
+      }
+    }
+  }
+}
+
 // Refusals name the line; nothing is kept of a refused file.
 TEST(WaypointFilesTest, RefusedFiles) {
   const WaypointRead nan =

@@ -1,16 +1,42 @@
 #include "terrain/terrainstate.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <vector>
 
 #include "core/paths.h"
 #include "core/programsettings.h"
+#include "core/settings.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/profilestate.h"
 
 namespace terrain {
 
 void ResetTerrainState() { TerrainState() = TerrainStateRecord{}; }
+
+namespace {
+
+// A relative land-height name as stored (by an earlier version, which stored
+// the held name as it was) made whole: it was relative to the folder current
+// then, the project's, so it is looked up beside the last project, else taken
+// in the program folder, the default's home; read as it stood, it named a
+// file of the folder the program was started from. Empty, whole and
+// drive-letter names stay as they are.
+QString WholeStoredLandHeightName(const QString& stored) {
+  const QString name = core::Normalise(stored.trimmed());
+  if (name.isEmpty() || !QFileInfo(name).isRelative() || (name.size() > 1 && name.at(1) == QLatin1Char(':')))
+    return stored;
+  const QString lastProject = core::GetSettingValue(QStringLiteral("LastProject"), QString()).trimmed();
+  if (!lastProject.isEmpty()) {
+    const QString beside = QDir::cleanPath(QFileInfo(lastProject).absoluteDir().filePath(name));
+    if (core::FileExists(beside)) return beside;
+  }
+  return core::InProgramFolder(name);
+}
+
+}  // namespace
 
 void RegisterTerrainSettings() {
   using C = core::SettingConversion;
@@ -20,7 +46,8 @@ void RegisterTerrainSettings() {
       {"LandCoverFile", "", C::Text, 0, 0, &s.LandCoverFile, G::LandCoverFile},
       {"UseLandCover", "True", C::Truth, 0, 0, &s.UseLandCover, G::LandCoverUse},
       {"LandCoverIcon", "True", C::Truth, 0, 0, &s.LandCoverIcon, G::LandCoverUse},
-      {"LandHeightFile", "", C::Text, 0, 0, &s.LandHeightFile, G::LandHeightFile, {},
+      {"LandHeightFile", "", C::Text, 0, 0, &s.LandHeightFile, G::LandHeightFile,
+       [&s] { s.LandHeightFile = WholeStoredLandHeightName(s.LandHeightFile); },
        [] { return core::InProgramFolder(QStringLiteral("landheight.dat")); }},
       // The link export takes one point more than the profile's intervals, 3 to 2000.
       // A count below 2 (a file edited by hand) leaves no room for a

@@ -182,6 +182,25 @@ TEST_F(AftermathTest, AMapThatCannotBeReadLeavesTheMapHeld) {
   ExpectGivenBack(w);
 }
 
+// File > open network on a project whose map file is found nowhere (moved
+// away): it opens on the blank grid with no box of its own about the map,
+// and the status line names the map that was not loaded, where it said
+// "completed".
+TEST_F(AftermathTest, AProjectWhoseMapIsMissingNamesItOnTheStatusLine) {
+  DemoInMainWindow demo;
+  mainwindow::frmMain& w = demo.m.w;
+  const QString net = network::NetworkState().ProjectFileName;
+  const QString map = terrain::TerrainState().MapFilePath;
+  ASSERT_TRUE(QFile::rename(map, map + QStringLiteral(".away")));
+  messages.clear();
+  Run(w, "mnuFileOpenNet", net);
+  for (const QString& m : messages) EXPECT_FALSE(m.contains(QFileInfo(map).fileName())) << m.toStdString();
+  EXPECT_EQ(network::NetworkState().ProjectFileName, net);
+  const QString status = core::JobControl().StatusText;
+  EXPECT_TRUE(status.endsWith(QFileInfo(map).fileName())) << status.toStdString();
+  ExpectGivenBack(w);
+}
+
 // File > save picture as onto a folder's name, under a plain file and into a
 // folder that is not there, as BMP and as GIF (whose palette is made before
 // the write): each is told once, the picture keeps its name and caption,

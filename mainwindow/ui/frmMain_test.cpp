@@ -228,11 +228,16 @@ TEST_F(MainWindowTest, TheSessionManagersLogoutOffersTheSaveWhereItMayAsk) {
     EXPECT_TRUE(messages.empty());
     // The session manager ends the program.
     answer = core::vbNo;
+    // The loop's end when the quit did not end it: a timer of this case only,
+    // since left waiting after a quit that did, it would end the next test's
+    // first loop (an exit with no loop running makes every later dialog's
+    // exec return at once until the program loop runs again).
+    QObject thisCase;
     const int status = RunProgramLoop([&] {
       QEvent quit(QEvent::Quit);
       QCoreApplication::sendEvent(qApp, &quit);
       // Unless the quit ended the program, it runs on.
-      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(-1); });
+      QTimer::singleShot(0, &thisCase, [] { QCoreApplication::exit(-1); });
     });
     answer = core::vbYes;
     if (c.logoutCancelled) {

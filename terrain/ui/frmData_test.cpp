@@ -235,6 +235,33 @@ TEST_F(DataDialogTest, LoadReloadsTheTableAtOnce) {
   EXPECT_EQ(w.Text2[1]->text(), QStringLiteral("30"));
 }
 
+// A relative land-height name that an earlier version stored in the
+// settings is read at start against the last project's folder (the folder
+// current when it was stored), else the program folder; it was read against
+// whatever folder the program was started from, another file of that name.
+TEST_F(DataDialogTest, ARelativeStoredLandHeightFileIsReadBesideTheLastProject) {
+  ASSERT_TRUE(testing::WriteBytes(Path("project/heights.dat"), "0,0\r\n7,30\r\n"));
+  ASSERT_TRUE(testing::WriteBytes(Path("elsewhere/heights.dat"), "0,0\r\n99,99\r\n"));
+  const QString keepCurrent = QDir::currentPath();
+  const QString keepLast = core::GetSettingValue(QStringLiteral("LastProject"), QString());
+  ASSERT_TRUE(QDir::setCurrent(Path("elsewhere")));
+  core::SaveSettingValue(QStringLiteral("LandHeightFile"), QStringLiteral("heights.dat"));
+  core::SaveSettingValue(QStringLiteral("LastProject"), Path("project/a.net"));
+  core::ReadProgramSetting(QStringLiteral("LandHeightFile"));
+  GetLandCoverHeight(-2);
+  const QString beside = TerrainState().LandHeightFile;
+  const double height = LandCoverTable().ClutterHeights[1];
+  // With no last project: the program folder's name.
+  core::SaveSettingValue(QStringLiteral("LastProject"), QString());
+  core::ReadProgramSetting(QStringLiteral("LandHeightFile"));
+  const QString inProgram = TerrainState().LandHeightFile;
+  QDir::setCurrent(keepCurrent);
+  core::SaveSettingValue(QStringLiteral("LastProject"), keepLast);
+  EXPECT_EQ(QFileInfo(beside).canonicalFilePath(), QFileInfo(Path("project/heights.dat")).canonicalFilePath());
+  EXPECT_DOUBLE_EQ(height, 7);
+  EXPECT_EQ(inProgram, core::InProgramFolder(QStringLiteral("heights.dat")));
+}
+
 // A land-height file a project names relative to its folder (the current
 // one while it is open) is stored in the program's settings by OK as its
 // whole name, so the next start reads that file whatever folder is current
