@@ -10,6 +10,7 @@
 #include "core/jobsink.h"
 #include "imagery/mergetarget.h"
 #include "pictures/warp.h"
+#include "testsupport/barrecorder.h"
 
 namespace imagery::testing {
 
@@ -104,24 +105,7 @@ class MergeSink : public core::QuietJobSink {
   std::vector<int32_t> slept;
 };
 
-// The progress bar as the program's job control draws it for a merge run on
-// a core::JobControlSink: every percentage shown, in order (0: the bar
-// hidden). Its clock moves a second a call, so no redraw is held back.
-class BarRecorder : public core::JobUi {
- public:
-  BarRecorder() {
-    core::ResetJobControl();
-    core::SetJobUi(this);
-  }
-  ~BarRecorder() override {
-    core::SetJobUi(nullptr);
-    core::ResetJobControl();
-  }
-  void ShowProgress(float value, float /*maximum*/) override { shown.push_back(int(value)); }
-  double Now() override { return clock += 1; }
-  std::vector<int> shown;
-  double clock = 0;
-};
+using testsupport::BarRecorder;
 
 inline uint32_t Bgr(uint8_t b, uint8_t g, uint8_t r) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
 

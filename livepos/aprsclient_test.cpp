@@ -33,6 +33,7 @@
 #include "pictures/overlaywindow.h"
 #include "pictures/testsurface.h"
 #include "platform/sockets.h"
+#include "testsupport/barrecorder.h"
 #include "testsupport/fifo.h"
 
 namespace livepos {
@@ -492,16 +493,8 @@ TEST_F(AprsClient, TheReplayMovesUnitsAgainButNotLockedOnes) {
           "COMMA\t12:00:03\t47,25\t9,75\t26\r\n");
   f.close();
   // The bar follows the part of the log read, to its end (it stood at 1 %).
-  struct Bar : core::JobUi {
-    Bar() { core::SetJobUi(this); }
-    ~Bar() override { core::SetJobUi(nullptr); }
-    void ShowProgress(float value, float) override { shown.push_back(int(value)); }
-    double Now() override { return clock += 1; }
-    std::vector<int> shown;
-    double clock = 0;
-  };
   {
-    Bar bar;
+    testsupport::BarRecorder bar;
     ReplayAprsLog(path, job);
     ASSERT_GE(bar.shown.size(), 3u);
     EXPECT_EQ(bar.shown.back(), 0);

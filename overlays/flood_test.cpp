@@ -11,6 +11,7 @@
 #include "core/jobs.h"
 #include "overlays/effectframe.h"
 #include "overlays/testpicture.h"
+#include "testsupport/barrecorder.h"
 
 namespace overlays {
 namespace {
@@ -168,14 +169,7 @@ TEST_F(FloodRunTest, WritesBackOrNothingWhenStopped) {
   EXPECT_TRUE(ports.asked.empty());
   // The bar follows the cells filled against the map's 180,000 and is full
   // at the end (it stopped at 64 %, two questions of 65,536 cells as 32 % each).
-  struct Bar : core::JobUi {
-    Bar() { core::SetJobUi(this); }
-    ~Bar() override { core::SetJobUi(nullptr); }
-    void ShowProgress(float value, float) override { shown.push_back(int(value)); }
-    double Now() override { return clock += 1; }
-    std::vector<int> shown;
-    double clock = 0;
-  } bar;
+  testsupport::BarRecorder bar;
   RunFlood(&picture.record, g, q, ProgramJob());
   ASSERT_EQ(written.width(), 600);
   EXPECT_EQ(written.At(600, 300), 0x0000FF00u);

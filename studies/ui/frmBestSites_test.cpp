@@ -29,6 +29,7 @@
 #include "pictures/pictureset.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
+#include "studies/ui/blackfillcases.h"
 #include "studies/ui/frmCoverage.h"
 #include "studies/waypointfiles.h"
 #include "testsupport/testsupport.h"
@@ -138,44 +139,15 @@ TEST_F(BestSitesDialogWindowTest, AColourDrawnWithMarksTheNetworkChanged) {
   core::SetDialogRunner(previous);
 }
 
-// Black chosen as the fill colour is kept as colour value 1, the polar
-// dialog's black single fill, and drawn black: kept as 0, it named the colour
-// table, and the next polar dialog opened with the table ticked. A black
-// swatch that showed the table (0), drawn as it was, keeps the table.
+// Black chosen as the fill is kept for the polar dialog as its black single
+// fill (the cases in blackfillcases.h).
 TEST_F(BestSitesDialogWindowTest, ABlackFillIsNoColourTableForThePolarDialog) {
-  struct Case {
-    const char* what;
-    int32_t held;  // the area colour the dialog opens on
-    bool pick;     // black chosen in the colour dialog
-    bool table;    // the polar dialog's colour table after the Draw
-  } cases[] = {
-      {"black chosen over yellow", 0x00FFFF, true, false},
-      {"black chosen over the kept black", 1, true, false},
-      {"the table's black drawn as shown", 0, false, true},
-  };
-  core::DialogRunner runner;
-  runner.color = [](QWidget*, uint32_t, uint32_t* chosen) {
-    *chosen = 0;
-    return true;
-  };
-  const core::DialogRunner previous = core::SetDialogRunner(runner);
-  for (const Case& c : cases) {
-    network::NetworkState().CoverageSettings.AreaColor = c.held;
-    {
-      frmBestSites f;
-      if (c.pick) f.Command5_Click();
-      f.Command3->click();
-      ASSERT_TRUE(f.DrawRequested()) << c.what;
-      EXPECT_EQ(f.Request().areaColor, 0) << c.what << ": drawn black";
-    }
-    const int32_t kept = network::NetworkState().CoverageSettings.AreaColor;
-    EXPECT_EQ(kept == 0, c.table) << c.what;
-    EXPECT_EQ(kept & 0xFEFEFE, 0) << c.what << ": practically black";
-    frmCoverage polar;
-    polar.show();
-    EXPECT_EQ(polar.Check3->isChecked(), c.table) << c.what;
-  }
-  core::SetDialogRunner(previous);
+  testing::ExpectABlackFillIsNoColourTable([](bool pick) {
+    frmBestSites f;
+    if (pick) f.Command5_Click();
+    f.Command3->click();
+    return f.DrawRequested() ? int64_t(f.Request().areaColor) : -1;
+  });
 }
 
 // A dialog a Draw left loaded (an incomplete choice) comes back at the next

@@ -37,6 +37,7 @@
 #include "studies/ports.h"
 #include "studies/studystate.h"
 #include "studies/terrainstudytest.h"
+#include "studies/ui/blackfillcases.h"
 #include "studies/ui/frmCoverage.h"
 #include "studies/ui/frmFox.h"
 #include "studies/ui/frmFresnel.h"
@@ -448,45 +449,16 @@ TEST_F(TerrainDialogTest, VisualFillLabelStaysReadable) {
   EXPECT_EQ(network::NetworkState().CoverageSettings.VisualColor, 0x00FFFF);
 }
 
-// Black chosen as the fill colour is kept as colour value 1, the polar
-// dialog's black single fill, and drawn black: kept as 0, it named the colour
-// table, and the next polar dialog opened with the table ticked. A black
-// swatch that showed the table (0), drawn as it was, keeps the table.
+// Black chosen as the Fresnel fill is kept for the polar dialog as its black
+// single fill (the cases in blackfillcases.h).
 TEST_F(TerrainDialogTest, ABlackFresnelFillIsNoColourTableForThePolarDialog) {
-  struct Case {
-    const char* what;
-    int32_t held;  // the area colour the dialog opens on
-    bool pick;     // black chosen in the colour dialog
-    bool table;    // the polar dialog's colour table after the Draw
-  } cases[] = {
-      {"black chosen over yellow", 0x00FFFF, true, false},
-      {"black chosen over the kept black", 1, true, false},
-      {"the table's black drawn as shown", 0, false, true},
-  };
-  core::DialogRunner runner;
-  runner.color = [](QWidget*, uint32_t, uint32_t* chosen) {
-    *chosen = 0;
-    return true;
-  };
-  const core::DialogRunner previous = core::SetDialogRunner(runner);
-  for (const Case& c : cases) {
-    network::NetworkState().CoverageSettings.AreaColor = c.held;
-    {
-      frmFresnel f;
-      f.Form_Load();
-      if (c.pick) f.Command2_Click();
-      f.Command1_Click();
-      ASSERT_TRUE(f.DrawRequested()) << c.what;
-      EXPECT_EQ(f.Request().color, 0) << c.what << ": drawn black";
-    }
-    const int32_t kept = network::NetworkState().CoverageSettings.AreaColor;
-    EXPECT_EQ(kept == 0, c.table) << c.what;
-    EXPECT_EQ(kept & 0xFEFEFE, 0) << c.what << ": practically black";
-    frmCoverage polar;
-    polar.show();
-    EXPECT_EQ(polar.Check3->isChecked(), c.table) << c.what;
-  }
-  core::SetDialogRunner(previous);
+  testing::ExpectABlackFillIsNoColourTable([](bool pick) {
+    frmFresnel f;
+    f.Form_Load();
+    if (pick) f.Command2_Click();
+    f.Command1_Click();
+    return f.DrawRequested() ? int64_t(f.Request().color) : -1;
+  });
 }
 
 // Ranges, azimuths, colours and heights these windows write are kept in the
