@@ -235,7 +235,7 @@ TEST(MixedDisplayText, ValuesListedWithThePersianCommaReadRightToLeft) {
     SCOPED_TRACE(shown.toStdString());
     const RightToLeftLine line(shown);
     qreal right = std::numeric_limits<qreal>::max();
-    for (const QString value : {QStringLiteral("60"), QStringLiteral("1800"), QStringLiteral("25")}) {
+    for (const QString& value : {QStringLiteral("60"), QStringLiteral("1800"), QStringLiteral("25")}) {
       EXPECT_TRUE(shown.contains(kIsolate + value + kPop)) << value.toStdString();
       const qreal left = line.Left(int(shown.indexOf(value)));
       EXPECT_LT(left, right) << value.toStdString();

@@ -1026,18 +1026,28 @@ int ButtonCode(Qt::MouseButtons buttons) {
   if (buttons & Qt::MiddleButton) code |= 4;
   return code;
 }
+
+// How much of a child's title bar, in pixels, keeps it in reach of the
+// pointer (all of a narrower one).
+constexpr int kTitleInReach = 48;
 }  // namespace
 
 void frmMain::KeepChildrenInReach() {
-  // A child the shrunk area no longer holds is moved in, at its own size,
-  // as far as the area allows: one larger than the area keeps its title bar
-  // and its top-left corner in it. The area has no scroll bars, so a child
-  // left beyond it could be reached neither by the pointer nor by scrolling.
+  // A child whose title bar the shrunk area no longer shows is moved in, at
+  // its own size, as far as the area allows: one larger than the area keeps
+  // its title bar and its top-left corner in it. The area has no scroll bars,
+  // so a child left beyond it could be reached neither by the pointer nor by
+  // scrolling. A child the user left partly outside with its title bar in
+  // reach stays where it is.
   const QRect area = mdiArea->viewport()->rect();
   if (area.isEmpty()) return;
   for (QMdiSubWindow* w : mdiArea->subWindowList()) {
     if (w->isHidden() || w->isMaximized() || area.contains(w->geometry())) continue;
     QRect r = w->geometry();
+    const int title = std::max(1, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
+    const QRect strip(r.topLeft(), QSize(r.width(), title));
+    const QRect seen = strip.intersected(area);
+    if (seen.height() == strip.height() && seen.width() >= std::min(r.width(), kTitleInReach)) continue;
     if (r.right() > area.right()) r.moveRight(area.right());
     if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
     if (r.left() < area.left()) r.moveLeft(area.left());

@@ -803,6 +803,20 @@ TEST_F(MainWindowTest, ChildrenOutsideAShrunkAreaAreMovedIntoIt) {
     }
     EXPECT_EQ(smallFrame->pos(), QPoint(10, 10)) << "a child the area holds stays where it is";
   }
+  // A child the user left partly beyond the right edge, its title bar in
+  // reach, stays where it is when the area shrinks again.
+  m.w.resize(1161, 652);
+  QApplication::processEvents();
+  const QRect wide = m.w.mdiArea->viewport()->rect();
+  smallFrame->move(wide.right() - 100, 40);
+  QApplication::processEvents();
+  const QPoint parked = smallFrame->pos();
+  m.w.resize(1140, 600);
+  QApplication::processEvents();
+  const QRect narrower = m.w.mdiArea->viewport()->rect();
+  ASSERT_GT(parked.x() + smallFrame->width(), narrower.right() + 1) << "partly outside";
+  ASSERT_GE(narrower.right() - parked.x(), 60) << "its title bar in reach";
+  EXPECT_EQ(smallFrame->pos(), parked) << "a child partly outside with its title bar in reach";
   auto* frame = qobject_cast<QMdiSubWindow*>(bigFrame);
   ASSERT_TRUE(frame);
   frame->showMaximized();
