@@ -1338,21 +1338,26 @@ TEST_F(MainWindowStarterTest, CleanUpKeepsTheWindowsWhenTheSaveOfferIsCancelled)
   MainWindowPorts().OfferProjectSave = nullptr;
 }
 
+namespace {
+// A stand-in object editor whose own close question keeps it open while
+// keep is set.
+struct KeptEditor : QDialog {
+  bool keep = true;
+  void closeEvent(QCloseEvent* e) override {
+    if (keep) e->ignore();
+    else e->accept();
+  }
+};
+}  // namespace
+
 // The exit asks the object editor to close; kept open by its own question
 // (No), the program goes on with the editor, its list and the pictures, as
 // when the save offer is cancelled.
 TEST_F(MainWindowStarterTest, ExitStopsWhenTheObjectEditorStaysOpen) {
-  struct Editor : QDialog {
-    bool keep = true;
-    void closeEvent(QCloseEvent* e) override {
-      if (keep) e->ignore();
-      else e->accept();
-    }
-  };
   for (const bool keep : {true, false}) {
     SCOPED_TRACE(keep);
     OpenMainWindow m(RegisterCommands);
-    Editor editor;
+    KeptEditor editor;
     editor.keep = keep;
     core::RegisterToolWindow(&editor, core::ToolWindow::ObjectEditor);
     editor.show();
@@ -1380,17 +1385,10 @@ TEST_F(MainWindowStarterTest, ExitStopsWhenTheObjectEditorStaysOpen) {
 // a track of the project closed beneath it. The clean-up stops there as
 // when the save offer is cancelled: no offer, the pictures stay.
 TEST_F(MainWindowStarterTest, CleanUpStopsWhenTheObjectEditorStaysOpen) {
-  struct Editor : QDialog {
-    bool keep = true;
-    void closeEvent(QCloseEvent* e) override {
-      if (keep) e->ignore();
-      else e->accept();
-    }
-  };
   OpenMainWindow m(RegisterCommands);
   for (const bool keep : {true, false}) {
     SCOPED_TRACE(keep);
-    Editor editor;
+    KeptEditor editor;
     editor.keep = keep;
     core::RegisterToolWindow(&editor, core::ToolWindow::ObjectEditor);
     editor.show();
