@@ -37,13 +37,21 @@ using testsupport::MainWindowTest;
 using zvwirn::testing::DemoInMainWindow;
 using zvwirn::testing::OnModalDialog;
 
+// The save offer answered "nothing to save" for the test's length, the
+// program's own offer given back at its end (also when an assertion ends
+// the test early).
+struct NoSaveOffer {
+  NoSaveOffer() { mainwindow::MainWindowPorts().OfferProjectSave = [] { return false; }; }
+  ~NoSaveOffer() { mainwindow::MainWindowPorts().OfferProjectSave = offer; }
+  const core::Port<bool()> offer = mainwindow::MainWindowPorts().OfferProjectSave;
+};
+
 // The best-site search that a Draw with an incomplete choice leaves loaded
 // (it comes back as it was at the next F5 in the same project) is unloaded
 // with the project: after another project is opened, F5 lists that
 // project's units, not the three-times-larger list of the one before.
 TEST_F(MainWindowTest, ABestSiteSearchKeptLoadedGoesWithItsProject) {
-  const auto offer = mainwindow::MainWindowPorts().OfferProjectSave;
-  mainwindow::MainWindowPorts().OfferProjectSave = [] { return false; };
+  NoSaveOffer noSaveOffer;
   DemoInMainWindow demo;
   network::NetworkStateRecord& s = network::NetworkState();
   const QString a = s.ProjectFileName;
@@ -91,14 +99,12 @@ TEST_F(MainWindowTest, ABestSiteSearchKeptLoadedGoesWithItsProject) {
   demo.m.w.Item(QStringLiteral("mnuCov(5)"))->trigger();
   EXPECT_EQ(listed, 3);
   EXPECT_LE(nets, 2);
-  mainwindow::MainWindowPorts().OfferProjectSave = offer;
 }
 
 // The flight player shows the frames of the project it was played in: it
 // closes with that project like the other windows.
 TEST_F(MainWindowTest, TheFlightPlayerClosesWithItsProject) {
-  const auto offer = mainwindow::MainWindowPorts().OfferProjectSave;
-  mainwindow::MainWindowPorts().OfferProjectSave = [] { return false; };
+  NoSaveOffer noSaveOffer;
   DemoInMainWindow demo;
   view3d::frmAnimate* player = view3d::AnimateWindow();
   player->show();
@@ -106,7 +112,6 @@ TEST_F(MainWindowTest, TheFlightPlayerClosesWithItsProject) {
   network::OpenNetworkFile(network::NetworkState().ProjectFileName, true);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(view3d::AnimateWindow()->isVisible());
-  mainwindow::MainWindowPorts().OfferProjectSave = offer;
 }
 
 // The units APRS stations took over belong to the project they were taken
@@ -114,8 +119,7 @@ TEST_F(MainWindowTest, TheFlightPlayerClosesWithItsProject) {
 // project opened since (here the same project read again from its file) as
 // it leaves them in a program that opened that project first.
 TEST_F(MainWindowTest, TheUnitsAprsTookOverInOneProjectAreNotClearedInTheNext) {
-  const auto offer = mainwindow::MainWindowPorts().OfferProjectSave;
-  mainwindow::MainWindowPorts().OfferProjectSave = [] { return false; };
+  NoSaveOffer noSaveOffer;
   DemoInMainWindow demo;
   network::NetworkStateRecord& s = network::NetworkState();
   const int16_t first = 1;
@@ -144,15 +148,13 @@ TEST_F(MainWindowTest, TheUnitsAprsTookOverInOneProjectAreNotClearedInTheNext) {
   EXPECT_EQ(s.Units[size_t(first)].Latitude, latitude);
   EXPECT_NE(latitude, 0.0f);
   livepos::ResetAprsState();
-  mainwindow::MainWindowPorts().OfferProjectSave = offer;
 }
 
 // File > New network over the demo, then File > New pictures before any map
 // is built: the map picture stands over the home area the new map is
 // centred on, not over the demo's map, whose corners it kept.
 TEST_F(MainWindowTest, ANewNetworksFirstMapPictureStandsAtHome) {
-  const auto offer = mainwindow::MainWindowPorts().OfferProjectSave;
-  mainwindow::MainWindowPorts().OfferProjectSave = [] { return false; };
+  NoSaveOffer noSaveOffer;
   DemoInMainWindow demo;
   core::ProgramSettings().HomeLon = -73.5f;
   core::ProgramSettings().HomeLat = 45.5f;
@@ -167,15 +169,13 @@ TEST_F(MainWindowTest, ANewNetworksFirstMapPictureStandsAtHome) {
   ASSERT_NE(picture, nullptr);
   EXPECT_NEAR((picture->lon1 + picture->lon2) / 2, -73.5, 1e-3);
   EXPECT_NEAR((picture->lat1 + picture->lat4) / 2, 45.5, 1e-3);
-  mainwindow::MainWindowPorts().OfferProjectSave = offer;
 }
 
 // The object editor kept open by its own question (No) while another
 // project is opened: the open project stays, with the editor and its
 // pictures, as when the save offer is cancelled.
 TEST_F(MainWindowTest, AnotherProjectWaitsForTheObjectEditorKeptOpen) {
-  const auto offer = mainwindow::MainWindowPorts().OfferProjectSave;
-  mainwindow::MainWindowPorts().OfferProjectSave = [] { return false; };
+  NoSaveOffer noSaveOffer;
   DemoInMainWindow demo;
   network::NetworkStateRecord& s = network::NetworkState();
   const QString a = s.ProjectFileName;
@@ -210,7 +210,6 @@ TEST_F(MainWindowTest, AnotherProjectWaitsForTheObjectEditorKeptOpen) {
   EXPECT_EQ(s.UnitCount, 3);
   EXPECT_TRUE(!editor || !editor->isVisible());
   overlays::ObjectEditorState() = overlays::ObjectEditorStateRecord{};
-  mainwindow::MainWindowPorts().OfferProjectSave = offer;
 }
 
 }  // namespace
