@@ -287,20 +287,11 @@ TEST_F(AftermathTest, AStudyStoppedOrRefusedGivesTheInterfaceBack) {
   network::NetworkStateRecord& s = network::NetworkState();
   std::vector<QString> asked;
 
-  bool stopped = false;
-  QTimer stopper;
-  stopper.setInterval(1);
-  QObject::connect(&stopper, &QTimer::timeout, [&] {
-    if (!stopped && w.mnuStop->isEnabled()) {
-      stopped = true;
-      w.mnuStop->trigger();
-    }
-  });
-  stopper.start();
+  zvwirn::testing::StopAsSoonAsAJobRuns stopper(w);
   messages.clear();
   PolarDraw(w, asked);
-  stopper.stop();
-  EXPECT_TRUE(stopped);
+  stopper.Stop();
+  EXPECT_TRUE(stopper.Pressed());
   EXPECT_TRUE(asked.empty());
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(core::JobControl().StatusText, core::StoppedByUserText());

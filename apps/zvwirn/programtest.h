@@ -16,6 +16,7 @@
 
 #include "apps/zvwirn/composition.h"
 #include "core/makerlib.h"
+#include "mainwindow/ui/frmMain.h"
 #include "network/networkfile.h"
 #include "network/networkstate.h"
 #include "network/project.h"
@@ -124,5 +125,27 @@ inline int UnitNamed(const QString& name) {
     if (s.Units[size_t(k)].Name.trimmed() == name) return k;
   return 0;
 }
+
+// Presses Stop once, as soon as a job enables it (looked for every 1 ms),
+// while it lives; Pressed says whether it did.
+class StopAsSoonAsAJobRuns {
+ public:
+  explicit StopAsSoonAsAJobRuns(mainwindow::frmMain& main) {
+    timer_.setInterval(1);
+    QObject::connect(&timer_, &QTimer::timeout, [this, &main] {
+      if (!pressed_ && main.mnuStop->isEnabled()) {
+        pressed_ = true;
+        main.mnuStop->trigger();
+      }
+    });
+    timer_.start();
+  }
+  void Stop() { timer_.stop(); }
+  bool Pressed() const { return pressed_; }
+
+ private:
+  QTimer timer_;
+  bool pressed_ = false;
+};
 
 }  // namespace zvwirn::testing

@@ -110,16 +110,7 @@ void RunOnce(mainwindow::frmMain& main, const Command& c, pictures::frmPic* pict
 
 // The command with Stop pressed as soon as its job runs.
 void RunStopped(mainwindow::frmMain& main, const Command& c, pictures::frmPic* picture) {
-  bool stopped = false;
-  QTimer stopper;
-  stopper.setInterval(1);
-  QObject::connect(&stopper, &QTimer::timeout, [&] {
-    if (!stopped && main.mnuStop->isEnabled()) {
-      stopped = true;
-      main.mnuStop->trigger();
-    }
-  });
-  stopper.start();
+  zvwirn::testing::StopAsSoonAsAJobRuns stopper(main);
   Runs ignored;
   RunOnce(main, c, picture, ignored);
 }
