@@ -171,6 +171,11 @@ QString Normalise(const QString& path) {
   return p;
 }
 
+bool IsRelativeName(const QString& path) {
+  const QString p = Normalise(path);
+  return QFileInfo(p).isRelative() && !(p.size() > 1 && p.at(1) == QLatin1Char(':'));
+}
+
 bool FileExists(const QString& path) {
   const QString p = Normalise(path.trimmed());
   if (p.isEmpty()) return false;

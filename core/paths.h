@@ -15,6 +15,10 @@ class JobSink;
 // The path with every '\' turned into '/', as the file system wants it.
 QString Normalise(const QString& path);
 
+// True when the path names a file relative to some folder: not a whole path
+// here, nor another system's with a drive letter ("C:x.txt", "D:/maps").
+bool IsRelativeName(const QString& path);
+
 // True when a file or folder of that path exists. The last part may be a
 // pattern with '*' and '?' (true when anything matches). Names are compared
 // without regard to case, as on the system the stored paths come from.

@@ -176,7 +176,7 @@ QString NotANetworkMessage(const QString& file, const QString& detail) {
 QString RebasedName(const QString& name, const QString& fromFolder, const QString& toFolder) {
   const QString n = QString(name.trimmed()).replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (n.isEmpty() || fromFolder.isEmpty() || toFolder.isEmpty()) return name;
-  if (!QFileInfo(n).isRelative() || (n.size() > 1 && n.at(1) == QLatin1Char(':'))) return name;
+  if (!core::IsRelativeName(n)) return name;
   const QDir from(fromFolder), to(toFolder);
   if (QDir::cleanPath(from.absolutePath()) == QDir::cleanPath(to.absolutePath())) return name;
   const QString whole = core::FindFileNoCase(QDir::cleanPath(from.absoluteFilePath(n)));

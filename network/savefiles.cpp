@@ -91,7 +91,7 @@ bool SaveProjectFiles(const std::vector<SaveFileRow>& rows, const SaveFileAction
   auto follow = [&](const QString& name) {
     const QString now = QDir::currentPath();
     const QString n = core::Normalise(name);
-    if (now == namesFolder || !QFileInfo(n).isRelative() || (n.size() > 1 && n.at(1) == QLatin1Char(':'))) return name;
+    if (now == namesFolder || !core::IsRelativeName(n)) return name;
     return QDir(now).relativeFilePath(QDir(namesFolder).absoluteFilePath(n));
   };
   QString networkPath = rows[0].path.trimmed();

@@ -26,7 +26,7 @@ namespace {
 // drive-letter names stay as they are.
 QString WholeStoredLandHeightName(const QString& stored) {
   const QString name = core::Normalise(stored.trimmed());
-  if (name.isEmpty() || !QFileInfo(name).isRelative() || (name.size() > 1 && name.at(1) == QLatin1Char(':')))
+  if (name.isEmpty() || !core::IsRelativeName(name))
     return stored;
   const QString lastProject = core::GetSettingValue(QStringLiteral("LastProject"), QString()).trimmed();
   if (!lastProject.isEmpty()) {

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -158,10 +157,7 @@ bool SaveLandHeightFile(const QString& path, const std::array<LandHeightRow, 15>
 
 void SaveLandHeightFileSetting() {
   const QString name = core::Normalise(TerrainState().LandHeightFile.trimmed());
-  // A name with a drive letter is another system's whole name.
-  const bool relative = !name.isEmpty() && QFileInfo(name).isRelative() &&
-                        !(name.size() > 1 && name.at(1) == QLatin1Char(':'));
-  if (!relative) {
+  if (name.isEmpty() || !core::IsRelativeName(name)) {
     core::SaveProgramSetting(QStringLiteral("LandHeightFile"));
     return;
   }
