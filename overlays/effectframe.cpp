@@ -20,6 +20,9 @@ namespace {
 const char kSmaller[] =
     "062A0635064806CC0631002006A90648068606A9062A063100200627063200200634062806A90647002006270631062A064106270639002006"
     "270633062A";
+// error in correcting the two-dimensional picture
+const char kCorrectionFailed[] =
+    "062E063706270020062F06310020" "0627063506440627062D0020062A0635064806CC06310020062F064806280639062F06CC";
 }  // namespace
 
 EffectPortSet& EffectPorts() {
@@ -100,19 +103,30 @@ bool MapPictureEffectFrame(pictures::Picture* picture, int16_t kind, float progr
   const std::shared_ptr<pictures::Picture> hold = pictures::Pictures().Hold(picture);
   sink.Begin(kind);
   if (progressMaximum >= 0) sink.SetMaximum(progressMaximum);
+  // A failure (no picture, pixels that cannot be read, a row that failed, an
+  // exception) ends the job as a stop does, so nothing reads as completed,
+  // and is said on the status line after the end. Work that answers false
+  // without a stop failed: each effect answers false only when stopped or
+  // failing (a flood always fills its seed).
+  bool failed = false;
   try {
     core::PixelArray pixels;
-    if (picture && PictureFitsPixelArray(*picture) && CommittedPixels(*picture, pixels) && !pixels.empty() &&
-        work(pixels)) {
+    if (!picture || !PictureFitsPixelArray(*picture) || !CommittedPixels(*picture, pixels) || pixels.empty()) {
+      failed = true;
+    } else if (work(pixels)) {
       ShowPixels(*picture, pixels);
       written = true;
       AskKeep(picture, name);
+    } else {
+      failed = !sink.Stopped();
     }
   } catch (const std::exception&) {
-    // A failure inside the effect ends it without a message; the picture
-    // keeps what it had.
+    // The picture keeps what it had, unless the write-back had happened.
+    failed = true;
   }
+  if (failed) sink.Stop();
   sink.End();
+  if (failed) sink.Status(core::ResolveText(kCorrectionFailed));
   return written;
 }
 

@@ -86,7 +86,9 @@ bool AskKeep(pictures::OverlayWindow* window, const QString& what);
 // image into pixels, work(pixels), and when work answers true the
 // write-back and the keep question named `name`; End on every path, a
 // failure inside the work included (nothing written back then). Without an
-// image nothing is drawn. True when the result was written back.
+// image nothing is drawn. A failure (no image, work answering false without
+// a stop, an exception) ends the job as a stop and then says on the status
+// line that the correction failed. True when the result was written back.
 bool MapPictureEffectFrame(pictures::Picture* picture, int16_t kind, float progressMaximum,
                            const std::function<bool(core::PixelArray&)>& work, const QString& name,
                            core::JobSink& sink);
