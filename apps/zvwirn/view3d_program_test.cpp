@@ -1,5 +1,7 @@
 // The 3-D views in the whole program, on a copy of the demo project: the
-// 3-D picture dialog opened from File > picture properties of a 3-D picture.
+// 3-D picture dialog opened from File > picture properties of a 3-D picture,
+// and the view from one unit toward another in the radio link window.
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,6 +14,7 @@
 #include "core/jobsink.h"
 #include "pictures/pictureset.h"
 #include "pictures/ui/frmPic.h"
+#include "radiolink/ui/frmLink.h"
 #include "view3d/perspective.h"
 #include "view3d/ui/frm3Dpic.h"
 #include "view3d/view3dparams.h"
@@ -21,6 +24,7 @@ namespace {
 using testsupport::MainWindowTest;
 using zvwirn::testing::OnModalDialog;
 using zvwirn::testing::PixelDigest;
+using zvwirn::testing::UnitNamed;
 
 void Activate(mainwindow::frmMain& main, pictures::frmPic* picture) {
   for (QMdiSubWindow* sub : main.mdiArea->subWindowList())
@@ -69,6 +73,46 @@ TEST_F(MainWindowTest, A3DPictureRedrawnAfterTheMapPictureIsDrawnAgainKeepsBoth)
   EXPECT_EQ(view->Pic().Pictype, pictures::kPerspectivePicture);
   EXPECT_FLOAT_EQ(view->Pic().theta, 200);
   EXPECT_NE(PixelDigest(view->Pic().image).toStdString(), before.toStdString());
+}
+
+// The link window's View > view 40 where no view can be drawn (the
+// receiver off the map, both units at one place) left the profile as it was
+// but titled it "St. Gallen seen from Saentis", as if it were the view. The
+// title goes with a drawn view only.
+TEST_F(MainWindowTest, TheLinkWindowTitlesOnlyAViewItDrew) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  demo.m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
+  radiolink::frmLink* w = radiolink::LinkWindow();
+  ASSERT_NE(w, nullptr);
+  const int saentis = UnitNamed(QStringLiteral("Saentis")), stGallen = UnitNamed(QStringLiteral("St. Gallen"));
+  ASSERT_GT(saentis, 0);
+  ASSERT_GT(stGallen, 0);
+  w->Combo1[0]->setCurrentIndex(saentis - 1);
+  w->Combo1_Click(0);
+  w->Combo1[1]->setCurrentIndex(stGallen - 1);
+  w->Combo1_Click(1);
+  network::UnitRecord& receiver = network::NetworkState().Units[size_t(stGallen)];
+  const network::UnitRecord& sender = network::NetworkState().Units[size_t(saentis)];
+  const network::UnitRecord kept = receiver;
+  const struct {
+    const char* what;
+    float longitude, latitude;
+  } cases[] = {
+      {"the receiver off the map", kept.Longitude + 5, kept.Latitude},
+      {"both units at one place", sender.Longitude, sender.Latitude},
+  };
+  for (const auto& c : cases) {
+    receiver.Longitude = c.longitude, receiver.Latitude = c.latitude;
+    const QString before = PixelDigest(w->Picture1->Image);
+    w->menu21_Click(4);
+    EXPECT_EQ(PixelDigest(w->Picture1->Image).toStdString(), before.toStdString()) << c.what << ": nothing drawn";
+    EXPECT_FALSE(w->Picture1->Picture3Visible) << c.what;
+  }
+  receiver = kept;
+  const QString before = PixelDigest(w->Picture1->Image);
+  w->menu21_Click(4);
+  EXPECT_NE(PixelDigest(w->Picture1->Image).toStdString(), before.toStdString()) << "the view drawn";
+  EXPECT_TRUE(w->Picture1->Picture3Visible) << "and titled";
 }
 
 }  // namespace
