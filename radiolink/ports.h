@@ -25,8 +25,9 @@ struct Ports {
       ShowLinkPicture{"radiolink.ShowLinkPicture"};
   // 3-D views: the view from unit A toward unit B into the link window's
   // profile image (null: into a new picture window), refreshing the box on
-  // `refresh`; frames above 0 makes a flight.
-  core::Port<void(QImage* image, std::function<void()> refresh, int16_t net, int16_t unitA, int16_t unitB,
+  // `refresh`; frames above 0 makes a flight. False when nothing could be
+  // drawn (the two units at one place, a unit off the map, no map picture).
+  core::Port<bool(QImage* image, std::function<void()> refresh, int16_t net, int16_t unitA, int16_t unitB,
                   float viewAngle, bool stereo, int16_t frames)>
       DrawUnitView{"radiolink.DrawUnitView"};
   // 3-D views: a flight drawn in the animation window.

@@ -39,7 +39,7 @@ QString New3DPictureName(int32_t n, const QString& extension) {
   return core::ResolveText(k3DPicture) + QString::number(n) + QLatin1Char('.') + extension;
 }
 
-void Draw3DPicture(core::JobSink& sink, pictures::PictureSet& set) {
+void Draw3DPicture(core::JobSink& sink, pictures::PictureSet& set, pictures::Picture* redrawn) {
   View3DStateRecord& state = View3DState();
   View3DRecord& view = state.View3DParams;
   terrain::TerrainStateRecord& terrain = terrain::TerrainState();
@@ -55,7 +55,7 @@ void Draw3DPicture(core::JobSink& sink, pictures::PictureSet& set) {
     target->Source = core::ResolveText(k3DPicture);
     target->filename = name;
   } else {
-    target = set.Active();
+    target = redrawn ? (set.Contains(redrawn) ? redrawn : nullptr) : set.Active();
     if (!target) return;
   }
   // The picture stays ours while events run, even if its window closes.

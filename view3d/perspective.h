@@ -24,11 +24,13 @@ QString New3DPictureName(int32_t n, const QString& extension);
 
 // Draws the current map as a perspective picture (job 7 on the sink) from
 // the program-wide view and the set's current picture's committed colours,
-// into a new picture of the set (NewViewPicture) or over the set's
-// active 3-D picture. The view is stored on the picture before any cell is
-// drawn; a stop leaves the drawing uncommitted. Without a readable 2-D
-// source picture only the grey background is drawn and the status line says
-// so.
-void Draw3DPicture(core::JobSink& sink, pictures::PictureSet& set = pictures::Pictures());
+// into a new picture of the set (NewViewPicture) or over a 3-D picture of
+// the set: `redrawn`, or without one the set's active picture (nothing when
+// `redrawn` has been closed meanwhile). The view is stored on the picture
+// before any cell is drawn; a stop leaves the drawing uncommitted. Without a
+// readable 2-D source picture only the grey background is drawn and the
+// status line says so.
+void Draw3DPicture(core::JobSink& sink, pictures::PictureSet& set = pictures::Pictures(),
+                   pictures::Picture* redrawn = nullptr);
 
 }  // namespace view3d

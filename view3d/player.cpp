@@ -40,10 +40,15 @@ void PlayFrames(double framesPerSecond, PlayerWindow& window, const PlayerClock&
   state = kPlaying;
   window.SetButtonCaption(StopCaption());
   while (state > 0) {
-    const double deadline = now() + interval;
+    double deadline = now() + interval;
     int32_t n = window.Value();
-    // Paused: wait until the user picks a frame or plays on.
-    while (state == kPaused && window.Value() == n) window.Pump();
+    // Paused: wait until the user picks a frame or plays on. Played on, the
+    // frame's turn starts now: timed from before the pause it would go by
+    // at once.
+    if (state == kPaused) {
+      while (state == kPaused && window.Value() == n) window.Pump();
+      if (state == kPlaying) deadline = now() + interval;
+    }
     if (state <= 0) return;
     n = window.Value();
     if (!window.ShowFrame(n)) {

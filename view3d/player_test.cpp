@@ -129,6 +129,52 @@ TEST(FramePlayer, StopAndShowWithoutAPauseContinueWithTheNextFrame) {
   EXPECT_EQ(w.shown, (std::vector<int32_t>{1, 2, 3, 4}));
 }
 
+// Show after a pause plays on from the frame the scroll bar stands at, and
+// that frame stays one interval like every other. Its turn was timed from
+// before the pause, long past, so it went by at once: a replay from the
+// end flashed frame 1 and went on from frame 2, and a frame picked and
+// shown again was replaced at once by the next.
+TEST(FramePlayer, AfterShowTheFirstFrameStaysOneInterval) {
+  struct Case {
+    const char* what;
+    std::function<void(FakeWindow&)> script;
+    int32_t first;  // the frame shown at Show
+  };
+  const Case cases[] = {
+      {"Show at the end, from frame 1",
+       [](FakeWindow& w) {
+         w.frames = 4;
+         w.Then([](const FakeWindow& f) { return f.state == 2 && f.clock > 3.0; },
+                [](FakeWindow& f) { view3d::PressStopShow(f); });
+       },
+       1},
+      {"Show after a pause and a picked frame",
+       [](FakeWindow& w) {
+         w.frames = 60;
+         w.Then([](const FakeWindow& f) { return f.shown.size() == 3; },
+                [](FakeWindow& f) { view3d::PressStopShow(f); });
+         w.Then([](const FakeWindow& f) { return f.clock > 3.0; }, [](FakeWindow& f) { f.value = 20; });
+         w.Then([](const FakeWindow& f) { return f.clock > 5.0; },
+                [](FakeWindow& f) { view3d::PressStopShow(f); });
+       },
+       20},
+  };
+  for (const Case& c : cases) {
+    FakeWindow w;
+    c.script(w);
+    w.Then([](const FakeWindow& f) { return f.clock > 8.0; }, [](FakeWindow& f) { f.state = 0; });
+    Play(w);
+    // The last time the first frame was shown is Show's; the next frame
+    // comes one interval later.
+    size_t at = w.shown.size();
+    for (size_t i = 0; i < w.shown.size(); ++i)
+      if (w.shown[i] == c.first && w.shownAt[i] > 3.0) at = i;
+    ASSERT_LT(at + 1, w.shown.size()) << c.what;
+    EXPECT_EQ(w.shown[at + 1], c.first + 1) << c.what;
+    EXPECT_NEAR(w.shownAt[at + 1] - w.shownAt[at], 1.0 / 3.0, 0.0101) << c.what;
+  }
+}
+
 TEST(FramePlayer, AnEmptyFolderPausesAtOnceWithTheRangeOneToOne) {
   FakeWindow w;
   w.Then([](const FakeWindow& f) { return f.state == 2; },

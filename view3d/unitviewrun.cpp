@@ -159,6 +159,7 @@ UnitViewOutcome RunUnitView(const UnitViewRequest& request, Drawpic3DEntry drawp
       if (armed) sink.End();
     }
   } endOnFailure{sink};
+  QString failed;  // a flight's frame not written
   [&] {
     sink.Pump();
     if (!target.image || target.image->isNull()) return;
@@ -205,7 +206,6 @@ UnitViewOutcome RunUnitView(const UnitViewRequest& request, Drawpic3DEntry drawp
     const int32_t count = request.frames, frames = std::min(kMaxFrames, count);
     const std::vector<EyePosition> eyes = FlightEyes(g, count, frames);
     sink.SetMaximum(float(frames));
-    QString failed;
     const bool complete = WriteFlightFrames(
         drawpic3D, g, eyes, grid, sourceView, image.width(), image.height(), request.threads, request.framesFolder,
         [&](int32_t i, const QImage& shown) {
@@ -229,6 +229,8 @@ UnitViewOutcome RunUnitView(const UnitViewRequest& request, Drawpic3DEntry drawp
   }();
   endOnFailure.armed = false;
   sink.End();
+  // The job's end says "completed"; the flight was cut short.
+  if (!failed.isEmpty()) sink.Status(FrameNotWrittenText(failed));
   return outcome;
 }
 

@@ -222,6 +222,38 @@ TEST(RunUnitView, OneViewIntoTheBoxWithProgressAndAFlightThroughTheSink) {
   EXPECT_EQ(last.convertToFormat(QImage::Format_RGB32), box);
 }
 
+// A flight ended by a frame that cannot be written said so in a message and
+// then ended its job as completed: the status line read "completed" for a
+// flight cut short. It names the frame not written, as the message does.
+TEST(RunUnitView, AFlightEndedByAFrameNotWrittenSaysSoOnTheStatusLine) {
+  // The job's end as the status line shows it: the job control writes its
+  // own text there.
+  struct StatusSink : core::QuietJobSink {
+    void End() override {
+      QuietJobSink::End();
+      statusTexts.push_back(QStringLiteral("<job's end>"));
+    }
+  };
+  const HillMap map;
+  SourcePicture source(map);
+  QImage box(32, 20, QImage::Format_RGB32);
+  UnitViewTarget target;
+  target.image = &box;
+  QTemporaryDir dir;
+  UnitViewRequest request;
+  request.geometry = map.g;
+  request.frames = 3;
+  request.framesFolder = QDir(dir.path()).filePath(QStringLiteral("no/such/folder"));
+  request.threads = 2;
+  StatusSink sink;
+  EXPECT_EQ(RunUnitView(request, &drawpic3Dp, map.grid, source.picture, target, sink), UnitViewOutcome::kStopped);
+  EXPECT_FALSE(sink.running);
+  ASSERT_EQ(sink.messages.size(), 1u);
+  ASSERT_FALSE(sink.statusTexts.empty());
+  EXPECT_EQ(sink.statusTexts.back().toStdString(), sink.messages[0].toStdString());
+  EXPECT_TRUE(sink.statusTexts.back().endsWith(QStringLiteral("flig0001.bmp")));
+}
+
 TEST(RunUnitView, WithoutCommittedColoursNothingIsDrawn) {
   const HillMap map;
   SourcePicture source(map);

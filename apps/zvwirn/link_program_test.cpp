@@ -412,8 +412,9 @@ TEST_F(MainWindowTest, TheLinkWindowClosedDuringAndAfterItsViewIsLeftAlone) {
   auto& view = radiolink::RadiolinkPorts().DrawUnitView;
   const auto drawn = view;
   view = [&](auto&&... args) {
-    drawn(args...);
+    const bool done = drawn(args...);
     QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+    return done;
   };
   w->menu21_Click(3);
   view = drawn;

@@ -1409,9 +1409,10 @@ void frmLink::menu21_Click(int index) {
     QImage& image = Picture1->Image;
     if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
     QPointer<LinkPicture> box = Picture1;
+    bool drawn = false;
     RunOwnView([&] {
-      ports.DrawUnitView(&image, [box] { if (box) box->repaint(); }, model.StudyNet, model.StudyTxUnit,
-                         model.StudyRxUnit, float(lastangle), false, 0);
+      drawn = ports.DrawUnitView(&image, [box] { if (box) box->repaint(); }, model.StudyNet, model.StudyTxUnit,
+                                 model.StudyRxUnit, float(lastangle), false, 0);
     });
     // The title over the view: "B seen from A".
     const auto name = [&model](int16_t u) {
@@ -1430,7 +1431,9 @@ void frmLink::menu21_Click(int index) {
     Picture1->Picture3 = strip;
     for (QComboBox* c : Combo1) c->setEnabled(true);
     UpdateLinkControls(-1);
-    Picture1->Picture3Visible = true;
+    // The title names a view: over the profile left when none was drawn it
+    // would take the profile for one.
+    Picture1->Picture3Visible = drawn;
     Picture1->update();
     DrawLinkOnAllPictures(model.StudyTxUnit, model.StudyRxUnit, Rgb(200, 200, 200));
   } else if (index == 6 || index == 7) {

@@ -539,6 +539,7 @@ TEST_F(FrmLinkTest, ACloseStopsOnlyTheViewThisWindowDraws) {
     stateAfterClose = core::JobState();
     shownAfterClose = w.isVisible();
     core::JobState() = 0;
+    return true;
   };
   w.menu21_Click(1);
   RadiolinkPorts().DrawUnitView = nullptr;
@@ -563,7 +564,7 @@ TEST_F(FrmLinkTest, AViewThatFailsLeavesTheWindowFreeAndClosable) {
   Choose(w, 1, 2);
   w.show();
   RadiolinkPorts().DrawUnitView = [](QImage*, std::function<void()>, int16_t, int16_t, int16_t, float, bool,
-                                     int16_t) { throw std::bad_alloc(); };
+                                     int16_t) -> bool { throw std::bad_alloc(); };
   EXPECT_NO_THROW(w.menu21_Click(1));
   RadiolinkPorts().DrawUnitView = nullptr;
   EXPECT_TRUE(w.Combo1[0]->isEnabled());
@@ -603,7 +604,7 @@ TEST_F(FrmLinkTest, EachKeyReachesTheWindowOnceWhateverHasTheFocus) {
 TEST_F(FrmLinkTest, MenuShortcutsDoNothingWhileAJobRuns) {
   int views = 0;
   RadiolinkPorts().DrawUnitView = [&](QImage*, std::function<void()>, int16_t, int16_t, int16_t, float, bool,
-                                      int16_t) { ++views; };
+                                      int16_t) { return ++views > 0; };
   frmLink& w = Open();
   w.show();
   Choose(w, 0, 1);
@@ -642,7 +643,7 @@ TEST_F(FrmLinkTest, MenuShortcutsDoNothingWhileAJobRuns) {
 TEST_F(FrmLinkTest, TheViewShortcutsDoNothingOverTheRouteWindow) {
   int views = 0;
   RadiolinkPorts().DrawUnitView = [&](QImage*, std::function<void()>, int16_t, int16_t, int16_t, float, bool,
-                                      int16_t) { ++views; };
+                                      int16_t) { return ++views > 0; };
   LinkState().RouteWindowOpen = 1;
   {
     frmLink& w = Open();
@@ -680,7 +681,7 @@ TEST_F(FrmLinkTest, TheViewShortcutsDoNothingOverTheRouteWindow) {
 TEST_F(FrmLinkTest, AWindowShownWhileAJobRunsKeepsTheViewShortcutsLocked) {
   int views = 0;
   RadiolinkPorts().DrawUnitView = [&](QImage*, std::function<void()>, int16_t, int16_t, int16_t, float, bool,
-                                      int16_t) { ++views; };
+                                      int16_t) { return ++views > 0; };
   core::JobState() = 11;
   SetLinkWindowJobLocked(true);
   struct Unlock {

@@ -124,6 +124,7 @@ frm3Dpic::frm3Dpic(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFi
     setWindowTitle(core::ResolveText(kNewCaption));
     SetView3DParams(false);
   } else if (pictures::Picture* active = pictures::Pictures().Active()) {
+    shown_ = pictures::Pictures().Hold(active);
     setWindowTitle(core::ResolveText(kProperties) + QFileInfo(active->filename).fileName());
     if (!active->image.isNull()) {
       view.PictureWidth = int16_t(active->Width());
@@ -222,7 +223,8 @@ void frm3Dpic::Draw() {
   if (!studies::CheckSourcePicture2D()) return;
   accept();
   core::JobControlSink sink;
-  Draw3DPicture(sink);
+  if (New3DPicture()) Draw3DPicture(sink);
+  else if (shown_ && !shown_->Closed()) Draw3DPicture(sink, pictures::Pictures(), shown_.get());
 }
 
 void frm3Dpic::Cancel() {

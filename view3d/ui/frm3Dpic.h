@@ -4,7 +4,9 @@
 // draw button that hands over to the perspective renderer.
 #include <QDialog>
 #include <array>
+#include <memory>
 
+#include "pictures/pictureset.h"
 #include "view3d/view3dparams.h"
 
 class QLabel;
@@ -47,6 +49,10 @@ class frm3Dpic : public QDialog {
 
   View3DRecord kept_;
   bool updating_ = false;
+  // The 3-D picture whose view the dialog shows (none for a new picture):
+  // the one drawn over, even when the source check has drawn a new map
+  // picture that is then the active one.
+  std::shared_ptr<pictures::Picture> shown_;
 };
 
 // Opens the dialog modally over the main window (new3DPicture: for a new 3-D

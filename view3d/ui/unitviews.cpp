@@ -30,7 +30,7 @@ namespace {
 
 // The view into the box (null: a new picture of a share of the screen), the
 // 2-D source picture checked first, on the program's job control.
-void DrawUnitViewOnScreen(UnitViewTarget* box, int16_t net, int16_t unitA, int16_t unitB, float viewAngle,
+UnitViewOutcome DrawUnitViewOnScreen(UnitViewTarget* box, int16_t net, int16_t unitA, int16_t unitB, float viewAngle,
                           bool stereo, int16_t frames) {
   UnitViewOrder order;
   order.net = net, order.unitA = unitA, order.unitB = unitB;
@@ -41,17 +41,18 @@ void DrawUnitViewOnScreen(UnitViewTarget* box, int16_t net, int16_t unitA, int16
       QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1600, 900);
   order.newWidth = int32_t(screen.width() * 0.95), order.newHeight = int32_t(screen.height() * 0.75);
   core::JobControlSink sink;
-  DrawUnitView(order, box, pictures::Pictures(), sink);
+  return DrawUnitView(order, box, pictures::Pictures(), sink);
 }
 
 }  // namespace
 
-void DrawUnitViewInto(QImage* image, std::function<void()> refresh, int16_t net, int16_t unitA, int16_t unitB,
+bool DrawUnitViewInto(QImage* image, std::function<void()> refresh, int16_t net, int16_t unitA, int16_t unitB,
                       float viewAngle, bool stereo, int16_t frames) {
   UnitViewTarget box;
   box.image = image;
   box.refresh = std::move(refresh);
-  DrawUnitViewOnScreen(image ? &box : nullptr, net, unitA, unitB, viewAngle, stereo, frames);
+  return DrawUnitViewOnScreen(image ? &box : nullptr, net, unitA, unitB, viewAngle, stereo, frames) !=
+         UnitViewOutcome::kFailed;
 }
 
 void DrawUnitViewFromLink(float viewAngle, int16_t unitA, int16_t unitB, int16_t net, bool stereo) {

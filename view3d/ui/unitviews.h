@@ -18,8 +18,10 @@ namespace view3d {
 // `refresh` (the radio link window's profile image), or into a new picture
 // of the program's set (95 % of the screen's width, 75 % of its height) when
 // image is null; frames > 0 makes a flight saved frame by frame into the
-// frames folder. The job runs on the program's job control.
-void DrawUnitViewInto(QImage* image, std::function<void()> refresh, int16_t net, int16_t unitA, int16_t unitB,
+// frames folder. The job runs on the program's job control. False when
+// nothing was drawn (the units at one place, a unit off the map picture, no
+// map picture); true also for a view stopped part way.
+bool DrawUnitViewInto(QImage* image, std::function<void()> refresh, int16_t net, int16_t unitA, int16_t unitB,
                       float viewAngle, bool stereo, int16_t frames);
 
 // A flight in the animation window: its button and scroll bar are disabled
