@@ -24,6 +24,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/imagecanvas.h"
 #include "core/ui/qttexts.h"
 #include "core/ui/translate.h"
@@ -311,11 +312,14 @@ void Form1::DrawPathProfile() {
     ProfileLabels labels;
     const bool drawn = pathviewer::DrawPathProfile(canvas, Profile, Options(), ViewerColors, Drawing, labels);
     const int W = Picture1->width();
+    // The labels' lines with Persian words read right to left, as the
+    // window's words do, each value in its own order; the picture under
+    // them is laid out left to right.
     if (labels.SitesShown) {
       for (int k = 1; k <= 2; ++k) {
         QLabel* l = Label1[size_t(k)];
         SetBackground(l, ViewerColors[3]);
-        l->setText(labels.SiteText[size_t(k)]);
+        l->setText(core::RightToLeftIsolatedLines(labels.SiteText[size_t(k)]));
         l->adjustSize();
         l->move(k == 1 ? 3 : W - l->width() - 4, 3);
         l->show();
@@ -323,7 +327,7 @@ void Form1::DrawPathProfile() {
     }
     if (labels.PropagationShown) {
       SetBackground(Label2, ViewerColors[3]);
-      Label2->setText(labels.PropagationText);
+      Label2->setText(core::RightToLeftIsolatedLines(labels.PropagationText));
       Label2->adjustSize();
       Label2->move((W - Label2->width()) / 2, 3);
       Label2->show();

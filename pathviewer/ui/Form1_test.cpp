@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextLayout>
+#include <QGlyphRun>
 #include <gtest/gtest.h>
 
 #include "core/messages.h"
@@ -198,6 +200,64 @@ TEST_F(PathViewerWindow, SiteNamesThatLookLikeMarkupAreShownAsGiven) {
       << w.Label1[1]->text().toStdString();
   EXPECT_TRUE(testsupport::ShownLabelText(w.Label1[2]).startsWith(QStringLiteral("East &amp; <i>\r\n")))
       << w.Label1[2]->text().toStdString();
+}
+
+// The labels over the picture read right to left as the window's words do,
+// each value in its own order: the elevation word stands right of its value,
+// a minus sign left of its digits and the unit right of them ("0400.0-"
+// and a "m" cut off beyond the word were shown before). A Persian site name
+// reads the same way; a Latin one is shown as it is.
+TEST_F(PathViewerWindow, TheLabelsReadRightToLeftWithEachValueInItsOrder) {
+  const QString hill = QString::fromUtf8("کوه 2");
+  QByteArray bytes = core::WideToCodePage(QStringLiteral("Zavrel\r\nStart\r\n") + hill +
+                                          QStringLiteral("\r\n10.000\r\nEast\r\n20.000\r\n0.450000\r\n1.333\r\n"));
+  for (int i = 0; i < 20; ++i)
+    bytes += QStringLiteral("%1\t%2\t0\t0\t000.0\r\n").arg(i * 0.5, 0, 'f', 3).arg(-400.5 + 40 * i).toLatin1();
+  const QString path = dir_.filePath(QStringLiteral("below.txt"));
+  testsupport::WriteWholeFile(path, bytes);
+  Form1 w(path);
+  w.resize(700, 450);
+  w.show();
+  QApplication::processEvents();
+
+  // The x of each run of a label's line, laid out as the label draws it.
+  const auto runsInOrder = [](const QLabel* label, int lineIndex, const QStringList& runs) {
+    const QString line = label->text().split(QStringLiteral("\r\n")).value(lineIndex);
+    QTextLayout layout(line, label->font());
+    QTextOption option;
+    option.setTextDirection(label->layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(2000);
+    layout.endLayout();
+    QList<qreal> left;
+    for (const QString& run : runs) {
+      const qsizetype k = line.indexOf(run);
+      if (k < 0) return ::testing::AssertionFailure() << run.toStdString() << " not in " << line.toStdString();
+      qreal x = 1e9;
+      for (const QGlyphRun& g : layout.glyphRuns(int(k), 1)) x = std::min(x, g.boundingRect().left());
+      left << x;
+    }
+    for (qsizetype k = 1; k < left.size(); ++k)
+      if (!(left[k - 1] < left[k]))
+        return ::testing::AssertionFailure() << runs[k - 1].toStdString() << " at " << left[k - 1] << " is not left of "
+                                             << runs[k].toStdString() << " at " << left[k] << " in "
+                                             << line.toStdString();
+    return ::testing::AssertionSuccess();
+  };
+  const QString elevationWord = QString::fromUtf8("دگرساز"), antennaWord = QString::fromUtf8("آنتن");
+  // Left to right on the screen.
+  EXPECT_TRUE(runsInOrder(w.Label1[1], 0, {QStringLiteral("2"), QString::fromUtf8("کوه")}));
+  EXPECT_TRUE(runsInOrder(w.Label1[1], 1, {QStringLiteral("-"), QStringLiteral("0400.5"), QStringLiteral("m"), elevationWord}));
+  EXPECT_TRUE(runsInOrder(w.Label1[1], 2, {QStringLiteral("0010.0"), QStringLiteral("m"), antennaWord}));
+  EXPECT_TRUE(runsInOrder(w.Label1[2], 1, {QStringLiteral("0359.5"), QStringLiteral("m"), elevationWord}));
+  EXPECT_TRUE(runsInOrder(w.Label2, 3, {QStringLiteral("dB"), QString::fromUtf8("آزاد")}));
+  EXPECT_TRUE(runsInOrder(w.Label2, 3, {QStringLiteral("105.0"), QStringLiteral("dB")}));
+  // What the labels hold, the display marks left out, is the text as composed.
+  EXPECT_TRUE(testsupport::ShownLabelText(w.Label1[1]).startsWith(hill + QStringLiteral("\r\n") + elevationWord +
+                                                                  QStringLiteral(" -0400.5 m\r\n")))
+      << w.Label1[1]->text().toStdString();
+  EXPECT_EQ(testsupport::ShownLabelText(w.Label1[2]).section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("East"));
 }
 
 TEST_F(PathViewerWindow, MessageButtonsInPersian) {
