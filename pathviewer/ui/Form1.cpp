@@ -282,8 +282,12 @@ ViewOptions Form1::Options() const {
 
 void Form1::LoadPathFile(const QString& path) {
   // Every point goes first; the file then fills what it can, and how far it
-  // came decides between the message and the drawing.
+  // came decides between the message and the drawing. A file refused with
+  // the message leaves the profile on show as it was (its sites, points and
+  // last drawing), so that the picture, the cursor and the swap still agree.
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  const ViewerProfileRecord held = Profile;
+  const ProfileDrawingRecord drawn = Drawing;
   ClearProfilePoints(Profile);
   Drawing.Bulge.fill(0);
   Drawing.FresnelRadius.fill(0);
@@ -291,7 +295,12 @@ void Form1::LoadPathFile(const QString& path) {
   const ProfileReadOutcome outcome = ReadPathProfileFile(path, Profile);
   QApplication::restoreOverrideCursor();
   if (QFileInfo(path).isFile()) LastProfilePath = path;  // the open dialog starts there
-  if (outcome.ShowsMessage()) core::ShowMessage(ProfileErrorMessage(path, outcome.Error), core::vbExclamation);
+  if (outcome.ShowsMessage()) {
+    Profile = held;
+    Drawing = drawn;
+    core::ShowMessage(ProfileErrorMessage(path, outcome.Error), core::vbExclamation);
+    return;
+  }
   menu3[8]->setEnabled(outcome.LandCover);
   if (outcome.Draws()) DrawPathProfile();
 }

@@ -141,16 +141,31 @@ TEST_F(PathViewerWindow, StartsFromTheCommandLineAndReadsAsFarAsEachFileAllows) 
   const QImage before = w.Picture1->Image;
 
   // A file that stops in its first record: the message names it, nothing is
-  // drawn (the picture stays), and the first file's points are gone.
+  // drawn, and the profile on show stays whole, its sites and points as the
+  // picture shows them: a click reads its point and the swap turns it round
+  // (the points were gone: the click read "0.0 km", "0.0 m" over the picture
+  // and the swap left it empty).
   const QString bad = dir_.filePath(QStringLiteral("bad.txt"));
-  testsupport::WriteWholeFile(bad, "Start\r\nWest\r\n10\r\nEast\r\n20\r\n0.3\r\n1.333\r\n0\tnodata\t0\t0\r\n1\t5\t0\t0\r\n");
+  testsupport::WriteWholeFile(bad, "Start\r\nNorth\r\n5\r\nSouth\r\n7\r\n0.3\r\n1.333\r\n0\tnodata\t0\t0\r\n1\t5\t0\t0\r\n");
+  const QString readout = w.Label3->text();
   w.LoadPathFile(bad);
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_EQ(styles_[0], core::vbExclamation);
   EXPECT_TRUE(messages_[0].contains(bad));
-  EXPECT_EQ(w.Profile.Distance[2], 0);
+  EXPECT_EQ(CountDrawnPoints(w.Profile), 20);
+  EXPECT_EQ(w.Profile.SiteName[1], QStringLiteral("West"));
+  EXPECT_FLOAT_EQ(w.Profile.AntennaHeight[1], 10);
   EXPECT_EQ(w.Picture1->Image, before);
   EXPECT_EQ(w.LastProfilePath, bad);  // the open dialog starts there
+  w.MovePathCursor(float(w.Picture1->width() / 2), CursorMode::ToPosition);
+  EXPECT_TRUE(w.Label3->text().startsWith(QStringLiteral("4.5 km\r\n109.0 m\r\n"))) << w.Label3->text().toStdString();
+  w.MovePathCursor(float(w.Drawing.MinClearanceDistance), CursorMode::ToDistance);
+  EXPECT_EQ(w.Label3->text(), readout);
+  w.menu2_Click(3);
+  EXPECT_EQ(CountDrawnPoints(w.Profile), 20);
+  EXPECT_TRUE(w.Label1[1]->isVisible());
+  EXPECT_TRUE(w.Label1[1]->text().startsWith(QStringLiteral("East\r\n")));
+  w.menu2_Click(3);
 
   // A shorter second file leaves none of the first file's points.
   w.LoadPathFile(WriteProfile(QStringLiteral("b.txt"), 5));
