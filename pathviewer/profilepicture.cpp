@@ -162,10 +162,14 @@ bool DrawPathProfile(core::Canvas& canvas, const ViewerProfileRecord& p, const V
   // Label texts.
   if (o.Labels[1]) {
     labels.SitesShown = true;
+    // The blank goes before the value, so that a minus sign stands beside
+    // its digits ("-0400.5 m", not "- 0400.5 m"): the sign is then part of
+    // the value where the label reads right to left.
+    const QString blank(QLatin1Char(' '));
     for (size_t k = 1; k <= 2; ++k)
-      labels.SiteText[k] = p.SiteName[k].trimmed() + kCrLf + core::ResolveText(kElevationWord) +
-                           Format(d.EndElevation[k], " 0000.0 m") + kCrLf + core::ResolveText(kAntennaWord) +
-                           Format(p.AntennaHeight[k], " 0000.0 m");
+      labels.SiteText[k] = p.SiteName[k].trimmed() + kCrLf + core::ResolveText(kElevationWord) + blank +
+                           Format(d.EndElevation[k], "0000.0 m") + kCrLf + core::ResolveText(kAntennaWord) + blank +
+                           Format(p.AntennaHeight[k], "0000.0 m");
   }
   if (o.Labels[2]) {
     labels.PropagationShown = true;

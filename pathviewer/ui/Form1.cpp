@@ -24,6 +24,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/imagecanvas.h"
 #include "core/ui/qttexts.h"
 #include "core/ui/translate.h"
@@ -281,8 +282,12 @@ ViewOptions Form1::Options() const {
 
 void Form1::LoadPathFile(const QString& path) {
   // Every point goes first; the file then fills what it can, and how far it
-  // came decides between the message and the drawing.
+  // came decides between the message and the drawing. A file refused with
+  // the message leaves the profile on show as it was (its sites, points and
+  // last drawing), so that the picture, the cursor and the swap still agree.
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  const ViewerProfileRecord held = Profile;
+  const ProfileDrawingRecord drawn = Drawing;
   ClearProfilePoints(Profile);
   Drawing.Bulge.fill(0);
   Drawing.FresnelRadius.fill(0);
@@ -290,7 +295,12 @@ void Form1::LoadPathFile(const QString& path) {
   const ProfileReadOutcome outcome = ReadPathProfileFile(path, Profile);
   QApplication::restoreOverrideCursor();
   if (QFileInfo(path).isFile()) LastProfilePath = path;  // the open dialog starts there
-  if (outcome.ShowsMessage()) core::ShowMessage(ProfileErrorMessage(path, outcome.Error), core::vbExclamation);
+  if (outcome.ShowsMessage()) {
+    Profile = held;
+    Drawing = drawn;
+    core::ShowMessage(ProfileErrorMessage(path, outcome.Error), core::vbExclamation);
+    return;
+  }
   menu3[8]->setEnabled(outcome.LandCover);
   if (outcome.Draws()) DrawPathProfile();
 }
@@ -311,11 +321,14 @@ void Form1::DrawPathProfile() {
     ProfileLabels labels;
     const bool drawn = pathviewer::DrawPathProfile(canvas, Profile, Options(), ViewerColors, Drawing, labels);
     const int W = Picture1->width();
+    // The labels' lines with Persian words read right to left, as the
+    // window's words do, each value in its own order; the picture under
+    // them is laid out left to right.
     if (labels.SitesShown) {
       for (int k = 1; k <= 2; ++k) {
         QLabel* l = Label1[size_t(k)];
         SetBackground(l, ViewerColors[3]);
-        l->setText(labels.SiteText[size_t(k)]);
+        l->setText(core::RightToLeftIsolatedLines(labels.SiteText[size_t(k)]));
         l->adjustSize();
         l->move(k == 1 ? 3 : W - l->width() - 4, 3);
         l->show();
@@ -323,7 +336,7 @@ void Form1::DrawPathProfile() {
     }
     if (labels.PropagationShown) {
       SetBackground(Label2, ViewerColors[3]);
-      Label2->setText(labels.PropagationText);
+      Label2->setText(core::RightToLeftIsolatedLines(labels.PropagationText));
       Label2->adjustSize();
       Label2->move((W - Label2->width()) / 2, 3);
       Label2->show();

@@ -82,8 +82,10 @@ class Form1 : public QMainWindow {
   int16_t CursorIndex = 0;
   QString LastProfilePath;
 
-  // Reads the file into a fresh profile; a refused file leaves the held
-  // profile and picture as they were and shows "error in file!".
+  // Reads the file over the held profile (its points cleared first; names,
+  // heights, frequency and k as the file gives them) and draws what it read;
+  // a file refused with "error in file!" leaves the held profile and picture
+  // as they were.
   void LoadPathFile(const QString& path);
   void DrawPathProfile();
   void MovePathCursor(float value, CursorMode mode);

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextLayout>
+#include <QGlyphRun>
 #include <gtest/gtest.h>
 
 #include "core/messages.h"
@@ -139,16 +141,31 @@ TEST_F(PathViewerWindow, StartsFromTheCommandLineAndReadsAsFarAsEachFileAllows) 
   const QImage before = w.Picture1->Image;
 
   // A file that stops in its first record: the message names it, nothing is
-  // drawn (the picture stays), and the first file's points are gone.
+  // drawn, and the profile on show stays whole, its sites and points as the
+  // picture shows them: a click reads its point and the swap turns it round
+  // (the points were gone: the click read "0.0 km", "0.0 m" over the picture
+  // and the swap left it empty).
   const QString bad = dir_.filePath(QStringLiteral("bad.txt"));
-  testsupport::WriteWholeFile(bad, "Start\r\nWest\r\n10\r\nEast\r\n20\r\n0.3\r\n1.333\r\n0\tnodata\t0\t0\r\n1\t5\t0\t0\r\n");
+  testsupport::WriteWholeFile(bad, "Start\r\nNorth\r\n5\r\nSouth\r\n7\r\n0.3\r\n1.333\r\n0\tnodata\t0\t0\r\n1\t5\t0\t0\r\n");
+  const QString readout = w.Label3->text();
   w.LoadPathFile(bad);
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_EQ(styles_[0], core::vbExclamation);
   EXPECT_TRUE(messages_[0].contains(bad));
-  EXPECT_EQ(w.Profile.Distance[2], 0);
+  EXPECT_EQ(CountDrawnPoints(w.Profile), 20);
+  EXPECT_EQ(w.Profile.SiteName[1], QStringLiteral("West"));
+  EXPECT_FLOAT_EQ(w.Profile.AntennaHeight[1], 10);
   EXPECT_EQ(w.Picture1->Image, before);
   EXPECT_EQ(w.LastProfilePath, bad);  // the open dialog starts there
+  w.MovePathCursor(float(w.Picture1->width() / 2), CursorMode::ToPosition);
+  EXPECT_TRUE(w.Label3->text().startsWith(QStringLiteral("4.5 km\r\n109.0 m\r\n"))) << w.Label3->text().toStdString();
+  w.MovePathCursor(float(w.Drawing.MinClearanceDistance), CursorMode::ToDistance);
+  EXPECT_EQ(w.Label3->text(), readout);
+  w.menu2_Click(3);
+  EXPECT_EQ(CountDrawnPoints(w.Profile), 20);
+  EXPECT_TRUE(w.Label1[1]->isVisible());
+  EXPECT_TRUE(w.Label1[1]->text().startsWith(QStringLiteral("East\r\n")));
+  w.menu2_Click(3);
 
   // A shorter second file leaves none of the first file's points.
   w.LoadPathFile(WriteProfile(QStringLiteral("b.txt"), 5));
@@ -198,6 +215,64 @@ TEST_F(PathViewerWindow, SiteNamesThatLookLikeMarkupAreShownAsGiven) {
       << w.Label1[1]->text().toStdString();
   EXPECT_TRUE(testsupport::ShownLabelText(w.Label1[2]).startsWith(QStringLiteral("East &amp; <i>\r\n")))
       << w.Label1[2]->text().toStdString();
+}
+
+// The labels over the picture read right to left as the window's words do,
+// each value in its own order: the elevation word stands right of its value,
+// a minus sign left of its digits and the unit right of them ("0400.0-"
+// and a "m" cut off beyond the word were shown before). A Persian site name
+// reads the same way; a Latin one is shown as it is.
+TEST_F(PathViewerWindow, TheLabelsReadRightToLeftWithEachValueInItsOrder) {
+  const QString hill = QString::fromUtf8("کوه 2");
+  QByteArray bytes = core::WideToCodePage(QStringLiteral("Zavrel\r\nStart\r\n") + hill +
+                                          QStringLiteral("\r\n10.000\r\nEast\r\n20.000\r\n0.450000\r\n1.333\r\n"));
+  for (int i = 0; i < 20; ++i)
+    bytes += QStringLiteral("%1\t%2\t0\t0\t000.0\r\n").arg(i * 0.5, 0, 'f', 3).arg(-400.5 + 40 * i).toLatin1();
+  const QString path = dir_.filePath(QStringLiteral("below.txt"));
+  testsupport::WriteWholeFile(path, bytes);
+  Form1 w(path);
+  w.resize(700, 450);
+  w.show();
+  QApplication::processEvents();
+
+  // The x of each run of a label's line, laid out as the label draws it.
+  const auto runsInOrder = [](const QLabel* label, int lineIndex, const QStringList& runs) {
+    const QString line = label->text().split(QStringLiteral("\r\n")).value(lineIndex);
+    QTextLayout layout(line, label->font());
+    QTextOption option;
+    option.setTextDirection(label->layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(2000);
+    layout.endLayout();
+    QList<qreal> left;
+    for (const QString& run : runs) {
+      const qsizetype k = line.indexOf(run);
+      if (k < 0) return ::testing::AssertionFailure() << run.toStdString() << " not in " << line.toStdString();
+      qreal x = 1e9;
+      for (const QGlyphRun& g : layout.glyphRuns(int(k), 1)) x = std::min(x, g.boundingRect().left());
+      left << x;
+    }
+    for (qsizetype k = 1; k < left.size(); ++k)
+      if (!(left[k - 1] < left[k]))
+        return ::testing::AssertionFailure() << runs[k - 1].toStdString() << " at " << left[k - 1] << " is not left of "
+                                             << runs[k].toStdString() << " at " << left[k] << " in "
+                                             << line.toStdString();
+    return ::testing::AssertionSuccess();
+  };
+  const QString elevationWord = QString::fromUtf8("دگرساز"), antennaWord = QString::fromUtf8("آنتن");
+  // Left to right on the screen.
+  EXPECT_TRUE(runsInOrder(w.Label1[1], 0, {QStringLiteral("2"), QString::fromUtf8("کوه")}));
+  EXPECT_TRUE(runsInOrder(w.Label1[1], 1, {QStringLiteral("-"), QStringLiteral("0400.5"), QStringLiteral("m"), elevationWord}));
+  EXPECT_TRUE(runsInOrder(w.Label1[1], 2, {QStringLiteral("0010.0"), QStringLiteral("m"), antennaWord}));
+  EXPECT_TRUE(runsInOrder(w.Label1[2], 1, {QStringLiteral("0359.5"), QStringLiteral("m"), elevationWord}));
+  EXPECT_TRUE(runsInOrder(w.Label2, 3, {QStringLiteral("dB"), QString::fromUtf8("آزاد")}));
+  EXPECT_TRUE(runsInOrder(w.Label2, 3, {QStringLiteral("105.0"), QStringLiteral("dB")}));
+  // What the labels hold, the display marks left out, is the text as composed.
+  EXPECT_TRUE(testsupport::ShownLabelText(w.Label1[1]).startsWith(hill + QStringLiteral("\r\n") + elevationWord +
+                                                                  QStringLiteral(" -0400.5 m\r\n")))
+      << w.Label1[1]->text().toStdString();
+  EXPECT_EQ(testsupport::ShownLabelText(w.Label1[2]).section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("East"));
 }
 
 TEST_F(PathViewerWindow, MessageButtonsInPersian) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -113,6 +114,7 @@ const char kFlight3D[] = "$!06340628064A06470020063306270632064A0020067E06310648
 const char kFlightView[] = "$!00200645063406270647062F06470020067E0631064806270632";  // flight view
 const char kOption[] = "$!002006AF063206CC06460647";  // option
 const char kSeenFrom[] = "00200645063406270647062F064700200634062F06470020062706320020";  // " seen from "
+const char kFileIsIn[] = "062E06310648062C06CC0020062F06310020062706CC064600200641062706CC0644002006270633062A003A0020";  // the export is in this file:
 const char kDrawPattern[] = "$!06310633064500200627064406AF064806CC";  // draw pattern
 const char kSmall[] = "$!06A90648068606A9";  // small
 const char kDrawBackground[] = "$!0631063306450020067E063300200632064506CC06460647";  // draw background
@@ -1053,8 +1055,11 @@ void frmLink::ExportCommand() {
       const bool written = ExportLink(path, TxUnit, RxUnit, net);
       QApplication::restoreOverrideCursor();
       if (!written) return;
-      if (destination == 1) platform::StartProgram(core::ProgramFolder() + QStringLiteral("/zvpathirn"), {path});
-      else platform::OpenWithDesktop(path);
+      const bool opened = destination == 1
+                              ? platform::StartProgram(core::ProgramFolder() + QStringLiteral("/zvpathirn"), {path})
+                              : platform::OpenWithDesktop(path);
+      // Where no viewer starts, the user is told where the file is.
+      if (!opened) core::ShowMessage(T(kFileIsIn) + QDir::toNativeSeparators(path), core::vbInformation);
     });
   }
   core::JobState() = 0;

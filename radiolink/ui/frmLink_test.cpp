@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -104,7 +105,7 @@ class FrmLinkTest : public ::testing::Test {
     });
     oldStarter_ = platform::SetProgramStarter([this](const QString& program, const QStringList& args, const QString&) {
       started << program + QLatin1Char('|') + args.join(QLatin1Char('|'));
-      return true;
+      return starts;
     });
     core::DialogRunner runner;
     runner.file = [this](QWidget*, const core::FileDialogRequest& request) {
@@ -143,6 +144,7 @@ class FrmLinkTest : public ::testing::Test {
   QTemporaryDir dir_;
   QPointer<frmLink> window_;
   QStringList messages, started;
+  bool starts = true;  // whether a started program (or the desktop's opener) starts
   std::vector<core::FileDialogRequest> requests;
   QString answer;
   core::MessageSink oldSink_;
@@ -458,6 +460,30 @@ TEST_F(FrmLinkTest, ExportWritesTheFileAndStartsTheViewer) {
   });
   w.menu1_Click(3);
   EXPECT_EQ(requests.size(), 1u);
+
+  // No viewer starts (the path viewer missing beside the program, nothing
+  // to open the text or the KML): the user is told where the file is, once
+  // (the export ended without a word, the file written unseen).
+  starts = false;
+  const QString paths[] = {dir_.filePath(QStringLiteral("profile1.txt")), dir_.filePath(QStringLiteral("profile1.kml"))};
+  for (int destination : {0, 1, 2}) {
+    SCOPED_TRACE(destination);
+    messages.clear();
+    answer = paths[destination == 2 ? 1 : 0];
+    QTimer::singleShot(0, [destination] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<frmExport*>(top)) {
+          d->Option1[size_t(destination)]->setChecked(true);
+          d->Option1_Click(destination);
+          d->Command1_Click();
+        }
+    });
+    w.menu1_Click(3);
+    EXPECT_TRUE(QFile::exists(answer));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.value(0).contains(QDir::toNativeSeparators(answer))) << messages.value(0).toStdString();
+    EXPECT_EQ(core::JobState(), 0);
+  }
 }
 
 TEST_F(FrmLinkTest, BigWindowHandsTheProfileToANewPicture) {
