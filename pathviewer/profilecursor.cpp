@@ -38,12 +38,21 @@ CursorReadout PathCursorReadout(const ViewerProfileRecord& p, const ProfileDrawi
 }
 
 CursorLabelPlace PlaceCursorLabel(const CursorReadout& r, int32_t w, int32_t h, int32_t pictureWidth,
-                                  int32_t pictureHeight) {
+                                  int32_t pictureHeight, const std::vector<QRect>& topLabels) {
   CursorLabelPlace place;
   place.AlignLeft = r.X <= pictureWidth / 2.0;
   place.Left = place.AlignLeft ? r.X : r.X - w;
   double top = r.LabelTop;
   if (top + h > pictureHeight) top -= h;
+  // Still past the bottom: just above the distance band's 16 rows.
+  if (top + h > pictureHeight) top = pictureHeight - 16 - h;
+  if (top < 0) {
+    // The gap the top labels keep from the picture's top, kept below them too.
+    top = 0;
+    for (const QRect& l : topLabels)
+      if (l.isValid() && l.left() < place.Left + w && place.Left < l.left() + l.width())
+        top = std::max(top, double(l.top() + l.height() + std::max(0, l.top())));
+  }
   place.Top = int32_t(std::lround(std::clamp(top, -1e6, 1e6)));
   return place;
 }

@@ -2,9 +2,11 @@
 // The profile cursor: the point it marks, chosen by a step in points, a click
 // in the picture or a distance, and its read-out (distance, elevation and
 // clearance) beside a vertical line at the point.
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 #include "pathviewer/viewerstate.h"
 
@@ -36,12 +38,17 @@ CursorReadout PathCursorReadout(const ViewerProfileRecord& profile, const Profil
 
 // Where the read-out of a given size goes: its left edge at the line in the
 // left half (text left-aligned), its right edge there in the right half; moved
-// up by its height when it would pass the picture's bottom.
+// up by its height when it would pass the picture's bottom. A fixed vertical
+// scale cuts off the terrain beyond its range, and the read-out with it: one
+// still past the bottom sits just above the distance band, one above the top
+// just below the labels along the top (`topLabels`, the sites' and the
+// propagation's) that it would otherwise cover.
 struct CursorLabelPlace {
   int32_t Left = 0, Top = 0;
   bool AlignLeft = true;
 };
 CursorLabelPlace PlaceCursorLabel(const CursorReadout& readout, int32_t labelWidth, int32_t labelHeight,
-                                  int32_t pictureWidth, int32_t pictureHeight);
+                                  int32_t pictureWidth, int32_t pictureHeight,
+                                  const std::vector<QRect>& topLabels = {});
 
 }  // namespace pathviewer

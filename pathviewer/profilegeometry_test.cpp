@@ -183,6 +183,29 @@ TEST(PathCursor, ReadOutAndPlace) {
   EXPECT_FALSE(place.AlignLeft);
   EXPECT_EQ(place.Left, 250);
   EXPECT_EQ(place.Top, 20);
+
+  // A fixed scale puts the ground off the picture: the read-out stays in it,
+  // below the top labels it would cover (the sites' at the corners, the
+  // propagation's in the middle, each 3 px from the top).
+  const std::vector<QRect> labels = {QRect(3, 3, 60, 30), QRect(170, 3, 64, 50), QRect(340, 3, 60, 30)};
+  const struct {
+    int32_t x;
+    double labelTop;
+    int32_t left, top;
+  } kept[] = {
+      {100, -500, 100, 0},     // above, under no label
+      {30, -500, 30, 36},      // above, under the first site's label
+      {200, -20, 200, 56},     // partly above, under the propagation's
+      {380, -500, 330, 36},    // right-aligned under the second site's
+      {100, 900, 100, 144},    // below the picture even when moved up: above the distance band
+      {100, 170, 100, 130},    // just past the bottom: moved up by its height, as before
+  };
+  for (const auto& c : kept) {
+    at.X = c.x, at.LabelTop = c.labelTop;
+    place = PlaceCursorLabel(at, 50, 40, 404, 200, labels);
+    EXPECT_EQ(place.Left, c.left) << c.x << ", " << c.labelTop;
+    EXPECT_EQ(place.Top, c.top) << c.x << ", " << c.labelTop;
+  }
 }
 
 }  // namespace

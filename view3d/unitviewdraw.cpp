@@ -1,6 +1,7 @@
 #include "view3d/unitviewdraw.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,8 @@ constexpr int32_t kMaxFrames = 9999;
 const char kOverwrite[] = "063106480646064806CC063306CC0020";
 const char kBmpFiles[] =
     "00200641062706CC06440647062706CC0020062A0635064806CC06310020062806270020064106310645062A00200042004D0050061F";
+// "picture file not deleted: "
+const char kNotDeleted[] = "0641062706CC06440020062A0635064806CC06310020062D06300641002006460634062F003A0020";
 
 float UnitHeight(int16_t net, int16_t unit, bool endA) {
   const network::NetworkStateRecord& m = network::NetworkState();
@@ -42,10 +45,21 @@ float UnitHeight(int16_t net, int16_t unit, bool endA) {
   return h;
 }
 
+bool RemoveFile(const QString& path, QString* reason) {
+  QFile file(path);
+  if (file.remove()) return true;
+  *reason = file.errorString();
+  return false;
+}
+
 // Clears the frames folder of old flight frames after the user agrees on
 // the sink; false when the user declines or the folder cannot be made (said
 // on the sink, naming the first frame's file, as a frame not written is).
-bool PrepareFramesFolder(core::JobSink& sink) {
+// An old frame that cannot be deleted is said with the system's reason and
+// ends the flight there: the frames are deleted in order, so in a folder
+// that takes no deletion the old flight stays whole, and no new flight is
+// followed by old frames the player would take for its own.
+bool PrepareFramesFolder(core::JobSink& sink, const UnitViewOrder& order) {
   QDir folder(FlightFramesFolder());
   if (!folder.exists() && !QDir().mkpath(folder.path())) {
     sink.Message(FrameNotWrittenText(folder.filePath(FlightFrameName(1))), core::vbExclamation);
@@ -56,7 +70,15 @@ bool PrepareFramesFolder(core::JobSink& sink) {
   const QString question =
       core::ResolveText(kOverwrite) + QStringLiteral("flig") + core::ResolveText(kBmpFiles);
   if (sink.Message(question, core::vbQuestion | core::vbYesNo) != core::vbYes) return false;
-  for (const QString& name : old) folder.remove(name);
+  for (const QString& name : old) {
+    const QString path = folder.filePath(name);
+    QString reason;
+    if (order.removeFrame ? order.removeFrame(path, &reason) : RemoveFile(path, &reason)) continue;
+    sink.Message(core::ResolveText(kNotDeleted) + QDir::toNativeSeparators(path) + QStringLiteral(" (") + reason +
+                     QLatin1Char(')'),
+                 core::vbExclamation);
+    return false;
+  }
   return true;
 }
 
@@ -119,7 +141,7 @@ UnitViewOutcome Draw(const UnitViewOrder& order, UnitViewTarget* box, pictures::
     const UnitViewOptionsRecord& o = UnitViewOptions();
     if (!FlightFrameCount(length, o.FlightSpeed, o.FlightFramesPerSecond, request.frames) || request.frames <= 0)
       return UnitViewOutcome::kFailed;
-    if (!PrepareFramesFolder(sink)) return UnitViewOutcome::kFailed;
+    if (!PrepareFramesFolder(sink, order)) return UnitViewOutcome::kFailed;
     request.framesFolder = FlightFramesFolder();
     request.threads = core::ResolveStudyThreads(std::min(kMaxFrames, request.frames));
   }

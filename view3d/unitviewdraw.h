@@ -24,6 +24,9 @@ struct UnitViewOrder {
   // A new picture's size, when the view goes into one.
   int32_t newWidth = 0, newHeight = 0;
   Drawpic3DEntry drawpic3D = nullptr;  // the renderer; null: the maker's library's
+  // Deletes one old frame file, giving the system's reason when it cannot.
+  // Null: the file system's own removal.
+  std::function<bool(const QString& path, QString* reason)> removeFrame;
   // Finds (or has the user draw) the 2-D source picture and makes it the
   // set's current one; false when there is none. Null: the set's current
   // picture as it stands.
@@ -32,7 +35,10 @@ struct UnitViewOrder {
 
 // Draws the view into the box, or into a new picture of the set (named as
 // the next unit view, committed when drawn) when box is null. A flight
-// first asks through the sink before old frame files go. Nothing is drawn
+// first asks through the sink before old frame files go; an old frame that
+// cannot be deleted is said, naming it and why, and ends the flight before
+// anything is drawn (the new frames would be followed by the old flight's
+// rest, played as one flight), the old frames after it kept. Nothing is drawn
 // for two equal or unknown units, without a 2-D source picture (the check's,
 // then the set's current one) or when either unit lies outside it. The network's units are drawn
 // again afterwards, as they were. The run's outcome, kFailed when nothing ran.

@@ -10,12 +10,14 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <memory>
 
 #include "core/paths.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
+#include "view3d/player.h"
 #include "view3d/unitview.h"
 
 namespace view3d {
@@ -148,6 +150,71 @@ TEST_F(UnitViewDrawTest, AFlightWhoseFramesFolderCannotBeMadeSaysSo) {
       << sink.messages[0].toStdString();
   EXPECT_EQ(sink.kind, 0) << "no job began";
   EXPECT_EQ(image.pixel(0, 0), QColor(Qt::red).rgb());
+}
+
+// Old flight frames go before a new flight. One that cannot be deleted (a
+// folder that takes no deletion, its files writable) went unsaid: the new
+// frames were followed by the old flight's rest, which the player played
+// as one flight. It is said with its reason and the flight ends undrawn;
+// the frames are deleted in order, so the first refusal keeps the rest.
+TEST_F(UnitViewDrawTest, AnOldFrameThatCannotBeDeletedIsSaidAndEndsTheFlight) {
+  QTemporaryDir program;
+  ASSERT_TRUE(program.isValid());
+  const QDir frames(QDir(program.path()).filePath(QStringLiteral("frames")));
+  ASSERT_TRUE(QDir().mkpath(frames.path()));
+  const auto writeOld = [&](std::initializer_list<int32_t> numbers) {
+    for (int32_t n : numbers) {
+      QFile f(frames.filePath(FlightFrameName(n)));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("old");
+    }
+  };
+  const auto names = [&] { return frames.entryList({QStringLiteral("flig*.bmp")}, QDir::Files, QDir::Name); };
+  core::SetProgramFolderForTests(program.path());
+  const std::shared_ptr<void> restore(nullptr, [](void*) { core::SetProgramFolderForTests(QString()); });
+  terrain::ResetProfileState();
+  terrain::ProfileState().ElevationProfile[1] = 100;  // 100 intervals of 100 m: 60 frames at the defaults
+  terrain::ProfileState().ElevationProfile[2] = 100;
+  ResetUnitViewOptions();
+  QImage image(32, 20, QImage::Format_RGB32);
+  UnitViewTarget box;
+  box.image = &image;
+  order.frames = 100;
+
+  const struct {
+    const char* name;
+    int32_t refused;  // the old frame whose deletion fails
+    int kept;  // old frames left
+  } cases[] = {{"the first", 1, 8}, {"one further on", 5, 4}};
+  for (const auto& c : cases) {
+    writeOld({1, 2, 3, 4, 5, 6, 7, 8});
+    const QString refusedPath = frames.filePath(FlightFrameName(c.refused));
+    order.removeFrame = [&](const QString& path, QString* reason) {
+      if (path != refusedPath) return QFile::remove(path);
+      *reason = QStringLiteral("Permission denied");
+      return false;
+    };
+    image.fill(Qt::red);
+    sink = core::QuietJobSink();
+    EXPECT_EQ(DrawUnitView(order, &box, set, sink), UnitViewOutcome::kFailed) << c.name;
+    ASSERT_EQ(sink.messages.size(), 2u) << c.name << ": the overwrite question, then the refusal";
+    EXPECT_TRUE(sink.messages[1].endsWith(QDir::toNativeSeparators(refusedPath) + QStringLiteral(" (Permission denied)")))
+        << sink.messages[1].toStdString();
+    EXPECT_EQ(names().size(), c.kept) << c.name;
+    EXPECT_EQ(names().front(), FlightFrameName(c.refused)) << c.name;
+    EXPECT_EQ(sink.kind, 0) << c.name << ": no job began";
+    EXPECT_EQ(image.pixel(0, 0), QColor(Qt::red).rgb()) << c.name << ": nothing drawn";
+  }
+
+  // Deleted, the old frames beyond the new flight's end go with the rest.
+  writeOld({1, 2, 61, 62});
+  order.removeFrame = nullptr;
+  sink = core::QuietJobSink();
+  EXPECT_EQ(DrawUnitView(order, &box, set, sink), UnitViewOutcome::kDrawn);
+  EXPECT_EQ(sink.messages.size(), 1u) << "the overwrite question only";
+  const QStringList left = names();
+  ASSERT_EQ(left.size(), 60);
+  EXPECT_EQ(left.back(), FlightFrameName(60));
 }
 
 }  // namespace

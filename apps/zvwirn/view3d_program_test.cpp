@@ -73,6 +73,12 @@ TEST_F(MainWindowTest, A3DPictureRedrawnAfterTheMapPictureIsDrawnAgainKeepsBoth)
   EXPECT_EQ(view->Pic().Pictype, pictures::kPerspectivePicture);
   EXPECT_FLOAT_EQ(view->Pic().theta, 200);
   EXPECT_NE(PixelDigest(view->Pic().image).toStdString(), before.toStdString());
+  // The picture redrawn comes to the front, as the one being drawn; the new
+  // map picture stood over it and hid the drawing.
+  const QList<QMdiSubWindow*> stacked = demo.m.w.mdiArea->subWindowList(QMdiArea::StackingOrder);
+  ASSERT_FALSE(stacked.isEmpty());
+  EXPECT_EQ(stacked.back()->widget(), view) << "the 3-D picture on top";
+  EXPECT_EQ(pictures::Pictures().Active(), &view->Pic()) << "and the active one";
 }
 
 // The link window's View > view 40 where no view can be drawn (the

@@ -354,8 +354,11 @@ void Form1::MovePathCursor(float value, CursorMode mode) {
     if (!r.Shown) return;
     Label3->setText(r.Text);
     Label3->adjustSize();
+    std::vector<QRect> topLabels;
+    for (QLabel* l : {Label1[1], Label1[2], Label2})
+      if (!l->isHidden()) topLabels.push_back(l->geometry());
     const CursorLabelPlace place = PlaceCursorLabel(r, Label3->width(), Label3->height(), Picture1->width(),
-                                                    Picture1->height());
+                                                    Picture1->height(), topLabels);
     Label3->setAlignment(place.AlignLeft ? Qt::AlignLeft : Qt::AlignRight);
     Label3->move(place.Left, place.Top);
     Label3->show();

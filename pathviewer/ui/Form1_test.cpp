@@ -275,6 +275,42 @@ TEST_F(PathViewerWindow, TheLabelsReadRightToLeftWithEachValueInItsOrder) {
   EXPECT_EQ(testsupport::ShownLabelText(w.Label1[2]).section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("East"));
 }
 
+// With a fixed vertical scale the terrain beyond the antenna tops' range is
+// cut off, and the read-out placed at the cursor's ground went with it: above
+// the picture over a hill, below it under tall masts, where nothing showed.
+// It is kept inside the picture, clear of the labels along the top.
+TEST_F(PathViewerWindow, TheReadOutStaysInThePictureWhereAFixedScaleCutsTheGroundOff) {
+  const struct {
+    const char* name;
+    float antenna;
+    float hill;  // the middle point's ground
+  } cases[] = {{"a hill above the picture", 10, 400}, {"the ground below the picture", 300, 100}};
+  for (const auto& c : cases) {
+    QByteArray bytes = QStringLiteral("Zavrel\r\nStart\r\nWest\r\n%1\r\nEast\r\n%1\r\n0.450000\r\n1.333\r\n")
+                           .arg(c.antenna, 0, 'f', 3)
+                           .toLatin1();
+    for (int i = 0; i < 21; ++i)
+      bytes += QStringLiteral("%1\t%2\t0\t0\t000.0\r\n").arg(i * 0.5, 0, 'f', 3).arg(i == 10 ? c.hill : 100).toLatin1();
+    const QString path = dir_.filePath(QStringLiteral("fixed.txt"));
+    testsupport::WriteWholeFile(path, bytes);
+    Form1 w(path);
+    w.resize(700, 450);
+    w.show();
+    QApplication::processEvents();
+    w.menu33_Click(6);  // 100:1
+    EXPECT_TRUE(w.Label2->isVisible()) << c.name << ": the propagation label over the middle";
+    ASSERT_TRUE(w.Label3->isVisible()) << c.name;
+    EXPECT_TRUE(w.Label3->text().startsWith(QStringLiteral("5.0 km\r\n"))) << c.name << ": " << w.Label3->text().toStdString();
+    const QRect readout = w.Label3->geometry();
+    EXPECT_TRUE(w.Picture1->rect().adjusted(0, 0, 0, -16).contains(readout))
+        << c.name << ": the read-out at " << readout.y() << " of " << w.Picture1->height() << ", above the distance band";
+    for (QLabel* l : {w.Label1[1], w.Label1[2], w.Label2}) {
+      if (l->isVisible())
+        EXPECT_FALSE(l->geometry().intersects(readout)) << c.name << ": over " << l->text().toStdString();
+    }
+  }
+}
+
 TEST_F(PathViewerWindow, MessageButtonsInPersian) {
   QTranslator* t = PreparePathViewerProgram();
   core::SetMessageSink([this](const QString& prompt, int32_t style) {

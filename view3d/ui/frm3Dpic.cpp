@@ -20,6 +20,7 @@
 #include "network/networkstate.h"
 #include "network/ports.h"
 #include "pictures/pictureset.h"
+#include "pictures/windowacts.h"
 #include "view3d/ui/imagebox.h"
 #include "studies/picturechecks.h"
 #include "studies/studycanvas.h"
@@ -223,8 +224,16 @@ void frm3Dpic::Draw() {
   if (!studies::CheckSourcePicture2D()) return;
   accept();
   core::JobControlSink sink;
-  if (New3DPicture()) Draw3DPicture(sink);
-  else if (shown_ && !shown_->Closed()) Draw3DPicture(sink, pictures::Pictures(), shown_.get());
+  if (New3DPicture()) {
+    Draw3DPicture(sink);
+  } else if (shown_ && !shown_->Closed()) {
+    // The picture redrawn comes to the front and becomes the active one, as
+    // a new picture does: a map picture the check had to draw first opened
+    // over it and hid the drawing.
+    pictures::WindowActs().BringToFront(*shown_);
+    pictures::WindowActs().Focus(*shown_);
+    Draw3DPicture(sink, pictures::Pictures(), shown_.get());
+  }
 }
 
 void frm3Dpic::Cancel() {
