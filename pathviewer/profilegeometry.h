@@ -52,7 +52,12 @@ std::vector<double> LabelledElevations(double low, double high, double step);
 // limit 1.01 times its step; choice 1, 2, 3 fixes 1, 5 or 10 km.
 float DistanceScaleStep(double labelKm, int choice);
 // The tick distances: the step, twice it, ... not beyond D, summed in single precision.
-// At most maxCount of them (a picture shows no more ticks than it has columns).
+// At most maxCount of them.
 std::vector<float> DistanceTicks(float step, float totalKm, size_t maxCount = 100000);
+// The most ticks the distance band draws. A path between two places on the
+// earth is at most half its circumference, 20,038 km, so at the finest fixed
+// step (1 km) a real path's scale is whole within this; a garbled length
+// (a profile of 1e30 km) is marked no further.
+constexpr size_t kMostDistanceTicks = 20040;
 
 }  // namespace pathviewer

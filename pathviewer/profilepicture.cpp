@@ -182,9 +182,9 @@ bool DrawPathProfile(core::Canvas& canvas, const ViewerProfileRecord& p, const V
   canvas.FillBox(0, H - 16, W, H, kGrey);
   const float step = DistanceScaleStep(double(D) / W * canvas.TextWidth(Format(D, " 0.0 ")), o.HorizontalScaleChoice);
   double endX = X(0);
-  // A fixed step over a very long (or garbled) profile would give more
-  // ticks than the band has pixels: no more are drawn than that.
-  for (float t : DistanceTicks(step, D, size_t(std::max(W, 0)))) {
+  // A fixed step marks the whole of a real path, however close its ticks
+  // lie; a garbled length gets no more ticks than the longest path has.
+  for (float t : DistanceTicks(step, D, std::max(size_t(std::max(W, 0)), kMostDistanceTicks))) {
     canvas.Line(X(t), H - 16, X(t), H - 10, kBlack, 1, false);
     const QString text = Format(t, step >= 1 ? "0" : "0.0");
     const double w = canvas.TextWidth(text);

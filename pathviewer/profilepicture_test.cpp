@@ -69,5 +69,33 @@ TEST(ProfileElevationScale, OnlyTheLabelledElevationsThatReachThePictureAreDrawn
   EXPECT_FALSE(canvas.Of(RecordingCanvas::Shape::Polygon, colors[2]).empty());
 }
 
+// A fixed distance step marks the whole path, however many ticks that
+// makes: a 2,000 km path at 1 km has its last tick and label at 2,000 km,
+// on the right end of the plot.
+TEST(ProfileDistanceScale, AFixedStepMarksTheWholeOfALongPath) {
+  ViewerProfileRecord p = Path();
+  for (int i = 1; i <= 41; ++i) p.Distance[size_t(i)] = float(i - 1) * 50;
+  ViewOptions o;
+  ProfileDrawingRecord d;
+  ProfileLabels labels;
+  RecordingCanvas canvas(600, 300);
+  for (const auto& [choice, step] : {std::pair{1, 1}, {2, 5}, {3, 10}}) {
+    SCOPED_TRACE(choice);
+    o.HorizontalScaleChoice = choice;
+    ASSERT_TRUE(DrawPathProfile(canvas, p, o, DefaultViewerColors(), d, labels));
+    std::vector<QString> numbers;
+    double lastX = 0;
+    for (const RecordingCanvas::Shape& t : canvas.Of(RecordingCanvas::Shape::Text, 0))
+      if (t.points[0].y() >= 300 - 10 && !t.text.isEmpty() && t.text[0].isDigit()) {
+        numbers.push_back(t.text);
+        lastX = t.points[0].x();
+      }
+    ASSERT_EQ(numbers.size(), size_t(2000 / step));
+    EXPECT_EQ(numbers.front(), QString::number(step));
+    EXPECT_EQ(numbers.back(), QStringLiteral("2000"));
+    EXPECT_NEAR(lastX, 600 - 4, 20);  // the label centred on the plot's right end
+  }
+}
+
 }  // namespace
 }  // namespace pathviewer

@@ -340,15 +340,32 @@ QByteArray EncodeGeoTiffTags(const PictureRecord& p, int32_t width, int32_t heig
   // (pixel is area), is tied to the image's north-west edge.
   const ImageEdges e = EdgesOf(p, width, height);
   const double xScale = e.xScale, yScale = e.yScale;
+  QStringList lines{QStringLiteral("Geotiff_Information:"), QStringLiteral("Version: 1"),
+                    QStringLiteral("Key_Revision: 1.0"), QStringLiteral("Tagged_Information:")};
+  if (yScale >= 0) {
+    lines << QStringLiteral("ModelTiepointTag (2,3):")
+          << QStringLiteral("0") + gap + QStringLiteral("0") + gap + QStringLiteral(" 0")
+          << ShortForm(e.west, 15) + gap + ShortForm(e.north, 15) + gap + QStringLiteral(" 0")
+          << QStringLiteral("ModelPixelScaleTag (1,3):")
+          << ShortForm(xScale, 15) + gap + ShortForm(yScale, 15) + gap + QStringLiteral(" 0");
+  } else {
+    // North lies at the bottom (a picture turned upside down, or corners
+    // typed so). A negative y pixel scale says so by the letter of GeoTIFF,
+    // but common GIS readers take any pixel scale as north up and would put
+    // the picture a whole picture height south of its place, not flipped.
+    // The whole mapping is written as the model transformation instead,
+    // which every reader takes as written: longitude = west + column *
+    // x scale, latitude = top edge - row * y scale.
+    const QString zero = QStringLiteral(" 0");
+    lines << QStringLiteral("ModelTransformationTag (4,4):")
+          << ShortForm(xScale, 15) + gap + zero + gap + zero + gap + ShortForm(e.west, 15)
+          << zero + gap + ShortForm(-yScale, 15) + gap + zero + gap + ShortForm(e.north, 15)
+          << zero + gap + zero + gap + zero + gap + zero
+          << zero + gap + zero + gap + zero + gap + QStringLiteral(" 1");
+  }
   // Plain LF line ends: the geotifcp of this platform takes a CR as part of
   // a key's value and refuses the file.
-  const QStringList lines{QStringLiteral("Geotiff_Information:"), QStringLiteral("Version: 1"),
-                   QStringLiteral("Key_Revision: 1.0"), QStringLiteral("Tagged_Information:"),
-                   QStringLiteral("ModelTiepointTag (2,3):"), QStringLiteral("0") + gap + QStringLiteral("0") + gap + QStringLiteral(" 0"),
-                   ShortForm(e.west, 15) + gap + ShortForm(e.north, 15) + gap + QStringLiteral(" 0"),
-                   QStringLiteral("ModelPixelScaleTag (1,3):"),
-                   ShortForm(xScale, 15) + gap + ShortForm(yScale, 15) + gap + QStringLiteral(" 0"),
-                   QStringLiteral("End_Of_Tags."), QStringLiteral("Keyed_Information:"),
+  lines << QStringList{QStringLiteral("End_Of_Tags."), QStringLiteral("Keyed_Information:"),
                    QStringLiteral("GTModelTypeGeoKey (Short,1): ModelTypeGeographic"),
                    QStringLiteral("GTRasterTypeGeoKey (Short,1): RasterPixelIsArea"),
                    QStringLiteral("GeographicTypeGeoKey (Short,1): GCS_WGS_84"),

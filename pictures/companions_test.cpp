@@ -1,6 +1,7 @@
 #include "pictures/companions.h"
 
 #include <QDir>
+#include <QPointF>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStringEncoder>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <tuple>
 
 #include "core/texts.h"
@@ -317,6 +319,73 @@ TEST(Companions, TheEdgesOfAFinePictureFarFromGreenwichKeepTheHalfPixel) {
     EXPECT_NEAR(tieX + (c.width - 0.5) * sx, c.east, dx / 100) << tag[6].toStdString();
     EXPECT_NEAR(tieY - sy / 2, c.north, dy / 100) << tag[6].toStdString();
     EXPECT_NEAR(tieY - (c.height - 0.5) * sy, c.south, dy / 100) << tag[6].toStdString();
+  }
+}
+
+// A GIS places a GeoTIFF by its model transformation when it has one, else
+// by its tie and pixel scale, taking the scale as north up whatever its
+// sign (the common reading: most files with a negative y scale meant north
+// up). Gives the longitude and latitude of a raster point (pixel is area).
+struct GisPlacing {
+  double x0 = 0, xCol = 0, xRow = 0, y0 = 0, yCol = 0, yRow = 0;
+  QPointF At(double column, double row) const {
+    return {x0 + column * xCol + row * xRow, y0 + column * yCol + row * yRow};
+  }
+};
+
+GisPlacing PlacingOf(const QByteArray& tagText) {
+  const QList<QByteArray> lines = tagText.split('\n');
+  auto numbers = [&](qsizetype i) {
+    QList<double> v;
+    for (const QByteArray& n : lines.value(i).simplified().split(' ')) v << n.toDouble();
+    return v;
+  };
+  GisPlacing g;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (lines[i].startsWith("ModelTransformationTag (4,4):")) {
+      const QList<double> a = numbers(i + 1), b = numbers(i + 2);
+      return {a.value(3), a.value(0), a.value(1), b.value(3), b.value(0), b.value(1)};
+    }
+    if (lines[i].startsWith("ModelTiepointTag (2,3):")) {
+      const QList<double> tie = numbers(i + 2);
+      g.x0 = tie.value(0), g.y0 = tie.value(1);
+    }
+    if (lines[i].startsWith("ModelPixelScaleTag (1,3):")) {
+      const QList<double> scale = numbers(i + 1);
+      g.xCol = scale.value(0), g.yRow = -std::fabs(scale.value(1));
+    }
+  }
+  return g;
+}
+
+// Read by a GIS, the saved GeoTIFF puts each corner pixel's centre on the
+// corner the program shows there, whichever way up the picture is.
+TEST(Companions, AGisPlacesTheGeoTiffWhereTheProgramShowsItWhicheverWayUp) {
+  struct Case {
+    const char* name;
+    float lon1, lat1, lon3, lat3;  // top-left and bottom-right corner pixels
+  };
+  const Case cases[] = {
+      {"north up", 51, 36, 52, 35},
+      {"north at the bottom", 51, 35, 52, 36},
+      {"turned half a turn", 52, 35, 51, 36},
+      {"east on the left", 52, 36, 51, 35},
+  };
+  const int32_t width = 401, height = 201;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PictureRecord p;
+    p.Pictype = kMapPicture;
+    p.lon1 = p.lon4 = c.lon1, p.lon2 = p.lon3 = c.lon3;
+    p.lat1 = p.lat2 = c.lat1, p.lat3 = p.lat4 = c.lat3;
+    const QByteArray tag = EncodeGeoTiffTags(p, width, height);
+    const GisPlacing g = PlacingOf(tag);
+    const QPointF topLeft = g.At(0.5, 0.5), bottomRight = g.At(width - 0.5, height - 0.5);
+    EXPECT_NEAR(topLeft.x(), c.lon1, 1e-9) << tag.toStdString();
+    EXPECT_NEAR(topLeft.y(), c.lat1, 1e-9) << tag.toStdString();
+    EXPECT_NEAR(bottomRight.x(), c.lon3, 1e-9) << tag.toStdString();
+    EXPECT_NEAR(bottomRight.y(), c.lat3, 1e-9) << tag.toStdString();
+    EXPECT_TRUE(tag.endsWith("End_Of_Keys.\nEnd_Of_Geotiff.\n"));
   }
 }
 
