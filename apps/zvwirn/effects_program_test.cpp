@@ -240,4 +240,33 @@ TEST_F(MainWindowTest, FitAndQuarterTurnCopyThePictureToItsEdges) {
   pictures::SetKeepQuestionForTests({});
 }
 
+// A picture opened from a 16-bit grey PNG is read as it is shown: the grey
+// scale runs on it (and asks to keep it) and fit to the window copies it
+// (the committed image gave no pixels: nothing happened, and the copy was
+// white).
+TEST_F(MainWindowTest, ASixteenBitGreyPictureIsGreyedAndCopied) {
+  QTemporaryDir dir;
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  m.w.resize(1100, 800);
+  int asked = 0;
+  pictures::SetKeepQuestionForTests([&](const QString&) { return ++asked, int16_t(0); });
+  QImage image(6, 4, QImage::Format_Grayscale16);
+  image.fill(QColor(100, 100, 100));
+  const QString path = dir.filePath(QStringLiteral("grey16.png"));
+  ASSERT_TRUE(image.save(path));
+  pictures::frmPic* plain = pictures::OpenPictureFile(path, 0);
+  ASSERT_NE(plain, nullptr);
+  Activate(m.w, plain);
+  m.w.Item(QStringLiteral("mnuGrey"))->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(plain->Pic().PicIsNew);
+  Activate(m.w, plain);
+  const size_t windows = pictures::PictureWindows().size();
+  m.w.Item(QStringLiteral("mnuFitpic"))->trigger();
+  ASSERT_EQ(pictures::PictureWindows().size(), windows + 1);
+  EXPECT_EQ(WhitePixels(pictures::PictureWindows().back()->Pic().image), 0);
+  pictures::SetKeepQuestionForTests({});
+}
+
 }  // namespace
