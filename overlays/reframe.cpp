@@ -64,12 +64,20 @@ geodesy::PictureFrame RotatedFrame(const geodesy::PictureFrame& source, float an
   out.Pictype = geodesy::kQuadPicture;
   out.width = core::RoundHalfEven(Wb * factor);
   out.height = core::RoundHalfEven(Hb * factor);
+  // A frame's corners stand on its corner pixels, 0 and width - 1: the new
+  // corners are those of the turned box through the source's corner pixels,
+  // about its middle pixel. Taken from the picture's outer size (W x H about
+  // W/2, H/2) they lay a source pixel beyond its right and bottom pixels, so
+  // every turned or fitted picture had a white strip there (half of a 2 x 2
+  // picture fitted to the window) and shrank its contents by a pixel.
+  const double w1 = std::max(W - 1, 0.0), h1 = std::max(H - 1, 0.0);
+  const double Wc = std::fabs(s) * h1 + std::fabs(c) * w1, Hc = std::fabs(c) * h1 + std::fabs(s) * w1;
   // Each new corner's offset from the new centre, turned back into the source.
-  const double dx[4] = {-Wb / 2, Wb / 2, Wb / 2, -Wb / 2}, dy[4] = {-Hb / 2, -Hb / 2, Hb / 2, Hb / 2};
+  const double dx[4] = {-Wc / 2, Wc / 2, Wc / 2, -Wc / 2}, dy[4] = {-Hc / 2, -Hc / 2, Hc / 2, Hc / 2};
   float* lon[4] = {&out.lon1, &out.lon2, &out.lon3, &out.lon4};
   float* lat[4] = {&out.lat1, &out.lat2, &out.lat3, &out.lat4};
   for (int k = 0; k < 4; ++k) {
-    const double x = W / 2 + dx[k] * c + dy[k] * s, y = H / 2 - dx[k] * s + dy[k] * c;
+    const double x = w1 / 2 + dx[k] * c + dy[k] * s, y = h1 / 2 - dx[k] * s + dy[k] * c;
     geodesy::ConvertPixelToGeo(source, float(x), float(y), *lon[k], *lat[k]);
   }
   return out;

@@ -19,7 +19,8 @@ bool RotationSourceFrame(geodesy::PictureFrame& frame);
 
 // The picture turned clockwise by `angle` degrees about its centre and
 // resized by `factor`: the bounding size times the factor, the corners those
-// of the turned frame on the ground (the factor does not enter them), type 2.
+// of the turned box through the source's corner pixels on the ground (the
+// factor does not enter them), type 2.
 geodesy::PictureFrame RotatedFrame(const geodesy::PictureFrame& source, float angle, float factor);
 
 // The latitude/longitude picture (type 1 or 2) as a trapezoid whose edge

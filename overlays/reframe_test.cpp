@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "overlays/effectports.h"
 #include "overlays/testpicture.h"
@@ -26,21 +27,30 @@ TEST(ReframeTest, RotatedSizesAndCorners) {
   EXPECT_EQ(turned.Pictype, 2);
   EXPECT_EQ(turned.width, 300);
   EXPECT_EQ(turned.height, 400);
-  float lon = 0, lat = 0;
-  geodesy::ConvertPixelToGeo(source, 0, 300, lon, lat);  // the source's bottom-left
-  EXPECT_NEAR(turned.lon1, lon, 1e-5);
-  EXPECT_NEAR(turned.lat1, lat, 1e-5);
+  // Each corner of the turned frame is the source's corner pixel it shows:
+  // top-left the bottom-left (0, 299), top-right the top-left, and so on.
+  const std::pair<float, float> shown[4] = {{0, 299}, {0, 0}, {399, 0}, {399, 299}};
+  const float turnedLon[4] = {turned.lon1, turned.lon2, turned.lon3, turned.lon4};
+  const float turnedLat[4] = {turned.lat1, turned.lat2, turned.lat3, turned.lat4};
+  for (int k = 0; k < 4; ++k) {
+    float lon = 0, lat = 0;
+    geodesy::ConvertPixelToGeo(source, shown[k].first, shown[k].second, lon, lat);
+    EXPECT_NEAR(turnedLon[k], lon, 1e-5) << k;
+    EXPECT_NEAR(turnedLat[k], lat, 1e-5) << k;
+  }
 
   const geodesy::PictureFrame diagonal = RotatedFrame(Rectangle(100, 100, 9, 48, 10, 47), 45, 1);
   EXPECT_EQ(diagonal.width, 141);
   EXPECT_EQ(diagonal.height, 141);
 
-  // Twice the size over the same ground (the frame extrapolates by a pixel).
+  // Twice the size over the same ground: the source's own corners.
   const geodesy::PictureFrame twice = RotatedFrame(source, 0, 2);
   EXPECT_EQ(twice.width, 800);
   EXPECT_EQ(twice.height, 600);
-  EXPECT_NEAR(twice.lon3, 10, 0.003);
-  EXPECT_NEAR(twice.lat3, 47, 0.004);
+  EXPECT_NEAR(twice.lon1, 9, 1e-5);
+  EXPECT_NEAR(twice.lat1, 48, 1e-5);
+  EXPECT_NEAR(twice.lon3, 10, 1e-5);
+  EXPECT_NEAR(twice.lat3, 47, 1e-5);
 
   // Fit to a window of 801 x 601: 2000 x 1000 becomes 800 x 400.
   const double fit = pictures::FitPictureScale(801, 601, 2000, 1000);
@@ -51,18 +61,19 @@ TEST(ReframeTest, RotatedSizesAndCorners) {
 
 TEST(ReframeTest, TurnedFrameKeepsEveryPointOnItsGround) {
   // A point of the source shows in the turned picture where the turn puts it:
-  // at the offset (sx c - sy s, sx s + sy c) from the centre, the new frame's
-  // corners spanning the bounding size over its pixels 0 .. size - 1.
+  // at the offset (sx c - sy s, sx s + sy c) from the middle pixel, the new
+  // frame's corners spanning the turned box of the source's corner pixels
+  // over its pixels 0 .. size - 1.
   const geodesy::PictureFrame source = Rectangle(683, 512, 9.0f, 47.6f, 9.9f, 47.0f);
   const float angle = 30;
   const geodesy::PictureFrame turned = RotatedFrame(source, angle, 1);
   const double c = std::cos(angle * 0.017453292519943278), s = std::sin(angle * 0.017453292519943278);
-  const double Wb = std::fabs(s) * 512 + std::fabs(c) * 683, Hb = std::fabs(c) * 512 + std::fabs(s) * 683;
+  const double Wb = std::fabs(s) * 511 + std::fabs(c) * 682, Hb = std::fabs(c) * 511 + std::fabs(s) * 682;
   for (const auto& [px, py] : {std::pair<float, float>{330, 410}, {10, 10}, {600, 100}, {341.5f, 256}}) {
     float lon = 0, lat = 0, nx = 0, ny = 0;
     geodesy::ConvertPixelToGeo(source, px, py, lon, lat);
     geodesy::ConvertGeoToPixel(turned, lon, lat, nx, ny);
-    const double sx = px - 683 / 2.0, sy = py - 512 / 2.0;
+    const double sx = px - 682 / 2.0, sy = py - 511 / 2.0;
     const double dx = sx * c - sy * s, dy = sx * s + sy * c;
     // Within the rounding of the pixel position (0.5) and single precision.
     EXPECT_NEAR(nx, (dx + Wb / 2) * (turned.width - 1) / Wb, 0.6) << px << "," << py;

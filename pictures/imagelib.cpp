@@ -435,7 +435,10 @@ ImageSaveStatus SaveBitmapImage(FIBITMAP* bitmap, const QString& path, const Ima
   const Format* format = FormatOf(path);
   if (!format) return ImageSaveStatus::kUnknownFormat;
   if (!bitmap) return ImageSaveStatus::kNoLibrary;
-  Dib image(FreeImage_ConvertTo24Bits(bitmap));
+  // 16-bit grey samples, which the library's 24-bit conversion refuses, as
+  // the picture shows them.
+  const Dib wide = FreeImage_GetImageType(bitmap) == FIT_UINT16 ? ConvertTo32Bits(bitmap) : Dib();
+  Dib image(FreeImage_ConvertTo24Bits(wide ? wide.get() : bitmap));
   if (!image) return ImageSaveStatus::kNoLibrary;
   const bool palette = format->format == FIF_GIF || format->format == FIF_PNG ||
                        (format->format == FIF_TIFF && (o.PngWhiteTrans || o.PngOptPallette));
@@ -504,16 +507,13 @@ void ImageRowsToBitmap(const QImage& image, int32_t x0, int32_t y0, int32_t widt
   }
 }
 
-// Any other depth through the library's own reading of its header and
-// palette; 16-bit grey samples, which that conversion refuses, with each
-// sample's high byte as the grey level.
-Dib To32Bits(FIBITMAP* bitmap) {
+}  // namespace
+
+Dib ConvertTo32Bits(FIBITMAP* bitmap) {
   if (FreeImage_GetImageType(bitmap) != FIT_UINT16) return Dib(FreeImage_ConvertTo32Bits(bitmap));
   const Dib grey(FreeImage_ConvertTo8Bits(bitmap));
   return grey ? Dib(FreeImage_ConvertTo32Bits(grey.get())) : Dib();
 }
-
-}  // namespace
 
 bool ImageToBitmap(const QImage& source, Dib& bitmap, int32_t x, int32_t y, int32_t width, int32_t height) {
   const QImage image =
@@ -563,7 +563,7 @@ bool ConvertRows(FIBITMAP* bitmap, QImage& target, const std::function<bool()>& 
   Dib rgba;
   if (!direct) {
     if (goOn && !goOn()) return false;
-    rgba = To32Bits(bitmap);
+    rgba = ConvertTo32Bits(bitmap);
     if (!rgba) return false;
   }
   for (int32_t top = 0; top < h; top += kConvertBandRows) {

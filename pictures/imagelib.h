@@ -117,6 +117,11 @@ std::optional<bool> ConvertImageTo24Bit(const QString& source, const QString& ta
 // leaves the caller's bitmap as it was. False when no bitmap could be made.
 bool ImageToBitmap(const QImage& image, Dib& bitmap, int32_t x = 0, int32_t y = 0, int32_t width = 0,
                    int32_t height = 0);
+// A 32-bit copy of a bitmap of any depth through the library's own reading
+// of its header and palette; 16-bit grey samples, which that conversion
+// refuses, with each sample's high byte as the grey level. Null when the
+// library has no conversion.
+Dib ConvertTo32Bits(FIBITMAP* bitmap);
 // A bitmap of any depth (with its own palette) into an RGB32 image of its
 // size, in place when the image has that size and format already. False, the
 // image as it was, for no bitmap or one without pixels.

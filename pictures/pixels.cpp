@@ -37,7 +37,9 @@ bool CopyFreeImageToPixels(FIBITMAP* bitmap, PixelArray& pixels, bool bottomUp) 
                       FreeImage_GetBlueMask(bitmap) == FI_RGBA_BLUE_MASK;
   Dib converted;
   if (!direct) {
-    converted.reset(FreeImage_ConvertTo32Bits(bitmap));
+    // As the picture shows it: 16-bit grey samples too, which the library's
+    // own conversion refuses.
+    converted = ConvertTo32Bits(bitmap);
     if (!converted) return false;
   }
   FIBITMAP* source = direct ? bitmap : converted.get();

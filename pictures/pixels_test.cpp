@@ -3,6 +3,9 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTemporaryDir>
+
 #include "pictures/imagelib.h"
 
 namespace pictures {
@@ -73,6 +76,38 @@ TEST(PixelArrays, ImageAndArrayTransfersKeepColourBytesAndClipToTheSmaller) {
   EXPECT_FALSE(pictures::CopyImageToPixels(QImage(), pixels));
   EXPECT_EQ(pixels, kept);
   EXPECT_FALSE(pictures::CopyPixelsToImage(pictures::PixelArray(), small));
+}
+
+// A picture opened from a 16-bit grey file keeps its samples as they are:
+// the effects and the merge read it as the window shows it (each sample's
+// high byte as the grey level), and it saves. Read, it gave no pixels: the
+// grey scale did nothing, a turned or fitted copy came out white, and it
+// could not be saved unchanged.
+TEST(PixelArrays, ASixteenBitGreyPictureReadsAsItShowsAndSaves) {
+  const int w = 4, h = 3;
+  pictures::Dib bitmap(FreeImage_AllocateT(FIT_UINT16, w, h));
+  ASSERT_TRUE(bitmap);
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<uint16_t*>(FreeImage_GetScanLine(bitmap.get(), y));
+    for (int x = 0; x < w; ++x) line[x] = uint16_t(x * 16000 + y * 5000 + 255);
+  }
+  QImage shown;
+  ASSERT_TRUE(pictures::BitmapToImage(bitmap.get(), shown));
+  pictures::PixelArray pixels;
+  ASSERT_TRUE(pictures::CopyFreeImageToPixels(bitmap.get(), pixels, false));
+  ASSERT_EQ(pixels.width(), w);
+  ASSERT_EQ(pixels.height(), h);
+  for (int32_t row = 1; row <= h; ++row)
+    for (int32_t x = 1; x <= w; ++x) {
+      const uint32_t grey = uint32_t(((x - 1) * 16000 + (h - row) * 5000 + 255) >> 8);
+      EXPECT_EQ(pixels.At(x, row), grey | grey << 8 | grey << 16) << x << ", " << row;
+      EXPECT_EQ(pixels.At(x, row), shown.pixel(x - 1, row - 1) & 0xFFFFFFu) << x << ", " << row;
+    }
+  QTemporaryDir dir;
+  for (const char* name : {"grey.png", "grey.jpg", "grey.bmp"})
+    EXPECT_EQ(pictures::SaveBitmapImage(bitmap.get(), dir.filePath(QString::fromLatin1(name)), pictures::ImageOptions{}),
+              pictures::ImageSaveStatus::kWritten)
+        << name;
 }
 
 // Bitmaps of every kind a picture's committed image can be: each pixel of

@@ -174,3 +174,99 @@ TEST_F(MainWindowTest, PictureEffectsOnTheDemoMap) {
 }
 
 }  // namespace
+
+namespace {
+
+int WhitePixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == qRgb(255, 255, 255);
+  return n;
+}
+
+// Fit to the window and a quarter turn copy a picture whole, to its last
+// row and column: the new picture's corner pixels are the source's corner
+// pixels, and a picture without white gives a picture without white. (Its
+// corners were placed a source pixel beyond the right and bottom pixels, so
+// a white strip ran along those edges: three quarters of a 2 x 2 picture
+// fitted to the window.)
+TEST_F(MainWindowTest, FitAndQuarterTurnCopyThePictureToItsEdges) {
+  QTemporaryDir dir;
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  m.w.resize(1100, 800);
+  pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });
+  for (const QSize size : {QSize(2, 2), QSize(40, 30)}) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(qRgb(90, 90, 90));
+    const QRgb corner[4] = {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200), qRgb(200, 200, 0)};
+    const int W = size.width() - 1, H = size.height() - 1;
+    image.setPixel(0, 0, corner[0]), image.setPixel(W, 0, corner[1]);
+    image.setPixel(W, H, corner[2]), image.setPixel(0, H, corner[3]);
+    const QString path = dir.filePath(QStringLiteral("plain%1.png").arg(size.width()));
+    ASSERT_TRUE(image.save(path));
+    pictures::frmPic* plain = pictures::OpenPictureFile(path, 0);
+    ASSERT_NE(plain, nullptr);
+
+    Activate(m.w, plain);
+    const size_t windows = pictures::PictureWindows().size();
+    m.w.Item(QStringLiteral("mnuFitpic"))->trigger();
+    ASSERT_EQ(pictures::PictureWindows().size(), windows + 1);
+    const QImage fitted = pictures::PictureWindows().back()->Pic().image;
+    const int fw = fitted.width() - 1, fh = fitted.height() - 1;
+    EXPECT_EQ(WhitePixels(fitted), 0) << size.width();
+    EXPECT_EQ(fitted.pixel(0, 0), corner[0]) << size.width();
+    EXPECT_EQ(fitted.pixel(fw, 0), corner[1]) << size.width();
+    EXPECT_EQ(fitted.pixel(fw, fh), corner[2]) << size.width();
+    EXPECT_EQ(fitted.pixel(0, fh), corner[3]) << size.width();
+
+    // Clockwise: the top-left shows the source's bottom-left, and so on round.
+    Activate(m.w, plain);
+    OnModalDialog<overlays::frmRotate>([](overlays::frmRotate& d) {
+      d.Text1->setText(QStringLiteral("90"));
+      d.Command1->click();
+    });
+    m.w.Item(QStringLiteral("mnuRot"))->trigger();
+    ASSERT_EQ(pictures::PictureWindows().size(), windows + 2);
+    const QImage turned = pictures::PictureWindows().back()->Pic().image;
+    ASSERT_EQ(turned.size(), size.transposed());
+    const int tw = turned.width() - 1, th = turned.height() - 1;
+    EXPECT_EQ(WhitePixels(turned), 0) << size.width();
+    EXPECT_EQ(turned.pixel(0, 0), corner[3]) << size.width();
+    EXPECT_EQ(turned.pixel(tw, 0), corner[0]) << size.width();
+    EXPECT_EQ(turned.pixel(tw, th), corner[1]) << size.width();
+    EXPECT_EQ(turned.pixel(0, th), corner[2]) << size.width();
+  }
+  pictures::SetKeepQuestionForTests({});
+}
+
+// A picture opened from a 16-bit grey PNG is read as it is shown: the grey
+// scale runs on it (and asks to keep it) and fit to the window copies it
+// (the committed image gave no pixels: nothing happened, and the copy was
+// white).
+TEST_F(MainWindowTest, ASixteenBitGreyPictureIsGreyedAndCopied) {
+  QTemporaryDir dir;
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  m.w.resize(1100, 800);
+  int asked = 0;
+  pictures::SetKeepQuestionForTests([&](const QString&) { return ++asked, int16_t(0); });
+  QImage image(6, 4, QImage::Format_Grayscale16);
+  image.fill(QColor(100, 100, 100));
+  const QString path = dir.filePath(QStringLiteral("grey16.png"));
+  ASSERT_TRUE(image.save(path));
+  pictures::frmPic* plain = pictures::OpenPictureFile(path, 0);
+  ASSERT_NE(plain, nullptr);
+  Activate(m.w, plain);
+  m.w.Item(QStringLiteral("mnuGrey"))->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(plain->Pic().PicIsNew);
+  Activate(m.w, plain);
+  const size_t windows = pictures::PictureWindows().size();
+  m.w.Item(QStringLiteral("mnuFitpic"))->trigger();
+  ASSERT_EQ(pictures::PictureWindows().size(), windows + 1);
+  EXPECT_EQ(WhitePixels(pictures::PictureWindows().back()->Pic().image), 0);
+  pictures::SetKeepQuestionForTests({});
+}
+
+}  // namespace
