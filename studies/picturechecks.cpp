@@ -30,6 +30,10 @@ const char kDoNotAskAgain[] = "062F064806280627063106470020067E0631063306CC062F0
 const char kNoSourcePicture[] =
     "06450646062806390020062A0635064806CC06310020062F064806280639062F06CC002006CC06270641062A0020064606AF0631062F06CC"
     "062F";  // the 2-D picture source was not found
+const char kNoMapPicture[] =
+    "064706CC06860020062A0635064806CC063100200646064206340647200C062706CC00200628062706320020064606CC0633062A003A0020"
+    "06270628062A062F0627002006CC06A9002006460642063406470020062806270632002006CC06270020063106330645002006A9064606CC"
+    "062F";  // no map picture is open: first open or draw a map
 const char kDrawPicture[] = "0020062A0635064806CC06310020063106330645002006340648062F061F";  // shall the picture be drawn?
 
 }  // namespace
@@ -74,6 +78,15 @@ SourceMapFrame CurrentSourceMapFrame() {
   f.lastRow = t.ElevationGrid.LastY();
   f.worldMapTitle = core::TextState().WorldMapName;
   return f;
+}
+
+void SayNoMapPicture() { core::ShowMessage(core::ResolveText(kNoMapPicture), core::vbInformation); }
+
+bool RefuseStudyOverNoTerrain(bool readsElevationFiles) {
+  const terrain::TerrainStateRecord& t = terrain::TerrainState();
+  if (!t.GridHoldsNoTerrain || (readsElevationFiles && t.DirectElevationSource != 0)) return false;
+  SayNoMapPicture();
+  return true;
 }
 
 bool CheckSourcePicture2D() {

@@ -56,6 +56,17 @@ SourceMapFrame CurrentSourceMapFrame();
 // False when there is none in the end (then there is no current picture).
 bool CheckSourcePicture2D();
 
+// Says that no map picture is open and a map should first be opened or
+// drawn (the refusal of a study that has no map to work on).
+void SayNoMapPicture();
+
+// Over the blank grid that stands in for a project's map that could not be
+// loaded a study would compute over ground at 0 m and draw that as a
+// result: true, and said as with no map picture, when the terrain the study
+// reads is that grid. readsElevationFiles: the study's profiles come from
+// the elevation files while the program reads those instead of the grid.
+bool RefuseStudyOverNoTerrain(bool readsElevationFiles);
+
 // Offers to redraw a coloured map picture on grey before a study draws on it
 // (not for grey or white pictures, nor once the user asked not to be asked).
 void AskGreyBackground();

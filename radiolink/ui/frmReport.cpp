@@ -6,11 +6,15 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/texts.h"
 #include "core/ui/bidi.h"
@@ -28,6 +32,24 @@ const char kDirectOnly[] = "$!06410642063700200645063306CC0631002006450633062A06
 const char kWithRelays[] = "$!062806270020067E062E063400200645062C062F062F";  // with rebroadcast
 const char kPrint[] = "$!06860627067E";                                   // print
 const char kFile[] = "$!0641062706CC0644";                                // file
+
+// Paints the report's part of the window's drawing, from the row where the
+// report starts; its size is that part's, so the area around it scrolls.
+class ReportPicture : public QWidget {
+ public:
+  ReportPicture(const frmReport* window, QWidget* parent) : QWidget(parent), window_(window) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (window_->Drawing.isNull()) return;
+    QPainter p(this);
+    const QRect shown = event->rect();
+    p.drawImage(shown.topLeft(), window_->Drawing, shown.translated(0, window_->DrawingTop));
+  }
+
+ private:
+  const frmReport* window_;
+};
 }  // namespace
 
 QString ReportWindowCaption() { return core::ResolveText(kCaption); }
@@ -64,7 +86,17 @@ frmReport::frmReport(QWidget* owner)
   strip->addWidget(Command2);
   strip->addStretch();
   layout->addWidget(Frame1);
-  layout->addStretch();
+  // The report's columns run left to right whatever the window's direction:
+  // the area opens on their left end, as the drawing was shown before.
+  Scroll1 = new QScrollArea(this);
+  Scroll1->setObjectName(QStringLiteral("Scroll1"));
+  Scroll1->setFrameShape(QFrame::NoFrame);
+  Scroll1->setLayoutDirection(Qt::LeftToRight);
+  Picture1 = new ReportPicture(this, Scroll1);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+  Picture1->resize(0, 0);
+  Scroll1->setWidget(Picture1);
+  layout->addWidget(Scroll1, 1);
 
   connect(Combo1, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
   for (int i = 0; i < 2; ++i)
@@ -127,12 +159,11 @@ void frmReport::Command1_Click() { WriteNetworkReport(this, 1, network::NetworkS
 
 void frmReport::Command2_Click() { WriteNetworkReport(this, 1, network::NetworkState().NetCount, ReportVariant, 2); }
 
-void frmReport::paintEvent(QPaintEvent* event) {
-  QDialog::paintEvent(event);
-  if (Drawing.isNull()) return;
-  QPainter p(this);
-  const int top = Frame1->geometry().bottom() + 1;
-  p.drawImage(QPoint(0, top), Drawing, QRect(0, top, width(), height() - top));
+void frmReport::ShowDrawing(const QSize& extent, int top) {
+  DrawnExtent = extent;
+  DrawingTop = top;
+  Picture1->resize(std::max(0, extent.width()), std::max(0, extent.height() - top));
+  Picture1->update();
 }
 
 void frmReport::keyPressEvent(QKeyEvent* event) {

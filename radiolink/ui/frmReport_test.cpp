@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
 
@@ -147,6 +148,82 @@ TEST_F(FrmReportTest, OnASmallScreenItOpensInsideTheWorkArea) {
     for (int y = w.Frame1->geometry().bottom() + 1; y < shown.height(); ++y)
       for (int x = 0; x < shown.width(); ++x) drawn += shown.pixel(x, y) != background;
     EXPECT_GT(drawn, 1000) << work.width();
+  }
+}
+
+// The report was painted straight into the window, at most the window's
+// size, with no scroll bars: on a 1024 x 600 screen a net's member rows from
+// about the 26th were cut off, and a net of about 60 members or more lost
+// its last rows even on a large screen, the drawing ending at 1000 pixels.
+// Scrolled to its end, the window shows the report's last drawn line, and
+// the drawing holds the whole report with a blank margin below it.
+TEST_F(FrmReportTest, ALongReportScrollsToItsLastRowOnASmallScreen) {
+  struct Reset {
+    ~Reset() { core::SetDialogWorkAreaForTests(QRect()); }
+  } reset;
+  const QRect work(0, 0, 1024, 600);
+  core::SetDialogWorkAreaForTests(work);
+  for (const int16_t members : {40, 90}) {
+    network::NetworkStateRecord& p = network::NetworkState();
+    network::AllocateNetworkArrays(p, 1, members, 1);
+    p.Systems[1].Name = network::FixedText(QStringLiteral("Handheld omni"), network::kSystemNameWidth);
+    p.Nets[1].Name = network::FixedText(QStringLiteral("Big net"), network::kNetNameWidth);
+    p.Nets[1].TopologyFlags = 256;
+    p.Nets[1].MinFrequency = 145.5f;
+    p.Nets[1].MaxFrequency = 146;
+    for (int u = 1; u <= members; ++u) {
+      network::UnitRecord& r = p.Units[size_t(u)];
+      r.Name = network::FixedText(QStringLiteral("Unit %1").arg(u), network::kUnitNameWidth);
+      r.Longitude = 9.1f + 0.01f * float(u % 80);
+      r.Latitude = 47.5f;
+      r.Flags = 1;
+      p.NetMembership(1, u) = 0x80;
+    }
+    p.CurrentNet = 1;
+    LinkStatusCube().Reset(1, members);
+
+    QWidget owner;
+    owner.setGeometry(20, 20, work.width() - 40, work.height() - 60);
+    owner.show();
+    frmReport w(&owner);
+    w.show();
+    QApplication::processEvents();
+
+    // The drawing's last drawn row, and the line of text it ends: the row of
+    // that line with the most drawn pixels, and their span.
+    const QImage& d = w.Drawing;
+    const QRgb background = d.pixel(d.width() - 1, d.height() - 1);
+    auto drawnIn = [&](int y) {
+      int n = 0;
+      for (int x = 0; x < d.width(); ++x) n += d.pixel(x, y) != background;
+      return n;
+    };
+    int last = d.height() - 1;
+    while (last > 0 && drawnIn(last) == 0) --last;
+    EXPECT_GE(d.height() - 1 - last, 6) << members << " members: the report runs to the drawing's foot";
+    int mark = last;
+    for (int y = last; y > last - 12; --y)
+      if (drawnIn(y) > drawnIn(mark)) mark = y;
+    int from = d.width(), to = -1;
+    for (int x = 0; x < d.width(); ++x)
+      if (d.pixel(x, mark) != background) from = std::min(from, x), to = std::max(to, x);
+    ASSERT_GT(mark, w.height()) << members << " members: the report fits the window";
+
+    // Scrolled down: the marked row, whole, somewhere in the window (moved
+    // by the area's place not more than the window's margin sideways).
+    for (QScrollBar* bar : w.findChildren<QScrollBar*>())
+      if (bar->orientation() == Qt::Vertical) bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    const QImage shown = w.grab().toImage();
+    bool seen = false;
+    for (int y = w.Frame1->geometry().bottom() + 1; y < shown.height() && !seen; ++y)
+      for (int dx = -12; dx <= 12 && !seen; ++dx) {
+        if (from + dx < 0 || to + dx >= shown.width()) continue;
+        bool same = true;
+        for (int x = from; x <= to && same; ++x) same = shown.pixel(x + dx, y) == d.pixel(x, mark);
+        seen = same;
+      }
+    EXPECT_TRUE(seen) << members << " members: the last line (drawing row " << mark << ") cannot be brought into view";
   }
 }
 

@@ -6,6 +6,9 @@
 #include <QFrame>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/guard.h"
 #include "core/messages.h"
 #include "core/paths.h"
@@ -49,15 +52,28 @@ class WindowChannel : public ReportChannel {
     cursor_.SetColour(Qt::black);
   }
   Kind kind() const override { return Window; }
-  void Text(const QString& text) override { cursor_.Text(core::RightToLeftIsolatedLines(text)); }
+  void Text(const QString& text) override {
+    Reach();
+    cursor_.Text(core::RightToLeftIsolatedLines(text));
+    Reach();
+  }
   void Tab(int column) override { cursor_.Tab(column); }
   void Colour(int32_t c) override { cursor_.SetColour(FromBgr(c)); }
   void RowOrigin() override { origin_ = cursor_.Y(); }
   void PlaceRow(int i) override { cursor_.MoveTo(cursor_.Left(), origin_ + i * cursor_.LineHeight()); }
 
+  // The part of the drawing the text took, from its top left, with a
+  // character's margin to the right and below.
+  QSize Extent() const {
+    return QSize(int(std::ceil(cursor_.Right() + cursor_.CellWidth())),
+                 int(std::ceil(bottom_ + cursor_.LineHeight() / 2)));
+  }
+
  private:
+  void Reach() { bottom_ = std::max(bottom_, cursor_.Y() + cursor_.LineHeight()); }
+
   platform::TextCursor cursor_;
-  double origin_ = 0;
+  double origin_ = 0, bottom_ = 0;
 };
 
 class PrinterChannel : public ReportChannel {
@@ -73,14 +89,25 @@ class PrinterChannel : public ReportChannel {
 
 void ToWindow(frmReport* window, const LinkStatusCubeRecord& cube, int16_t first, int16_t last, int16_t option) {
   if (!window || window->Drawing.isNull()) return;
-  window->Drawing.fill(window->palette().color(QPalette::Window));
   if (window->ScaleLeft == 0) window->ScaleLeft = -window->Frame1->x();
-  QPainter painter(&window->Drawing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  WindowChannel channel(painter, -window->ScaleLeft, window->Frame1->geometry().bottom() + 1);
-  WriteNetworkReportOn(channel, network::NetworkState(), cube, first, last, option, QDateTime::currentDateTime());
-  painter.end();
-  window->update();
+  const int top = window->Frame1->geometry().bottom() + 1;
+  const QDateTime now = QDateTime::currentDateTime();
+  QSize extent;
+  // A report larger than the drawing (a net of many members) is drawn again
+  // on a drawing grown to hold it, so the window can show it to its end.
+  for (int pass = 0; pass < 2; ++pass) {
+    window->Drawing.fill(window->palette().color(QPalette::Window));
+    QPainter painter(&window->Drawing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    WindowChannel channel(painter, -window->ScaleLeft, top);
+    WriteNetworkReportOn(channel, network::NetworkState(), cube, first, last, option, now);
+    painter.end();
+    extent = channel.Extent();
+    const QSize room = window->Drawing.size();
+    if (room.expandedTo(extent) == room) break;
+    window->Drawing = QImage(room.expandedTo(extent), QImage::Format_RGB32);
+  }
+  window->ShowDrawing(extent.boundedTo(window->Drawing.size()), top);
 }
 
 void ToPrinter(const LinkStatusCubeRecord& cube, int16_t first, int16_t last, int16_t option) {

@@ -497,6 +497,7 @@ void UnloadKeptBestSites() {
 }
 
 void ShowBestSites(QWidget* owner) {
+  if (RefuseStudyOverNoTerrain(false)) return;
   if (!TakeActiveMapPicture()) return;
   // A Draw that failed its checks left the dialog loaded: it comes back as it was.
   QPointer<frmBestSites>& held = HeldBestSites();

@@ -118,10 +118,6 @@ const char kCoverageFile[] = "0641062706CC06440020067E06480634063400200028004300
 const char kSaveCoverageFile[] = "0630062E06CC06310647002006CC06A900200641062706CC064400200020067E064806340634";  // save a coverage file
 const char kOpenCoverageFile[] = "06280627063206A90631062F064600200641062706CC06440020067E064806340634";  // open coverage file
 const char kCombinedCoverage[] = "067E0648063406340020062A063106A906CC062806CC";  // combined coverage
-const char kNoMapPicture[] =
-    "064706CC06860020062A0635064806CC063100200646064206340647200C062706CC00200628062706320020064606CC0633062A003A0020"
-    "06270628062A062F0627002006CC06A9002006460642063406470020062806270632002006CC06270020063106330645002006A9064606CC"
-    "062F";  // no map picture is open: first open or draw a map
 const char kNotMembers[] =
     "06480627062D062F0647062706CC0020063206CC063100200639063606480020062706CC064600200634062806A906470020064606CC0633"
     "062A0646062F002006480020062F063100200645062D062706330628064700200634063106A9062A00200646064506CC200C06A906460646"
@@ -886,10 +882,11 @@ void frmCombine::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowCombinedCoverage(QWidget* owner) {
+  if (RefuseStudyOverNoTerrain(false)) return;
   if (!TakeActiveMapPicture()) {
     // No map picture to draw on (none open, or the active one has no map
     // frame): said in one line instead of doing nothing.
-    core::ShowMessage(core::ResolveText(kNoMapPicture), core::vbInformation);
+    SayNoMapPicture();
     return;
   }
   bool draw = false;

@@ -817,6 +817,7 @@ void frmCoverage::done(int result) {
 }
 
 void ShowPolarCoverage(QWidget* owner) {
+  if (RefuseStudyOverNoTerrain(false)) return;
   if (!CheckSourcePicture2D()) return;
   bool draw = false;
   PolarRequest request;

@@ -262,6 +262,7 @@ void frmFresnel::Command1_Click() {
 }
 
 void ShowFresnelCoverage(QWidget* owner) {
+  if (RefuseStudyOverNoTerrain(false)) return;
   if (!CheckSourcePicture2D()) return;
   bool draw = false;
   FresnelRequest request;

@@ -19,6 +19,7 @@
 #include "network/networkstate.h"
 #include "platform/starter.h"
 #include "studies/observer.h"
+#include "studies/picturechecks.h"
 #include "studies/studysettings.h"
 #include "studies/ui/dialogparts.h"
 
@@ -174,6 +175,8 @@ void frmHaat::Command1_Click() {
 }
 
 void ShowHaat(QWidget* owner) {
+  // The ground heights come from the elevation files when the program reads those.
+  if (RefuseStudyOverNoTerrain(true)) return;
   HaatRequest request;
   {
     frmHaat window(owner);

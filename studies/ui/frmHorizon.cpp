@@ -36,6 +36,7 @@
 #include "platform/starter.h"
 #include "platform/ui/clipboard.h"
 #include "studies/observer.h"
+#include "studies/picturechecks.h"
 #include "studies/studysettings.h"
 #include "studies/ui/dialogparts.h"
 #include "terrain/terrainstate.h"
@@ -333,6 +334,7 @@ void frmHorizon::done(int result) {
 }
 
 void ShowHorizon(core::Shell* shell, QWidget* owner) {
+  if (RefuseStudyOverNoTerrain(false)) return;
   frmHorizon window(shell, owner);
   // Loaded (its captions translated) before it is shown, so that it is
   // centred over its owner at its real size, not placed at the size of the

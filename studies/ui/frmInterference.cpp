@@ -649,6 +649,7 @@ void frmInterference::Command2_Click() {
 }
 
 void ShowInterferenceCoverage(QWidget* owner) {
+  if (RefuseStudyOverNoTerrain(false)) return;
   if (!TakeActiveMapPicture()) return;
   bool draw = false;
   InterferenceRequest request;

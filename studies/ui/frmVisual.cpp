@@ -329,6 +329,7 @@ void frmVisual::Apply_Click() {
 }
 
 void ShowVisualCoverage(QWidget* owner) {
+  if (RefuseStudyOverNoTerrain(false)) return;
   if (!CheckSourcePicture2D()) return;
   bool draw = false;
   VisualRequest request;

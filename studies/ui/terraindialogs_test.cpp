@@ -38,12 +38,16 @@
 #include "studies/studystate.h"
 #include "studies/terrainstudytest.h"
 #include "studies/ui/blackfillcases.h"
+#include "studies/ui/frmBestSites.h"
+#include "studies/ui/frmCombine.h"
 #include "studies/ui/frmCoverage.h"
 #include "studies/ui/frmFox.h"
 #include "studies/ui/frmFresnel.h"
 #include "studies/ui/frmHaat.h"
 #include "studies/ui/frmHorizon.h"
+#include "studies/ui/frmInterference.h"
 #include "studies/ui/frmVisual.h"
+#include "terrain/terrainstate.h"
 
 namespace studies {
 namespace {
@@ -602,6 +606,71 @@ TEST_F(TerrainDialogTest, StudyWindowsOpenOverTheirOwner) {
     EXPECT_LE(std::abs(placed.center().x() - owner.frameGeometry().center().x()), 2)
         << name << ": " << placed.left() << ", " << placed.width() << " wide";
   }
+  set.SetActive(nullptr);
+}
+
+// A project whose map could not be loaded stands on a blank grid of 0 m. The
+// studies computed over it and drew, listed or charted ground at sea level
+// over the picture of the real terrain (the horizon flat, every cell
+// visible, the Fresnel zones clear). Each is refused there as with no map
+// picture, and opens no window; the HAAT, reading the elevation files when
+// the program reads those, is not.
+TEST_F(TerrainDialogTest, StudiesOverTheBlankGridOfAMapNotLoadedAreRefused) {
+  testing::LoadFlatMap(201, 10.0f, 0);
+  testing::MapPicture map;
+  pictures::PictureSet& set = pictures::Pictures();
+  set.SetActive(&map.picture->record);
+  QStringList messages;
+  const core::MessageSink oldSink = core::SetMessageSink([&](const QString& prompt, int32_t) {
+    messages << prompt;
+    return int32_t(core::vbNo);
+  });
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  const struct {
+    const char* name;
+    std::function<void()> show;
+    int16_t direct;
+    bool refused;
+  } cases[] = {
+      {"polar", [] { ShowPolarCoverage(nullptr); }, 0, true},
+      {"combined", [] { ShowCombinedCoverage(nullptr); }, 0, true},
+      {"interference", [] { ShowInterferenceCoverage(nullptr); }, 0, true},
+      {"fresnel", [] { ShowFresnelCoverage(nullptr); }, 0, true},
+      {"visual", [] { ShowVisualCoverage(nullptr); }, 0, true},
+      {"best sites", [] { ShowBestSites(nullptr); }, 0, true},
+      {"haat", [] { ShowHaat(nullptr); }, 0, true},
+      {"horizon", [] { ShowHorizon(nullptr, nullptr); }, 0, true},
+      // Profiles from the elevation files read no grid, except the
+      // coverage studies', which sample it whatever the setting.
+      {"polar, files", [] { ShowPolarCoverage(nullptr); }, 1, true},
+      {"haat, files", [] { ShowHaat(nullptr); }, 1, false},
+  };
+  for (const auto& c : cases) {
+    t.GridHoldsNoTerrain = true;
+    t.DirectElevationSource = c.direct;
+    messages.clear();
+    QStringList opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (QWidget* shown = QApplication::activeModalWidget()) {
+        opened << shown->objectName();
+        shown->close();
+      }
+    });
+    closer.start(0);
+    c.show();
+    closer.stop();
+    if (c.refused) {
+      EXPECT_TRUE(opened.isEmpty()) << c.name << ": opened " << opened.join(QLatin1Char(' ')).toStdString();
+      EXPECT_EQ(messages.size(), 1) << c.name;
+      EXPECT_TRUE(messages.value(0).contains(QString::fromUtf8("نقشه"))) << c.name << ": " << messages.value(0).toStdString();
+    } else {
+      EXPECT_FALSE(opened.isEmpty()) << c.name;
+    }
+  }
+  t.GridHoldsNoTerrain = false;
+  t.DirectElevationSource = 0;
+  core::SetMessageSink(oldSink);
   set.SetActive(nullptr);
 }
 }  // namespace
