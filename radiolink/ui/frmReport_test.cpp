@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -41,7 +42,7 @@ class FrmReportTest : public ::testing::Test {
     });
     oldStarter_ = platform::SetProgramStarter([this](const QString& program, const QStringList& args, const QString&) {
       started << program + QLatin1Char(' ') + args.join(QLatin1Char('|'));
-      return true;
+      return starts;
     });
     core::DialogRunner runner;
     runner.file = [this](QWidget*, const core::FileDialogRequest& r) {
@@ -71,6 +72,7 @@ class FrmReportTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   QStringList messages, started;
+  bool starts = true;  // whether the desktop's viewer starts
   std::vector<core::FileDialogRequest> requests;
   QString answer;
   core::MessageSink oldSink_;
@@ -293,6 +295,22 @@ TEST_F(FrmReportTest, FileWritesTheTextReportOrTheKmlAndHandsItOn) {
   EXPECT_EQ(requests.back().defaultExtension, QStringLiteral("kml"));
   EXPECT_EQ(started.size(), 2);  // a cancel starts nothing
   EXPECT_TRUE(messages.isEmpty());
+}
+
+// Where no viewer starts for the written report (text or KML), a message
+// says where the file is; it lay unseen.
+TEST_F(FrmReportTest, AFileWithoutAViewerIsNamed) {
+  frmReport w;
+  w.show();
+  starts = false;
+  for (const char* name : {"report.txt", "net.kml"}) {
+    messages.clear();
+    answer = dir_.filePath(QString::fromLatin1(name));
+    w.Command2->click();
+    EXPECT_TRUE(QFile::exists(answer)) << name;
+    ASSERT_EQ(messages.size(), 1) << name;
+    EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(answer))) << messages[0].toStdString();
+  }
 }
 
 TEST_F(FrmReportTest, AFileThatCannotBeWrittenIsNamedAndNothingStarts) {

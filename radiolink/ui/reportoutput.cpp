@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QPainter>
@@ -36,7 +37,17 @@ const char kSave[] = "0630062E06CC06310647";                                    
 const char kNotWritten[] = "06AF06320627063106340020064606480634062A0647002006460634062F003A0020";  // the report was not written:
 const char kNoPrinter[] =
     "064706CC0686002006860627067E06AF06310020067E06CC0634002006410631063606CC00200648062C0648062F00200646062F06270631062F";  // there is no default printer
+// the report is in this file:
+const char kReportIsIn[] =
+    "06AF06320627063106340020062F06310020062706CC06460020067E063106480646062F0647002006270633062A003A0020";
 const char kPrintFailed[] = "06860627067E002006AF0632062706310634002006270646062C06270645002006460634062F003A0020";  // printing the report failed:
+
+// The written report in the desktop's viewer; where none starts, the user is
+// told where the file is (it would lie unseen).
+void OpenReportFile(const QString& path) {
+  if (!platform::OpenWithDesktop(path))
+    core::ShowMessage(core::ResolveText(kReportIsIn) + QDir::toNativeSeparators(path), core::vbInformation);
+}
 
 QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -151,7 +162,7 @@ void ToFile(frmReport* window, const LinkStatusCubeRecord& cube, int16_t first, 
       core::ShowMessage(core::ResolveText(kNotWritten) + error, core::vbExclamation);
       return;
     }
-    platform::OpenWithDesktop(path);
+    OpenReportFile(path);
     return;
   }
   ReportTextFile file;
@@ -160,7 +171,7 @@ void ToFile(frmReport* window, const LinkStatusCubeRecord& cube, int16_t first, 
     core::ShowMessage(core::ResolveText(kNotWritten) + error, core::vbExclamation);
     return;
   }
-  platform::OpenWithDesktop(path);
+  OpenReportFile(path);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -63,6 +64,8 @@ const char kMaximum[] = "062D062F062706A9062B0631";                             
 const char kDraw[] = "062A0631063306CC0645";                                              // draw
 const char kCopy[] = "06A9067E06CC";                                                      // copy
 const char kExport[] = "0635062F06480631";                                                // export
+const char kFileIsIn[] =
+    "062E06310648062C06CC0020062F06310020062706CC064600200641062706CC0644002006270633062A003A0020";  // the export is in this file:
 const char kHorizonFile[] = "0020062706410642";                                           // " horizon" (the proposed file)
 const char kTextFile[] = "0641062706CC064400200645062A064606CC002000280054005800540029";  // text file (TXT)
 const char kExportTitle[] =
@@ -282,7 +285,9 @@ void frmHorizon::Command3_Click() {
     core::ShowMessage(core::ResolveText(kWriteFailed) + QStringLiteral("\r\n") + error, core::vbExclamation);
     return;
   }
-  platform::OpenWithDesktop(path);
+  // Where no viewer starts, the user is told where the table is.
+  if (!platform::OpenWithDesktop(path))
+    core::ShowMessage(core::ResolveText(kFileIsIn) + QDir::toNativeSeparators(path), core::vbInformation);
 }
 
 void frmHorizon::Picture1_MouseDown(double x) {

@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -555,6 +556,46 @@ TEST_F(TerrainDialogTest, HorizonClickShowsACursorLine) {
   EXPECT_GT(redInColumn(x), before + kHorizonPlotHeight / 4);
 }
 
+
+// The exported table opens in the desktop's viewer; where none starts, a
+// message names the file the table was written to (it lay unseen).
+TEST_F(TerrainDialogTest, AHorizonExportOpensOrNamesItsFile) {
+  testing::LoadFlatMap(201, 10.0f, 0);
+  std::vector<QString> messages;
+  const core::MessageSink previousSink = core::SetMessageSink([&](const QString& prompt, int32_t) {
+    messages.push_back(prompt);
+    return core::vbOK;
+  });
+  QStringList started;
+  bool viewerStarts = true;
+  const platform::ProgramStarter previousStarter =
+      platform::SetProgramStarter([&](const QString&, const QStringList& args, const QString&) {
+        started += args;
+        return viewerStarts;
+      });
+  const QString path = dir.filePath(QStringLiteral("horizon.txt"));
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest&) { return path; };
+  const core::DialogRunner previousRunner = core::SetDialogRunner(runner);
+  {
+    frmHorizon w(nullptr);
+    w.Form_Load();
+    w.Command1_Click();
+    ASSERT_NE(w.PlotLeft(), 0);
+    w.Command3_Click();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(started, QStringList{path});
+    EXPECT_TRUE(messages.empty());
+    viewerStarts = false;
+    w.Command3_Click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(path))) << messages[0].toStdString();
+    w.reject();
+  }
+  core::SetDialogRunner(previousRunner);
+  platform::SetProgramStarter(previousStarter);
+  core::SetMessageSink(previousSink);
+}
 
 // At a screen scale of 1.25, 1.5 or 2 a click on the chart comes between
 // whole pixels: over the right half of the column of bearing 91 at a scale
