@@ -356,7 +356,6 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
   const TileKindInfo kind = TileKindFor(request.kind);
   const TileRange range = TileRangeFor(PictureTileArea(frame), request.zoom);
   if (!paste.TakeTargetPixels()) return paste.End();
-  sink.SetMaximum(float(range.Cells()));
 
   // The plan, in the merge's order: rows north to south, columns west to east.
   // A zoom far finer than the picture gives a grid of millions of cells,
@@ -379,6 +378,10 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
       cells.push_back(std::move(c));
     }
   }
+  // The bar counts the cells merged: rows past the poles (a picture reaching
+  // beyond the last row of tiles) are no cells, and counted they left the
+  // bar short at the end.
+  sink.SetMaximum(float(cells.size()));
 
   const pictures::WarpOptions warp = [&] {
     MergeOptions o;

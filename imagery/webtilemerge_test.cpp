@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
@@ -359,6 +360,30 @@ TEST_F(WebTileMergeTest, StopEndsWithoutQuestionAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(sink_.running);
   EXPECT_EQ(sink_.partsDone, 3);
   EXPECT_TRUE(QDir(temp_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A picture reaching past the poles at zoom 1: its rows beyond the world's
+// first and last are no cells, and the bar, counted over the cells merged,
+// runs forward and is full before the job hides it.
+TEST_F(WebTileMergeTest, TheBarIsFullAtTheEndOfAMergePastThePoles) {
+  for (int32_t x = 0; x <= 1; ++x)
+    for (int32_t y = 0; y <= 1; ++y)
+      WriteFileMakingFolders(QStringLiteral("%1/1/%2/%3.png").arg(root_).arg(x).arg(y),
+                             MakeTilePicture(TileColour(x, y)));
+  WebMergeRequest r = Request(kOpenStreetMap, 1);
+  r.zoom = 1;
+  FakeMergeTarget target(200, 100, -179.5f, 89.5f, 179.5f, -89.5f, 0);
+  testing::BarRecorder bar;
+  core::JobControlSink sink;
+  std::unique_ptr<TileFetcher> fetcher = NewInternetTileFetcher(r.fetchers);
+  MergeWebTiles(r, target, *fetcher, sink);
+  ASSERT_EQ(target.asked, QStringList{QStringLiteral("OpenStreetMap")});
+  EXPECT_EQ(Requests().size(), 4);
+  ASSERT_GE(bar.shown.size(), 2u);
+  EXPECT_EQ(bar.shown.back(), 0);  // hidden at the end
+  const std::vector<int> drawn(bar.shown.begin(), bar.shown.end() - 1);
+  EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end())) << ::testing::PrintToString(drawn);
+  EXPECT_EQ(drawn.back(), 100) << ::testing::PrintToString(drawn);
 }
 
 // No connection: the merge ends without the question and says so with the

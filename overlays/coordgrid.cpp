@@ -97,20 +97,16 @@ QString GridLabel(float value, bool latitude, GridLabelForm form) {
 
 void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t color, int16_t labelFlags,
                    core::JobSink& sink) {
-  if (!IsGeoreferenced(window)) {
-    sink.End();
-    return;
-  }
+  // Refused before the job begins (no geographic frame, no such step): no
+  // job is ended either, which would say "stopped by user." on the status line.
+  if (!IsGeoreferenced(window)) return;
   pictures::OverlayWindow& w = *window;
   pictures::Surface& paint = w.Paint();
   const geodesy::PictureFrame frame = FrameOf(w);
   const GeoBox box = BoundingBox(frame);
   const float centreLat = (box.maxLat + box.minLat) / 2, centreLon = (box.maxLon + box.minLon) / 2;
   GridSteps steps;
-  if (!GridStepsFor(core::RoundHalfEven(stepIndex), box.maxLat - box.minLat, steps)) {
-    sink.End();
-    return;
-  }
+  if (!GridStepsFor(core::RoundHalfEven(stepIndex), box.maxLat - box.minLat, steps)) return;
   pictures::ClearPictureOverlays();
   const float lon0 = FloorToStep(box.minLon, steps.lonStep);
   const float lat0 = FloorToStep(box.minLat, steps.latStep);

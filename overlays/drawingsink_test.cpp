@@ -131,9 +131,10 @@ TEST_F(DrawingSinkTest, AStoppedSinkEndsTheJobWithoutTheQuestion) {
   }
 }
 
-// Refusals before any drawing end through the sink too: nothing is begun,
-// the End the callers expect still comes, and the message goes to the sink.
-TEST_F(DrawingSinkTest, RefusalsEndThroughTheSink) {
+// Refusals before any drawing begin no job and end none (an end with no job
+// running says "stopped by user." on the status line); the message goes to
+// the sink.
+TEST_F(DrawingSinkTest, RefusalsBeginAndEndNoJob) {
   struct Case {
     const char* name;
     std::function<void(pictures::OverlayWindow*, core::JobSink&)> draw;
@@ -154,7 +155,7 @@ TEST_F(DrawingSinkTest, RefusalsEndThroughTheSink) {
     c.draw(&picture, sink);
     EXPECT_EQ(Drawn(picture), 0u) << c.name;
     EXPECT_EQ(sink.begins, 0) << c.name;
-    EXPECT_EQ(sink.ends, 1) << c.name;
+    EXPECT_EQ(sink.ends, 0) << c.name;
     EXPECT_EQ(int(sink.messages.size()), c.messages) << c.name;
     EXPECT_TRUE(shown.prompts.empty()) << c.name;
     EXPECT_TRUE(ports.asked.empty()) << c.name;

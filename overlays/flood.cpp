@@ -95,10 +95,9 @@ void RunFlood(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, co
 }
 
 void FloodPicture(int32_t color, float height, int16_t mode, core::JobSink& sink) {
-  if (!studies::CheckSourcePicture2D()) {
-    sink.End();
-    return;
-  }
+  // No 2-D map picture (and none drawn when offered): nothing was begun, so
+  // nothing is ended; an end would say "stopped by user." on the status line.
+  if (!studies::CheckSourcePicture2D()) return;
   const terrain::TerrainStateRecord& t = terrain::TerrainState();
   FloodRequest q;
   q.color = color, q.height = height, q.mode = mode, q.seedX = t.CursorGridX, q.seedY = t.CursorGridY;

@@ -10,6 +10,8 @@ namespace overlays {
 
 namespace {
 const char kGreyPage[] = "06350641062D06470020062E062706A90633062A063106CC";  // grey page
+const char kGreyPageFailed[] =  // error in the grey page
+    "062E063706270020062F06310020" "06350641062D06470020062E062706A90633062A063106CC";
 }  // namespace
 
 void GreyPixelRows(core::PixelArray& pixels, int32_t firstRow, int32_t lastRow) {
@@ -26,7 +28,11 @@ void GreyScalePicture(core::JobSink& sink) {
   sink.Pump();
   core::PixelArray pixels;
   int32_t reached = 0;
+  // A failure ends the job as a stop does (nothing written back) and is said
+  // on the status line after the end, where it read as the user's stop.
+  bool failed = false;
   if (!picture || !PictureFitsPixelArray(*picture) || !CommittedPixels(*picture, pixels) || pixels.empty()) {
+    failed = true;
     sink.Stop();
   } else {
     // Rows are greyed on the study threads; pause, events and Stop on this one.
@@ -35,7 +41,10 @@ void GreyScalePicture(core::JobSink& sink) {
       sink.WaitIfPaused();
       return r % 32 != 0 || sink.ShowProgress(float(r));
     });
-    if (!done) sink.Stop();  // stopped, or a row failed: nothing is written back
+    if (!done) {
+      failed = !sink.Stopped();  // a row failed; a stop is the user's
+      sink.Stop();  // nothing is written back
+    }
     if (!sink.Stopped()) sink.ShowProgress(float(pixels.height() + 1));
   }
   if (!sink.Stopped()) {
@@ -44,6 +53,7 @@ void GreyScalePicture(core::JobSink& sink) {
     if (AskKeep(picture, core::ResolveText(kGreyPage))) picture->Mapmode = 0;
   }
   sink.End();
+  if (failed) sink.Status(core::ResolveText(kGreyPageFailed));
 }
 
 void GreyActivePicture(core::JobSink& sink) {

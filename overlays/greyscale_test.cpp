@@ -98,6 +98,26 @@ TEST_F(GreyScaleTest, StopOrAnUnreadableImageWritesNothingBack) {
   EXPECT_EQ(core::JobState(), 0);
 }
 
+// The status line after the grey page: completed, stopped by the user
+// (Stop at row 32), or, when the picture's pixels cannot be read, that the
+// grey page failed; that failure ended as a user's stop, "stopped by user."
+TEST_F(GreyScaleTest, TheStatusLineSaysHowTheGreyPageEnded) {
+  Fill(8, 64, 0x00FF0000u);
+  pictures::WindowActs().AskKeep = [](pictures::Picture&, const QString&) { return false; };
+  GreyScalePicture(job);
+  EXPECT_EQ(core::JobControl().StatusText, core::CompletedText());
+  {
+    testing::StoppingJobUi stop(2);
+    GreyScalePicture(job);
+  }
+  EXPECT_EQ(core::JobControl().StatusText, core::StoppedByUserText());
+  readable = false;
+  GreyScalePicture(job);
+  const QString status = core::JobControl().StatusText;
+  EXPECT_TRUE(status.startsWith(QStringLiteral(u"خطا در صفحه خاکستری"))) << status.toStdString();
+  EXPECT_EQ(core::JobState(), 0);
+}
+
 TEST_F(GreyScaleTest, OnlyAPictureWindowIsGreyed) {
   Fill(8, 64, 0x00FF0000u);
   pictures::Pictures().SetActive(nullptr);  // another kind of window is active

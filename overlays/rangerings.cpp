@@ -144,35 +144,36 @@ bool DrawRingsAround(pictures::OverlayWindow& window, const geodesy::PictureFram
 }
 
 void DrawRangeRings(pictures::OverlayWindow* window, const RingRequest& request, core::JobSink& sink) {
-  if (IsGeoreferenced(window)) {
-    const geodesy::PictureFrame frame = FrameOf(*window);
-    const DistanceUnit unit = DistanceUnitOf(request.unit);
-    const double s = double(request.step) * unit.metres;
-    if (std::isnan(s) || s == 0) {
-      sink.Message(InvalidRingStepMessage(), core::vbExclamation);
-      sink.End();
+  // A picture without a geographic frame, a step that is no length and more
+  // rings than are drawn are refused before the job begins: no job is ended
+  // either, since an end with no job running says "stopped by user." when
+  // nobody stopped anything.
+  if (!IsGeoreferenced(window)) return;
+  const geodesy::PictureFrame frame = FrameOf(*window);
+  const DistanceUnit unit = DistanceUnitOf(request.unit);
+  const double s = double(request.step) * unit.metres;
+  if (std::isnan(s) || s == 0) {
+    sink.Message(InvalidRingStepMessage(), core::vbExclamation);
+    return;
+  }
+  std::vector<RingCentre> inside;
+  for (const RingCentre& c : RingCentres(request)) {
+    float x = 0, y = 0;
+    if (geodesy::ConvertGeoToPixel(frame, c.longitude, c.latitude, x, y) != -1) continue;
+    const double R = RingFarRadius(BoundingBox(frame), c.longitude, c.latitude, s, double(request.maximum) * unit.metres);
+    if (RingCount(R, s) > kMostRings) {
+      sink.Message(core::ResolveText(kTooManyRings), core::vbExclamation);
       return;
     }
-    std::vector<RingCentre> inside;
-    for (const RingCentre& c : RingCentres(request)) {
-      float x = 0, y = 0;
-      if (geodesy::ConvertGeoToPixel(frame, c.longitude, c.latitude, x, y) != -1) continue;
-      const double R = RingFarRadius(BoundingBox(frame), c.longitude, c.latitude, s, double(request.maximum) * unit.metres);
-      if (RingCount(R, s) > kMostRings) {
-        sink.Message(core::ResolveText(kTooManyRings), core::vbExclamation);
-        sink.End();
-        return;
-      }
-      inside.push_back(c);
-    }
-    pictures::ClearPictureOverlays();
-    sink.Begin(1);
-    bool goOn = true;
-    for (const RingCentre& c : inside)
-      if (goOn) goOn = DrawRingsAround(*window, frame, c, request, sink);
-    window->Refresh();
-    if (goOn) AskKeep(window, core::ResolveText(kRingsText));
+    inside.push_back(c);
   }
+  pictures::ClearPictureOverlays();
+  sink.Begin(1);
+  bool goOn = true;
+  for (const RingCentre& c : inside)
+    if (goOn) goOn = DrawRingsAround(*window, frame, c, request, sink);
+  window->Refresh();
+  if (goOn) AskKeep(window, core::ResolveText(kRingsText));
   sink.End();
 }
 

@@ -185,10 +185,9 @@ void RunShading(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, 
 }
 
 void ShadePicture(double elevation, double reduction, core::JobSink& sink) {
-  if (!studies::CheckSourcePicture2D()) {
-    sink.End();
-    return;
-  }
+  // No 2-D map picture (and none drawn when offered): nothing was begun, so
+  // nothing is ended; an end would say "stopped by user." on the status line.
+  if (!studies::CheckSourcePicture2D()) return;
   pictures::Picture* picture = pictures::Pictures().Current();
   if (!picture) return;
   ShadeRequest q;

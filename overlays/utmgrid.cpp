@@ -92,16 +92,19 @@ QString UtmNorthMessage(double m) {
 
 void DrawUtmGridLines(pictures::OverlayWindow* window, int16_t mode, int32_t color, float otherSpacing,
                       core::JobSink& sink) {
-  if (!window || window->Record().Pictype > geodesy::kQuadPicture) return sink.End();
+  // Refused before the job begins (no picture window, no geographic frame,
+  // an area too wide for the spacing): no job is ended either, which would
+  // say "stopped by user." on the status line.
+  if (!window || window->Record().Pictype > geodesy::kQuadPicture) return;
   pictures::OverlayWindow& w = *window;
   pictures::Surface& paint = w.Paint();
   w.PicCls();
   UtmGridModel g;
-  if (!MeasureUtmGrid(FrameOf(w), g)) return sink.End();
+  if (!MeasureUtmGrid(FrameOf(w), g)) return;
   const double spacing = UtmSpacing(mode, otherSpacing);
   if (g.extentDegrees >= 2.0 * mode + 1) {
     sink.Message(core::ResolveText(kAreaTooLarge), core::vbExclamation);
-    return sink.End();
+    return;
   }
   if (g.zoneWest != g.zoneEast) sink.Message(core::ResolveText(kAdjacentZone), core::vbExclamation);
   const double E0 = std::floor((g.Ec - g.R) / spacing) * spacing;

@@ -449,7 +449,11 @@ int LinkWorkerThreads() {
 bool ComputeAllLinks(int16_t& mode, core::JobSink& sink) {
   const network::NetworkStateRecord& model = network::NetworkState();
   sink.Begin(kLinkJobKind);
-  const double u = model.UnitCount;
+  // The pairs computed and drawn are those of enabled units: a disabled unit
+  // counted in the maximum left the bar short of its end (of 50 % in mode 0).
+  double u = 0;
+  for (int16_t k = 1; k <= model.UnitCount && static_cast<size_t>(k) < model.Units.size(); ++k)
+    if (Enabled(model.Units[k])) ++u;
   sink.SetMaximum(static_cast<float>((u - 1) * u * 0.5 * (mode == 0 ? 2 : 1)));
 
   LinkStatusCubeRecord& cube = LinkStatusCube();

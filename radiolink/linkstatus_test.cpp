@@ -30,6 +30,7 @@
 #include "terrain/profilestate.h"
 #include "terrain/ports.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/barrecorder.h"
 #include "testsupport/testsupport.h"
 
 namespace radiolink {
@@ -614,21 +615,36 @@ TEST(LinkLineStyle, ColoursAreBgrAndShadowsWider) {
 namespace radiolink {
 namespace {
 
-// The program-wide run starts job 20 with twice the pairs as maximum in mode
-// 0 (the drawing fills the second half) and leaves the job running.
+// The program-wide run starts job 20 and leaves it running. Its maximum is
+// the pairs of enabled units, twice in mode 0 (the drawing fills the second
+// half), so its part of the bar ends at 50 % in mode 0 and full otherwise.
+// A disabled unit is in no pair: the maximum counted every unit, and with one
+// of four disabled the first half ended at 25 %.
 TEST_F(LinkStatusTest, ProgramWideRunStartsTheJobAndScalesTheProgress) {
   network::ResetNetworkState();
   network::AllocateNetworkArrays(3, 4, 1);
   struct Case {
     int16_t mode;
+    int enabled;  // units 1 .. enabled are enabled
     float maximum;
-  } cases[] = {{0, 12}, {-1, 6}};
+    int lastShown;  // the bar's percentage as the run leaves it
+  } cases[] = {{0, 4, 12, 50}, {-1, 4, 6, 100}, {0, 3, 6, 50}, {-1, 3, 3, 100}};
   for (Case c : cases) {
-    core::ResetJobControl();
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << ", " << c.enabled << " units enabled");
+    network::NetworkStateRecord& s = network::NetworkState();
+    for (int u = 1; u <= 4; ++u) {
+      s.Units[size_t(u)].Longitude = 0.1f * float(u);
+      s.Units[size_t(u)].Latitude = 0.5f;
+      s.Units[size_t(u)].Flags = int16_t(u <= c.enabled ? 1 : 0);
+    }
+    testsupport::BarRecorder bar;
     core::JobControlSink jobs;
-    ASSERT_TRUE(ComputeAllLinks(c.mode, jobs));
+    int16_t mode = c.mode;
+    ASSERT_TRUE(ComputeAllLinks(mode, jobs));
     EXPECT_EQ(core::JobState(), 20);
     EXPECT_FLOAT_EQ(core::JobControl().ProgressMaximum, c.maximum);
+    ASSERT_FALSE(bar.shown.empty());
+    EXPECT_EQ(bar.shown.back(), c.lastShown) << ::testing::PrintToString(bar.shown);
     EXPECT_EQ(LinkStatusCube().Nets(), 3);
     EXPECT_EQ(LinkStatusCube().Units(), 4);
   }

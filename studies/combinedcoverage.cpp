@@ -57,6 +57,8 @@ const char kDataSuffix[] =
 const char kDataFileName[] = "062F0627062F06470020067E064806340634";           // coverage data
 const char kSaveData[] = "0630062E06CC063106470020062706370644062706390627062A0020067E064806340634";  // save coverage data
 const char kWriteFailed[] = "062E063706270020062F06310020064606480634062A064600200641062706CC0644";  // error writing the file
+const char kNoMemory[] =  // not enough memory for the grid
+    "062D0627064106380647002006280631062706CC00200634062806A90647002006A90627064106CC0020064606CC0633062A";
 const char kRunError[] =
     "062E063706270020062F063100200645062D06270633062806470020067E0648063406340020062A063106A906CC062806CC003A0020";  // error computing the combined coverage:
 
@@ -453,20 +455,26 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
   // The last cell computed, recomputed at the end into the program-wide
   // profile and record (as one thread leaves them).
   int32_t lastK = -1, lastI = -1, lastJ = -1;
-  // A run-time error is told, and ends the job as a stop would.
+  // A run-time error, or grids that cannot be had, is told and ends the job
+  // as a stop would; the status line then says that the run failed and why
+  // (the end of a stopped job says "stopped by user.").
+  QString failure;
   auto guarded = [&](auto&& body) {
     try {
       body();
     } catch (const std::exception& e) {
-      sink.Message(core::ResolveText(kRunError) + QString::fromLocal8Bit(e.what()), core::vbExclamation);
+      failure = core::ResolveText(kRunError) + QString::fromLocal8Bit(e.what());
     } catch (...) {
-      sink.Message(core::ResolveText(kRunError), core::vbExclamation);
+      failure = core::ResolveText(kRunError);
     }
+    if (!failure.isEmpty()) sink.Message(failure, core::vbExclamation);
   };
   guarded([&] {
     if (!combinedGrid.Redim(plan.w, plan.h) || !bestValueGrid.Redim(plan.w, plan.h) ||
-        !bestUnitGrid.Redim(plan.w, plan.h) || !unitGrid.Redim(plan.w, plan.h))
+        !bestUnitGrid.Redim(plan.w, plan.h) || !unitGrid.Redim(plan.w, plan.h)) {
+      failure = core::ResolveText(kRunError) + core::ResolveText(kNoMemory);
       return;
+    }
     std::fill(combinedGrid.Values().begin(), combinedGrid.Values().end(), pictures::kSignalNotComputed);
     std::fill(bestValueGrid.Values().begin(), bestValueGrid.Values().end(), pictures::kSignalNotComputed);
     const float m = request.minSI * 10.0f;  // grid units
@@ -728,6 +736,7 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
   result.bestUnit = std::move(bestUnitGrid);
   if (hooks.beforeEnd) hooks.beforeEnd(plan, result);
   sink.End();
+  if (!failure.isEmpty()) sink.Status(failure);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
 #include "core/orderedpipeline.h"
@@ -492,6 +494,34 @@ TEST_F(CombinedCoverageTest, StopEndsTheRunWithoutArea) {
   EXPECT_EQ(p.keepQuestions, 0);
   EXPECT_TRUE(messages.empty());
   EXPECT_FALSE(QFile::exists(CoverageLogPath()));
+}
+
+// A run that fails after its job began (here the caller's step after the
+// first unit throws) is told once and ends as a failure: the status line
+// says the combined coverage failed and why, where it said "stopped by
+// user." A user's stop still says so.
+TEST_F(CombinedCoverageTest, AFailedRunSaysSoOnTheStatusLineAndAStopSaysTheStop) {
+  RidgeNet();
+  MapPicture p;
+  CombinedHooks hooks;
+  hooks.unitDone = [](int32_t, const CombinedUnitPlan&, const pictures::SignalGrid&) {
+    throw std::runtime_error("no room left on the disk");
+  };
+  core::JobControlSink sink;
+  const CombinedRunResult failed = RunCombinedCoverage(request, p.picture->record, sink, pictures::Pictures(), hooks);
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(core::JobState(), 0);
+  ASSERT_EQ(messages.size(), 1u);
+  const QString status = core::JobControl().StatusText;
+  EXPECT_TRUE(status.contains(QStringLiteral("no room left on the disk"))) << status.toStdString();
+  EXPECT_NE(status, core::StoppedByUserText());
+
+  messages.clear();
+  hooks.unitDone = [](int32_t, const CombinedUnitPlan&, const pictures::SignalGrid&) { core::JobState() = 0; };
+  const CombinedRunResult stopped = RunCombinedCoverage(request, p.picture->record, sink, pictures::Pictures(), hooks);
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(core::JobControl().StatusText, core::StoppedByUserText());
 }
 
 // The fixed units may move while the cells are computed (a live fix, a

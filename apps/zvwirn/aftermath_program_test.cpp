@@ -16,8 +16,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
+#include <functional>
 #include <ostream>
 #include <tuple>
 #include <utility>
@@ -32,6 +34,11 @@
 #include "network/csvset.h"
 #include "network/networkfile.h"
 #include "network/networkstate.h"
+#include "geodesy/geodesystate.h"
+#include "overlays/ui/frmCircle.h"
+#include "overlays/ui/frmDrawGrid.h"
+#include "overlays/ui/frmFlood.h"
+#include "overlays/ui/frmShadow.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/frmPng.h"
@@ -316,6 +323,98 @@ TEST_F(AftermathTest, AStudyStoppedOrRefusedGivesTheInterfaceBack) {
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_TRUE(messages.empty());
   ExpectGivenBack(w);
+}
+
+// Commands refused after their dialog, before any drawing began: range rings
+// of more rings than are drawn, then, with every picture window closed, the
+// rings and the coordinate and UTM grids with no georeferenced picture, and
+// the flood and the relief shading with no 2-D picture (the offer to draw one
+// declined). Each says what it said (its message or nothing), gives the
+// interface back and leaves the status line as it was; ending a job it never
+// began wrote "stopped by user." there when nobody had stopped anything.
+TEST_F(AftermathTest, ACommandRefusedAfterItsDialogLeavesTheStatusLine) {
+  DemoInMainWindow demo;
+  mainwindow::frmMain& w = demo.m.w;
+  w.resize(1100, 800);
+  geodesy::GeodesyState().CursorLongitude = 9.5f;
+  geodesy::GeodesyState().CursorLatitude = 47.45f;
+  struct Case {
+    const char* name;
+    const char* command;
+    std::function<void()> onDialog;
+    size_t messages;
+    bool pictureOpen;
+  };
+  const Case cases[] = {
+      {"rings a centimetre apart", "mnuCircle",
+       [] {
+         OnModalDialog<overlays::frmCircle>([](overlays::frmCircle& d) {
+           d.Option3[1]->click();  // around the cursor
+           d.Option1[2]->setChecked(true);
+           d.Option2[4]->click();
+           d.Text1->setText(QStringLiteral("0.00001"));
+           d.Text2->setText(QString());
+           d.Command1->click();
+         });
+       },
+       1, true},
+      {"rings with no picture", "mnuCircle",
+       [] { OnModalDialog<overlays::frmCircle>([](overlays::frmCircle& d) { d.Command1->click(); }); }, 0, false},
+      {"degree grid with no picture", "mnuGRll",
+       [] {
+         OnModalDialog<overlays::frmDrawGrid>([](overlays::frmDrawGrid& d) {
+           d.Option1[0]->click();
+           d.Option2[2]->setChecked(true);
+           d.Command1->click();
+         });
+       },
+       0, false},
+      {"UTM grid with no picture", "mnuGRll",
+       [] {
+         OnModalDialog<overlays::frmDrawGrid>([](overlays::frmDrawGrid& d) {
+           d.Option1[2]->click();
+           d.Option3[10]->click();
+           d.Command1->click();
+         });
+       },
+       0, false},
+      {"flood with no 2-D picture", "mnuFlood",
+       [] {
+         OnModalDialog<overlays::frmFlood>([](overlays::frmFlood& d) {
+           d.Text1->setText(QStringLiteral("500"));
+           d.Command2->click();
+         });
+       },
+       1, false},
+      {"shading with no 2-D picture", "mnuShadow",
+       [] {
+         OnModalDialog<overlays::frmShadow>([](overlays::frmShadow& d) {
+           d.Text1->setText(QStringLiteral("30"));
+           d.Text2->setText(QStringLiteral("50"));
+           d.Command1->click();
+         });
+       },
+       1, false},
+  };
+  const QString before = QStringLiteral("as it was");
+  answer = core::vbNo;  // no map picture drawn for the flood and the shading
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.pictureOpen) {
+      for (pictures::frmPic* p : pictures::PictureWindows()) p->close();
+      QApplication::processEvents();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      ASSERT_TRUE(pictures::PictureWindows().empty());
+    }
+    messages.clear();
+    core::SetStatusText(before);
+    c.onDialog();
+    w.Item(QString::fromLatin1(c.command))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(messages.size(), c.messages);
+    EXPECT_EQ(core::JobControl().StatusText, before) << core::JobControl().StatusText.toStdString();
+    ExpectGivenBack(w);
+  }
 }
 
 }  // namespace

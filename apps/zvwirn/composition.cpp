@@ -51,6 +51,7 @@
 #include "network/unitaccess.h"
 #include "network/unitvalues.h"
 #include "network/unitdrawing.h"
+#include "network/unitrenumber.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/networkdrawing.h"
@@ -300,6 +301,18 @@ void BindPicturePointer(frmMain& main) {
   p.SetCurrentUnit = network::SetCurrentUnit;
   p.StudyUnits = network::StudyUnits;
   p.SetStudyUnits = network::SetStudyUnits;
+  // The one marked unit, where Shift+left in a picture starts the selection,
+  // follows its unit (and its mark) through a sort or a move; a project
+  // opened or made since has no marked unit. Joined once, however often the
+  // program is composed (tests compose it again and again).
+  static const bool joined = [] {
+    network::AddUnitRenumberListener([](const std::vector<int16_t>& newIndex) {
+      pictures::SingleMarkedUnit() = network::RenumberedUnit(pictures::SingleMarkedUnit(), newIndex);
+    });
+    network::AddUnitsReplacedListener([] { pictures::SingleMarkedUnit() = 0; });
+    return true;
+  }();
+  (void)joined;
   p.DrawUnit = [](int16_t i) { network::DrawUnits(i, network::kDrawUnitsClearFirst); };
   // The user moved a station from its label: the project changed, so exit
   // and opening another project offer to save it.

@@ -3,6 +3,7 @@
 // it, a body run on a modal dialog once it shows, the demo project copied into
 // a folder of the test's own (its map and pictures renamed where a test
 // moves it), and its units by name.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -126,25 +127,29 @@ inline int UnitNamed(const QString& name) {
   return 0;
 }
 
-// Presses Stop once, as soon as a job enables it (looked for every 1 ms),
-// while it lives; Pressed says whether it did.
+// Presses Stop once, at the start of the next job: the moment the job's
+// start enables the Stop command, inside BeginJob, before any of its work.
+// Nothing waits on a timer, so a job that ends before the first event pump
+// is stopped too. Pressed says whether it did; it presses nothing once
+// Stop() was called or it is gone.
 class StopAsSoonAsAJobRuns {
  public:
   explicit StopAsSoonAsAJobRuns(mainwindow::frmMain& main) {
-    timer_.setInterval(1);
-    QObject::connect(&timer_, &QTimer::timeout, [this, &main] {
-      if (!pressed_ && main.mnuStop->isEnabled()) {
-        pressed_ = true;
-        main.mnuStop->trigger();
-      }
+    QAction* stop = main.mnuStop;
+    connection_ = QObject::connect(stop, &QAction::enabledChanged, [this, stop](bool enabled) {
+      if (!enabled || pressed_) return;
+      pressed_ = true;
+      stop->trigger();
     });
-    timer_.start();
   }
-  void Stop() { timer_.stop(); }
+  ~StopAsSoonAsAJobRuns() { Stop(); }
+  StopAsSoonAsAJobRuns(const StopAsSoonAsAJobRuns&) = delete;
+  StopAsSoonAsAJobRuns& operator=(const StopAsSoonAsAJobRuns&) = delete;
+  void Stop() { QObject::disconnect(connection_); }
   bool Pressed() const { return pressed_; }
 
  private:
-  QTimer timer_;
+  QMetaObject::Connection connection_;
   bool pressed_ = false;
 };
 

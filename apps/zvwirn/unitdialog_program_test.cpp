@@ -286,3 +286,35 @@ TEST_F(MainWindowTest, TheUnitDialogOverARunningStudyKeepsTheUnitTable) {
 }
 
 }  // namespace
+
+// Shift+click on a unit marks it; with it the only one marked, Shift+left in
+// a picture starts the selection at that unit. A sort renumbers the marks
+// with their units, and the unit the selection starts at follows too: it
+// kept its old number, so the selection ran from the unit that took it. A
+// project opened since has no marked unit.
+TEST_F(MainWindowTest, TheSelectionStartsAtTheMarkedUnitAfterASortAndNoneInAnotherProject) {
+  zvwirn::testing::DemoInMainWindow demo;
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+  const int saentis = UnitNamed(QStringLiteral("Saentis"));
+  ASSERT_EQ(saentis, 1);
+  picture->Label4_MouseDown(saentis, 1, 1, 0, 0);  // Shift+click: marked
+  const float x = 40, y = 30;                       // far from every unit
+  picture->Picture1_MouseDown(1, 1, x, y);
+  const QPoint atSaentis(picture->DragStartX, picture->DragStartY);
+  ASSERT_NE(atSaentis, QPoint(int(x), int(y)));
+  OnModalDialog<editors::frmUnit>([](editors::frmUnit& d) {
+    d.Command15->click();  // sort, answered Yes
+    d.Command2->click();
+  });
+  demo.m.w.Item(QStringLiteral("mnuFileUnit"))->trigger();
+  ASSERT_NE(UnitNamed(QStringLiteral("Saentis")), saentis);
+  picture->Picture1_MouseDown(1, 1, x, y);
+  EXPECT_EQ(QPoint(picture->DragStartX, picture->DragStartY), atSaentis);
+
+  network::OpenNetworkFile(network::NetworkState().ProjectFileName);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  picture = pictures::PictureWindows().front();
+  picture->Picture1_MouseDown(1, 1, x, y);
+  EXPECT_EQ(QPoint(picture->DragStartX, picture->DragStartY), QPoint(int(x), int(y)));
+}

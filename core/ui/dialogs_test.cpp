@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/numbertext.h"
 #include "core/programsettings.h"
 #include "core/ports.h"
 #include "core/ui/inputs.h"
@@ -164,6 +165,15 @@ TEST(SetTextSelectAll, TrimmedAndSelected) {
   EXPECT_EQ(box.text(), QStringLiteral("abc"));
   EXPECT_EQ(box.selectionStart(), 0);
   EXPECT_EQ(box.selectedText(), QStringLiteral("abc"));
+  // A single shows 7 digits, more where 7 would read back as another single.
+  for (const float f : {9.264609f, 446.00625f, 1296.0125f, 10.000001f}) {
+    core::SetTextSelectAll(f, &box);
+    double read = 0;
+    EXPECT_TRUE(core::ReadNumberText(box.text(), read)) << box.text().toStdString();
+    EXPECT_EQ(float(read), f) << box.text().toStdString();
+  }
+  core::SetTextSelectAll(9.264609f, &box);
+  EXPECT_EQ(box.text(), QStringLiteral("9.264609"));
 }
 
 TEST(ShowConversionTool, HandsTheBoxToTheRegisteredOpener) {

@@ -414,6 +414,34 @@ TEST_F(NetDialog, ParametersPageRules) {
   w.Command3_Click();
 }
 
+// Showing a net or a system stores its boxes back through their rules: a
+// value of more than 7 significant digits (a PMR channel at 446.00625 MHz, a
+// 12.5 kHz step at 1296.0125 MHz) was shown in 7 and so changed by a look.
+TEST_F(NetDialog, ShowingANetOrASystemKeepsValuesOfMoreThanSevenDigits) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentNet = 1;
+  s.Nets[1].MinFrequency = 446.00625f;
+  s.Nets[1].MaxFrequency = 1296.0125f;
+  s.Systems[2].TxPower = 12.345678f;
+  s.Systems[2].LineLoss = 1.2345678f;
+  s.Systems[2].AntennaHeight = 10.000001f;
+  const network::NetRecord net = s.Nets[1];
+  const network::SystemRecord system = s.Systems[2];
+  frmNet w;
+  w.Command4_Click(3);
+  w.List5->setCurrentRow(1);
+  w.Command4_Click(0);
+  w.List1->setCurrentRow(1);
+  w.List1->setCurrentRow(0);
+  EXPECT_EQ(s.Nets[1].MinFrequency, net.MinFrequency) << w.Text2->text().toStdString();
+  EXPECT_EQ(s.Nets[1].MaxFrequency, net.MaxFrequency) << w.Text3->text().toStdString();
+  EXPECT_EQ(s.Systems[2].TxPower, system.TxPower) << w.Text12->text().toStdString();
+  EXPECT_EQ(s.Systems[2].LineLoss, system.LineLoss) << w.Text14->text().toStdString();
+  EXPECT_EQ(s.Systems[2].AntennaHeight, system.AntennaHeight) << w.Text16->text().toStdString();
+  EXPECT_EQ(w.Text7->text(), QStringLiteral("301")) << "a value of 7 digits or fewer shows as before";
+  w.Command3_Click();
+}
+
 TEST_F(NetDialog, TopologyPage) {
   network::NetworkStateRecord& s = network::NetworkState();
   s.CurrentNet = 1;

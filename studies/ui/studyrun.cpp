@@ -31,10 +31,21 @@ void StudyWindowSink::Finish() {
   if (running_) EndNow();
 }
 
+void StudyWindowSink::Status(const QString& text) {
+  if (endPending_) {
+    afterEnd_ = text;
+    return;
+  }
+  core::JobControlSink::Status(text);
+}
+
 void StudyWindowSink::EndNow() {
   endPending_ = false;
   running_ = false;
   core::JobControlSink::End();
+  if (afterEnd_.isEmpty()) return;
+  core::JobControlSink::Status(afterEnd_);
+  afterEnd_.clear();
 }
 
 int16_t KeepStudyDrawing(const QString& what, bool keepsMapMode) {

@@ -47,6 +47,9 @@ class StudyWindowSink : public core::JobControlSink {
  public:
   void Begin(int16_t kind) override;
   void End() override { endPending_ = running_; }
+  // A text said after the engine ended its job (why it failed) stands after
+  // the job's real end, which would write over it.
+  void Status(const QString& text) override;
   // Ends the job the engine began (also one an engine failed to end, so the
   // interface is never left locked).
   void Finish();
@@ -55,6 +58,7 @@ class StudyWindowSink : public core::JobControlSink {
  private:
   void EndNow();
   bool running_ = false, endPending_ = false;
+  QString afterEnd_;  // said after the engine's end, shown after the job's
 };
 
 using StudyEngineRun = std::function<bool(pictures::Picture& picture, core::JobSink& sink)>;

@@ -182,6 +182,36 @@ TEST_F(StudyRunTest, AnUnfinishedRunAsksNothingAndStillEndsItsJob) {
   EXPECT_EQ(core::JobControl().JobState, 0);
 }
 
+// An engine that failed ends its job as a stop and then says why on the
+// status line: the run ends the job later, after the keep question's place,
+// and the text stands after that end, where "stopped by user." replaced it.
+// A status said while the job runs is the job's, as before.
+TEST_F(StudyRunTest, AStatusSaidAfterTheEnginesEndStandsAfterTheJobsEnd) {
+  StudyWindowRun how;
+  how.keepWhat = QStringLiteral("coverage");
+  how.askGrey = false;
+  EXPECT_FALSE(RunStudyOnCurrentPicture(how, [](pictures::Picture&, core::JobSink& sink) {
+    sink.Begin(11);
+    sink.Status(QStringLiteral("computing"));
+    sink.Stop();
+    sink.End();
+    sink.Status(QStringLiteral("the run failed"));
+    return false;
+  }));
+  EXPECT_EQ(log.join(QLatin1Char(' ')).toStdString(), "front clear begin end");
+  EXPECT_EQ(core::JobControl().StatusText, QStringLiteral("the run failed"));
+  EXPECT_EQ(core::JobControl().JobState, 0);
+
+  EXPECT_FALSE(RunStudyOnCurrentPicture(how, [](pictures::Picture&, core::JobSink& sink) {
+    sink.Begin(11);
+    sink.Status(QStringLiteral("computing"));
+    sink.Stop();
+    sink.End();
+    return false;
+  }));
+  EXPECT_EQ(core::JobControl().StatusText, core::StoppedByUserText());
+}
+
 TEST_F(StudyRunTest, NothingIsShownOrAskedWithoutAPictureOrWhenTheEngineIsNotReady) {
   StudyWindowRun how;
   how.keepWhat = QStringLiteral("coverage");
