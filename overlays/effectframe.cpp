@@ -20,6 +20,7 @@ namespace {
 const char kSmaller[] =
     "062A0635064806CC0631002006A90648068606A9062A063100200627063200200634062806A90647002006270631062A064106270639002006"
     "270633062A";
+const char kErrorIn[] = "062E063706270020062F06310020";  // error in, with its trailing blank
 }  // namespace
 
 EffectPortSet& EffectPorts() {
@@ -112,7 +113,12 @@ bool MapPictureEffectFrame(pictures::Picture* picture, int16_t kind, float progr
     // A failure inside the effect ends it without a message; the picture
     // keeps what it had.
   }
+  // Nothing written back and no Stop: the pixels could not be read or were
+  // too many, or a row or the work failed. The end of the job would call
+  // that completed; the status line says the effect failed.
+  const bool failed = picture && !written && !sink.Stopped();
   sink.End();
+  if (failed) sink.Status(core::ResolveText(kErrorIn) + name);
   return written;
 }
 

@@ -85,8 +85,10 @@ bool AskKeep(pictures::OverlayWindow* window, const QString& what);
 // (then the maximum progressMaximum when it is not negative), the committed
 // image into pixels, work(pixels), and when work answers true the
 // write-back and the keep question named `name`; End on every path, a
-// failure inside the work included (nothing written back then). Without an
-// image nothing is drawn. True when the result was written back.
+// failure inside the work included (nothing written back then; a run that
+// failed without a Stop says "error in" and `name` on the status line after
+// its end). Without an image nothing is drawn. True when the result was
+// written back.
 bool MapPictureEffectFrame(pictures::Picture* picture, int16_t kind, float progressMaximum,
                            const std::function<bool(core::PixelArray&)>& work, const QString& name,
                            core::JobSink& sink);
