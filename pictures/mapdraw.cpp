@@ -113,7 +113,7 @@ void SetMapPictureRecord(PictureRecord& p, const terrain::MapRecord& map, const 
   p.PicIsNew = true;
 }
 
-bool DrawMapInto(Picture& picture, const MapPictureInputs& in, core::JobSink& sink) {
+bool DrawMapInto(Picture& picture, const MapPictureInputs& in, core::JobSink& sink, QString* failure) {
   terrain::MapRecord& map = *in.map;
   const terrain::ElevationGrid& grid = *in.grid;
   bool drawn = true;
@@ -161,6 +161,7 @@ bool DrawMapInto(Picture& picture, const MapPictureInputs& in, core::JobSink& si
                        core::vbCritical);
         else
           sink.Message(MapBitmapFailureText(file, reason), core::vbCritical);
+        if (failure) *failure = MapLibraryFailureText();
       }
       sink.Stop();
       drawn = false;
@@ -170,10 +171,11 @@ bool DrawMapInto(Picture& picture, const MapPictureInputs& in, core::JobSink& si
   return drawn && !sink.Stopped();
 }
 
-Picture& AddMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::JobSink& sink, bool* drawn) {
+Picture& AddMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::JobSink& sink, bool* drawn,
+                       QString* failure) {
   Picture& picture = set.Add();
   set.SetCurrent(&picture);
-  const bool ok = DrawMapInto(picture, inputs, sink);
+  const bool ok = DrawMapInto(picture, inputs, sink, failure);
   if (drawn) *drawn = ok;
   return picture;
 }

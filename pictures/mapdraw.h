@@ -82,8 +82,10 @@ struct MapPictureInputs {
 // (no library call), otherwise the library's shaded map; then sets the
 // record (SetMapPictureRecord). Runs inside the caller's job on the sink:
 // false when the job was stopped or the library drew nothing (said through
-// the sink's message; the job is then stopped).
-bool DrawMapInto(Picture& picture, const MapPictureInputs& inputs, core::JobSink& sink);
+// the sink's message; the job is then stopped, and `failure`, when given,
+// holds the library's failure text for the status line after the job's end).
+bool DrawMapInto(Picture& picture, const MapPictureInputs& inputs, core::JobSink& sink,
+                 QString* failure = nullptr);
 
 // A new map picture in the set, made current and drawn (DrawMapInto) as a
 // job of kind 1 on the sink. The picture stays in the set when the drawing
@@ -92,7 +94,8 @@ Picture& NewMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::Jo
 // The same inside a job the caller has begun on the sink (the map picture
 // window draws the objects and the legend in the same job); the caller tells
 // the set's changed listeners when it is through with the picture.
-Picture& AddMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::JobSink& sink, bool* drawn = nullptr);
+Picture& AddMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::JobSink& sink, bool* drawn = nullptr,
+                       QString* failure = nullptr);
 
 // The library's failure message of a map drawing.
 QString MapLibraryFailureText();

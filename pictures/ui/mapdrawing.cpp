@@ -47,7 +47,8 @@ MapPictureInputs ProgramMapInputs() {
 // window was closed meanwhile (the drawing lets events through, and a close
 // asked once the first one stopped the job is taken). The picture is held
 // while it is drawn; the window is touched only while it is open.
-bool RedrawMapInto(const QPointer<frmPic>& window, const MapPictureInputs& inputs, core::JobSink& sink) {
+bool RedrawMapInto(const QPointer<frmPic>& window, const MapPictureInputs& inputs, core::JobSink& sink,
+                   QString* failure) {
   const std::shared_ptr<Picture> picture = Pictures().Hold(&window->Pic());
   Pictures().SetCurrent(picture.get());
   // No pointer input while the picture is being made.
@@ -63,7 +64,7 @@ bool RedrawMapInto(const QPointer<frmPic>& window, const MapPictureInputs& input
   QApplication::processEvents();
   if (!window) return false;
   core::CurrentJobUi().ClearPictureOverlays();
-  DrawMapInto(*picture, inputs, sink);
+  DrawMapInto(*picture, inputs, sink, failure);
   if (!window) return false;
   window->PicCls();
   if (!window) return false;
@@ -75,12 +76,12 @@ bool RedrawMapInto(const QPointer<frmPic>& window, const MapPictureInputs& input
 // `name` (untitled when empty), and the window the set's added listener
 // opened for it, shown and centred. The window is shown once the map is in
 // it, so it takes no pointer input while the picture is being made.
-frmPic* NewMapWindow(const QString& name, const MapPictureInputs& inputs, core::JobSink& sink) {
+frmPic* NewMapWindow(const QString& name, const MapPictureInputs& inputs, core::JobSink& sink, QString* failure) {
   OpenPictureWindows();
   core::CurrentJobUi().ClearPictureOverlays();
   const core::Shell* shell = core::CurrentShell();
   const QString filename = NewPictureName(name, shell ? shell->ProjectFileName() : QString());
-  Picture& picture = AddMapPicture(Pictures(), inputs, sink);
+  Picture& picture = AddMapPicture(Pictures(), inputs, sink, nullptr, failure);
   picture.filename = filename;
   frmPic* window = PictureWindowFor(&picture);
   if (!window) return nullptr;
@@ -107,13 +108,16 @@ bool DrawMap(QWidget* given, const QString& newName) {
   QPointer<frmPic> window = qobject_cast<frmPic*>(given);
   const bool intoGiven = window && !state.NewPictureMode;
   core::JobControlSink sink;
+  // Why the library drew no map: said after the job's end, which would say
+  // "stopped by user." for the stopped job.
+  QString failure;
   sink.Begin(1);
   try {
     const MapPictureInputs inputs = ProgramMapInputs();
     if (!intoGiven) {
       state.NewPictureMode = true;
-      window = NewMapWindow(newName, inputs, sink);
-    } else if (!window || !RedrawMapInto(window, inputs, sink)) {
+      window = NewMapWindow(newName, inputs, sink, &failure);
+    } else if (!window || !RedrawMapInto(window, inputs, sink, &failure)) {
       sink.Stop();
     }
     if (window) {
@@ -149,6 +153,7 @@ bool DrawMap(QWidget* given, const QString& newName) {
   const bool result = !sink.Stopped();
   if (window) window->Picture1->setEnabled(true);
   sink.End();
+  if (!failure.isEmpty()) sink.Status(failure);
   state.NewPictureMode = false;
   return result;
 }

@@ -189,11 +189,15 @@ TEST_F(MapPicture, WhiteModeNeedsNoLibrary) {
   EXPECT_TRUE(messages.empty());
 }
 
+// The failure is said in a box and stands on the status line after the
+// job's end, where the end of the failed job said "stopped by user.".
 TEST_F(MapPicture, ALibraryThatWritesNothingIsNamedInAMessage) {
   core::MakerLibrary::Instance().SetLibraryPathForTests(QStringLiteral("/nonexistent/libzvwdlx32.so"));
   EXPECT_FALSE(DrawMapPicture(nullptr));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("zvwdlx32")));
+  EXPECT_EQ(core::JobControl().StatusText, MapLibraryFailureText());
+  EXPECT_EQ(core::JobState(), 0);
   frmPic* w = PictureWindowFor(Pictures().Current());
   ASSERT_NE(w, nullptr);
   EXPECT_FALSE(w->Pic().dib);
@@ -213,6 +217,7 @@ TEST_F(MapPicture, ATemporaryFolderThatCannotTakeTheBitmapIsNamedWithTheReason) 
   EXPECT_TRUE(messages[0].contains(QStringLiteral("zvwdlx32")));
   EXPECT_TRUE(messages[0].contains(QStringLiteral("map.bmp: ") + testsupport::FileTooLargeText()))
       << messages[0].toStdString();
+  EXPECT_EQ(core::JobControl().StatusText, MapLibraryFailureText());
 }
 
 TEST_F(MapPicture, StopDuringTheLibraryCallEndsWithoutOverlays) {
@@ -229,6 +234,7 @@ TEST_F(MapPicture, StopDuringTheLibraryCallEndsWithoutOverlays) {
   EXPECT_EQ(w->Pic().lon1, 9.0f);
   EXPECT_EQ(w->Pic().lat3, 47.3f);
   EXPECT_TRUE(messages.empty());  // a stop is no failure
+  EXPECT_EQ(core::JobControl().StatusText, core::StoppedByUserText());
   EXPECT_TRUE(w->Picture1->isEnabled());
 }
 
