@@ -47,8 +47,9 @@ bool FileLines(const QString& path, QStringList& lines, QString* why = nullptr) 
                  .arg(path, QString::number(kMaxRadioSystemLibraryBytes));
     return false;
   }
-  // A Ctrl-Z at the end is no record (and is not written back).
-  bytes = core::WithoutEndOfFileMarks(bytes);
+  // A Ctrl-Z at the end is no record (and is not written back), and a text
+  // with CRs and no LF at all (an old Mac editor's) has its CRs as line ends.
+  bytes = core::LoneCrLinesAsLf(core::WithoutEndOfFileMarks(bytes));
   qsizetype start = 0;
   while (start < bytes.size()) {
     qsizetype end = bytes.indexOf('\n', start);

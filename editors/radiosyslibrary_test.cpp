@@ -219,6 +219,26 @@ TEST_F(RadioSystemLibrary, ACtrlZAtTheEndIsNoRecord) {
   EXPECT_FALSE(Bytes().contains('\x1a'));
 }
 
+// A library an old Mac editor saved (lone CRs as line ends, no LF at all)
+// lists the systems it lists with CR LF or LF, and a system added to it
+// keeps them; read as one line, it listed one system named after the whole
+// file and an addition wrote that name back as one record.
+TEST_F(RadioSystemLibrary, EveryFormOfLineEndListsTheSameSystems) {
+  const QByteArray text = "A\r\n1\r\n2\r\n3\r\n4\tomni.ant\r\n5\t0\r\nB\r\n7\r\n0.5\r\n1\r\n2\tyagi.ant\r\n9\t0.1\r\n";
+  for (const char* ending : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(QByteArray(ending).toHex().toStdString());
+    Write(QByteArray(text).replace("\r\n", ending));
+    EXPECT_EQ(RadioSystemLibraryNames(path), (QStringList{"A", "B"}));
+    const auto b = FindRadioSystems(path, QStringLiteral("B"));
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].Power, QStringLiteral("7"));
+    EXPECT_EQ(b[0].AntennaType, QStringLiteral("yagi.ant"));
+    EXPECT_EQ(b[0].CableLoss, QStringLiteral("0.1"));
+    ASSERT_TRUE(AddRadioSystem(path, Entry("C", "3")).Changed);
+    EXPECT_EQ(RadioSystemLibraryNames(path), (QStringList{"A", "B", "C"}));
+  }
+}
+
 TEST_F(RadioSystemLibrary, AnUnwritableLibraryIsNamedAndKept) {
   const QString folder = QDir(dir.path()).filePath(QStringLiteral("missing"));
   const QString inMissing = QDir(folder).filePath(QStringLiteral("Radiosys.dat"));

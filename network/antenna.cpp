@@ -35,6 +35,9 @@ const char kTextTakenAsOmni[] =
 constexpr double kDegToRad = 0.0174532925199433;
 constexpr qint64 kMaxLineBytes = 256;
 constexpr qint64 kMaxUtf16PatternBytes = 2 * kPatternLines * (kMaxLineBytes + 2) + 2;
+// The most of a pattern with lone CRs read as a whole: its 720 lines at the
+// line bound with room to spare (a longer one is read as one line).
+constexpr qint64 kMaxLoneCrPatternBytes = 4 * kPatternLines * (kMaxLineBytes + 2);
 
 bool IsOmni(const QString& lowered) { return lowered.isEmpty() || lowered == QLatin1String("omni.ant"); }
 
@@ -73,7 +76,11 @@ void ReadAntennaPattern(QIODevice& device, AntennaPattern& p) {
     converted.setData(core::Utf16AsMarkedUtf8(device.read(kMaxUtf16PatternBytes)));
     converted.open(QIODevice::ReadOnly);
   }
-  QIODevice& file = converted.isOpen() ? static_cast<QIODevice&>(converted) : device;
+  QIODevice& text = converted.isOpen() ? static_cast<QIODevice&>(converted) : device;
+  // A pattern with CRs and no LF at all (an old Mac editor's) has its CRs as
+  // line ends.
+  QBuffer loneCrAsLf;
+  QIODevice& file = *core::LoneCrLinesAsLfDevice(text, kMaxLoneCrPatternBytes, loneCrAsLf);
   // A mark an editor put before the first value is not part of it.
   core::SkipUtf8Mark(file);
   for (int line = 0; line < kPatternLines; ++line) {

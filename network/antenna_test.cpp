@@ -129,6 +129,30 @@ TEST(AntennaPatternFile, APatternSavedAsUtf16IsReadAsItsText) {
   }
 }
 
+// A pattern an old Mac editor saved (lone CRs as line ends, no LF at all),
+// in the code page or as UTF-16, gives the values it gives with CR LF or LF;
+// read as one line, its first value stood at 0 degrees and every other
+// direction read 0 dB, a directional antenna taken as omnidirectional.
+TEST(AntennaPatternFile, EveryFormOfLineEndGivesTheSamePattern) {
+  QString text;
+  for (int i = 0; i < 360; ++i) text += QString::number(-(i % 30)) + QStringLiteral("\r\n");
+  for (int i = 0; i <= 180; ++i) text += QString::number(-i / 10.0) + QStringLiteral("\r\n");
+  for (const char* ending : {"\r\n", "\n", "\r"}) {
+    const QString lines = QString(text).replace(QStringLiteral("\r\n"), QLatin1String(ending));
+    for (QByteArray bytes : {lines.toLatin1(), QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(lines))}) {
+      SCOPED_TRACE(QByteArray(ending).toHex().toStdString() + " " + bytes.left(2).toHex().toStdString());
+      QBuffer b(&bytes);
+      b.open(QIODevice::ReadOnly);
+      AntennaPattern p;
+      ReadAntennaPattern(b, p);
+      EXPECT_FLOAT_EQ(p.Horizontal[1], -1);
+      EXPECT_FLOAT_EQ(p.Horizontal[359], -29);
+      EXPECT_FLOAT_EQ(p.Vertical[180], -18);
+      EXPECT_FLOAT_EQ(p.Vertical[181], -17.9f);
+    }
+  }
+}
+
 TEST_F(AntennaTest, OmniNamesAndMissingFiles) {
   for (const char* name : {"", "omni.ant", "OMNI.Ant", " omni.ant "}) EXPECT_EQ(LoadAntennaPattern(QString::fromLatin1(name)), 0);
   EXPECT_EQ(ComputeAntennaGain(123, 10, 40, 0, 0), 0);

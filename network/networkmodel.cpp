@@ -125,6 +125,7 @@ void CreateNewNetwork(int16_t mode) {
     // project before was offered for saving when that project was closed.
     core::RunGuarded([&] {
       t.ElevationGrid.Resize(GetDefaultGridWidth() + 1, GetDefaultGridHeight() + 1);
+      t.GridHoldsNoTerrain = false;
       t.MapModified = 0;
     });
     core::RunGuarded([&] {
@@ -148,7 +149,10 @@ void CreateNewNetwork(int16_t mode) {
       core::ShowProjectTitle(s.ProjectFileName);
     });
   } else {
-    core::RunGuarded([&] { t.ElevationGrid.Resize(514, 514); });
+    core::RunGuarded([&] {
+      t.ElevationGrid.Resize(514, 514);
+      t.GridHoldsNoTerrain = false;
+    });
     core::RunGuarded([&] { AllocateNetworkArrays(25, 50, 25); });
     s.ProjectFileName = QStringLiteral("default.net");
   }

@@ -335,6 +335,7 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
   // loaded is not offered for saving over with it.
   core::RunGuarded([&] {
     t.ElevationGrid.Resize(screenW, screenH);
+    t.GridHoldsNoTerrain = false;
     t.MapModified = 0;
   });
   float lon, lat, size;
@@ -375,6 +376,10 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
   QString notAMap;
   bool mapLoaded = false;
   core::RunGuarded([&] { mapLoaded = terrain::LoadMapFile(s.MapFileName, sink, &notAMap); });
+  // The blank grid standing in for a map named but not loaded holds no
+  // terrain: links judged over it (ground at 0 m between the units' own
+  // heights) were drawn as sound ones over the project's pictures.
+  if (!mapLoaded && !s.MapFileName.trimmed().isEmpty()) t.GridHoldsNoTerrain = true;
   // The map load says nothing of a file without the map file's mark (the
   // open-map command reports it), so an old project whose map is of an older
   // format opened on the blank grid without a word.

@@ -36,8 +36,10 @@ int32_t Rounded(const QString& field) { return core::RoundHalfEven(core::Leading
 
 ObjectsFileContents ReadObjectsFile(const QByteArray& file, const QString& path) {
   ObjectsFileContents c;
-  // A Ctrl-Z at the end is no record (a point at 0, 0 inside a line block).
-  const QByteArray bytes = core::WithoutEndOfFileMarks(file);
+  // A Ctrl-Z at the end is no record (a point at 0, 0 inside a line block),
+  // and a text with CRs and no LF at all (an old Mac editor's) has its CRs as
+  // line ends.
+  const QByteArray bytes = core::LoneCrLinesAsLf(core::WithoutEndOfFileMarks(file));
   Block block = Block::None;
   qsizetype start = 0;
   for (int number = 1; start < bytes.size(); ++number) {

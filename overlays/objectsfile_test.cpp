@@ -84,6 +84,18 @@ TEST_F(ObjectsFileTest, BlocksAndRecords) {
   for (const ObjectsCase& c : cases) EXPECT_EQ(Painted(c.file), c.painted) << c.what;
 }
 
+// A file an old Mac editor saved (lone CRs as line ends, no LF at all) draws
+// what it draws with CR LF or LF; read as one line, its first keyword ran on
+// into the records after it and nothing was drawn.
+TEST_F(ObjectsFileTest, EveryFormOfLineEndDrawsTheSame) {
+  const QByteArray text = "BEGIN STYLE\r\n16711680,1,1,65280\r\nEND\r\nBEGIN LINE\r\n47.5,9.2\r\n47.5,9.4\r\nEND\r\n"
+                          "BEGIN SYMBOL\r\n47.5,9.5,AB\r\n\r\n47.5,9.5,C\r\n";
+  const std::vector<std::string> painted{"stroke 2 cff0000 copy", "box 244,245-255,254 c00ff00",
+                                         "text 244,245 'AB' cff0000"};
+  for (const char* ending : {"\r\n", "\n", "\r"})
+    EXPECT_EQ(Painted(QByteArray(text).replace("\r\n", ending)), painted) << QByteArray(ending).toHex().toStdString();
+}
+
 TEST_F(ObjectsFileTest, AnErrorLeavesTheDrawingUnkeptAndNamesTheLine) {
   PixelStandIn p(500, 500, 9, 48, 10, 47);
   BoundOverlays bound(&p);

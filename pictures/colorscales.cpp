@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/csv.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
@@ -89,7 +90,10 @@ bool IsColorFile(const QByteArray& head) {
   return head.left(end < 0 ? head.size() : end).trimmed().toLower() == "color file";
 }
 
-bool ParseColorFile(const QByteArray& bytes, const QString& path, ColorFileContents* out, QString* error) {
+bool ParseColorFile(const QByteArray& file, const QString& path, ColorFileContents* out, QString* error) {
+  // A text with CRs and no LF at all (an old Mac editor's) has its CRs as
+  // line ends.
+  const QByteArray bytes = core::LoneCrLinesAsLf(file);
   auto fail = [&](const QString& what) {
     if (error) *error = QStringLiteral("%1: %2").arg(path, what);
     return false;

@@ -65,6 +65,22 @@ TEST_F(ColorScalesTest, WrittenFileReadsBackAndLine27IsIgnored) {
   EXPECT_EQ(core::ProgramSettings().ColorFile, path);
 }
 
+// A scale an old Mac editor saved (lone CRs as line ends, no LF at all) reads
+// as it does with CR LF or LF; read as one line, it was refused as no colour
+// scale file.
+TEST_F(ColorScalesTest, EveryFormOfLineEndReadsTheSameScale) {
+  const ColorFileContents c = Sample();
+  for (const char* ending : {"\r\n", "\n", "\r"}) {
+    ColorFileContents read;
+    QString error;
+    ASSERT_TRUE(ParseColorFile(EncodeColorFile(c, 3).replace("\r\n", ending), QStringLiteral("scale.dat"), &read, &error))
+        << QByteArray(ending).toHex().toStdString() << " " << error.toStdString();
+    EXPECT_EQ(read.mode, c.mode);
+    EXPECT_EQ(read.thresholds, c.thresholds);
+    EXPECT_EQ(read.colors, c.colors);
+  }
+}
+
 TEST_F(ColorScalesTest, SignalKindChangesOnlyTheSignalColoursAndItsPath) {
   const QString path = Write("signal.dat", EncodeColorFile(Sample(), 0));
   ColorScales().ColorScaleMode = 0;

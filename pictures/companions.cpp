@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/csv.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/tempfiles.h"
@@ -111,7 +112,11 @@ class FieldReader {
   qsizetype line_ = 0, column_ = 0;
 };
 
-QString DecodeText(const QByteArray& bytes) { return core::DecodeMarkedText(bytes).text; }
+// A companion's text: UTF-16 behind its mark as that text, and a text with
+// CRs and no LF at all (an old Mac editor's) with its CRs as line ends.
+QString DecodeText(const QByteArray& bytes) {
+  return core::DecodeMarkedText(core::LoneCrLinesAsLf(core::Utf16AsMarkedUtf8(bytes))).text;
+}
 
 bool WriteCompanion(const QString& path, const QByteArray& bytes, CompanionResult& result) {
   QString error;

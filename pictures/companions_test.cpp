@@ -184,6 +184,32 @@ TEST(Companions, CornerFileSavedAsUtf16) {
   }
 }
 
+// A description or corner file an old Mac editor saved (lone CRs as line
+// ends, no LF at all), in the code page or as UTF-16, reads as it does with
+// CR LF or LF; read as one line, a description gave its type alone (no
+// corners, no source) and a corner file was refused without its first corner.
+TEST(Companions, EveryFormOfLineEndReadsTheSameCompanions) {
+  const QByteArray description = EncodeDescriptionFile(MapPicture());
+  const QString corners = QStringLiteral(u"برگ 12\r\n-51.25,35.75\r\n-51.5,35.5\r\n");
+  for (const char* ending : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(QByteArray(ending).toHex().toStdString());
+    const PictureDescription d = DecodeDescriptionFile(QByteArray(description).replace("\r\n", ending));
+    EXPECT_EQ(d.Source, QStringLiteral("tehran.map"));
+    EXPECT_EQ(d.corners[2], 52.5f);
+    EXPECT_FLOAT_EQ(d.parameters[1], 3200.5f);
+    EXPECT_EQ(d.objectFolder, QStringLiteral("D:\\objects"));
+    const QString text = QString(corners).replace(QStringLiteral("\r\n"), QLatin1String(ending));
+    for (const QByteArray& bytes :
+         {core::WideToCodePage(text), QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(text))}) {
+      CornerFile c;
+      QString error;
+      ASSERT_TRUE(DecodeCornerFile(bytes, &c, &error)) << error.toStdString();
+      EXPECT_EQ(c.Source, QStringLiteral(u"برگ 12"));
+      EXPECT_EQ(c.corners, (std::array<float, 8>{51.25f, 35.75f, 51.5f, 35.75f, 51.5f, 35.5f, 51.25f, 35.5f}));
+    }
+  }
+}
+
 TEST(Companions, TiepointKmlAndTagTexts) {
   PictureRecord p = MapPicture();
   const QByteArray geo = EncodeTiepointFile(p, QStringLiteral("area.tif"), 400, 300);

@@ -462,10 +462,17 @@ bool ComputeAllLinks(int16_t& mode, core::JobSink& sink) {
     return false;
   }
 
+  // Over the blank grid that stands in for a project's map that could not
+  // be loaded no link is judged: each was computed over ground at 0 m
+  // between the units' own heights and drawn as a sound link (every one
+  // green) over the project's pictures. Profiles taken from the elevation
+  // files read no grid.
+  const terrain::TerrainStateRecord& t = terrain::TerrainState();
+  if (t.GridHoldsNoTerrain && t.DirectElevationSource == 0) return true;
+
   LinkRunSettings settings;
   settings.Mode = mode;
   settings.SlaveAntennaRule = core::ProgramSettings().SlaveAntennaRule != 0;
-  const terrain::TerrainStateRecord& t = terrain::TerrainState();
   settings.UseLandCover = t.UseLandCover != 0;
   settings.DirectElevationSource = t.DirectElevationSource;
   settings.FixedElevationThreshold = core::StartupState().FixedElevationThreshold;

@@ -389,6 +389,7 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     }
     try {
       terrainState.ElevationGrid.Resize(N + 1, N + 1);
+      terrainState.GridHoldsNoTerrain = false;
     } catch (const std::bad_alloc&) {
       throw RecordError(QStringLiteral("no memory for a grid of %1 x %1 cells").arg(N + 1).toStdString());
     }

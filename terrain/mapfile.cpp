@@ -332,6 +332,7 @@ bool LoadMapFile(const QString& path, core::JobSink& sink, QString* notAMapFile)
         s.MapRecord = contents.record;
         s.MapCorners = contents.corners;
         s.ElevationGrid.swap(contents.grid);
+        s.GridHoldsNoTerrain = false;
         if (contents.landCoverRead) {
           s.LandCoverGrid.swap(contents.landCover);
           landCoverRead = true;

@@ -130,6 +130,11 @@ struct TerrainStateRecord {
   int16_t NoDataElevation = 0;  // setting mapNoData
   QString MapFilePath;
   int16_t MapModified = 0;      // -1 true, 0 false
+  // The grid is the blank one that stands in for a project's map that could
+  // not be loaded: it holds no terrain, and no link is judged over it. Every
+  // fill of the grid ends it: a map loaded or built, a batch record's map,
+  // and a new project's blank grid (its terrain until a map is built).
+  bool GridHoldsNoTerrain = false;
   int16_t UseLandCover = -1;    // setting UseLandCover, -1 true
 
   // The five elevation data layers: folder (setting DRV + digit) and type

@@ -29,6 +29,7 @@
 
 #include "apps/zvwirn/programtest.h"
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/ui/dialogs.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/csvset.h"
@@ -42,6 +43,7 @@
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/frmPng.h"
+#include "radiolink/linkstatus.h"
 #include "studies/ui/frmCoverage.h"
 #include "terrain/choicesettings.h"
 #include "terrain/terrainstate.h"
@@ -205,6 +207,37 @@ TEST_F(AftermathTest, AProjectWhoseMapIsMissingNamesItOnTheStatusLine) {
   EXPECT_EQ(network::NetworkState().ProjectFileName, net);
   const QString status = core::JobControl().StatusText;
   EXPECT_TRUE(status.endsWith(QFileInfo(map).fileName())) << status.toStdString();
+  ExpectGivenBack(w);
+}
+
+// The demo opened again without its map: the blank grid that stands in for
+// it holds no terrain, so no link is judged over it (each was computed over
+// ground at 0 m between the units' own heights and drawn green, as if over
+// flat sea, on the picture of the real terrain). Opened with its map again,
+// the links are judged as before.
+TEST_F(AftermathTest, NoLinkIsJudgedOverTheBlankGridOfAMissingMap) {
+  DemoInMainWindow demo(true);
+  mainwindow::frmMain& w = demo.m.w;
+  const QString net = network::NetworkState().ProjectFileName;
+  const QString map = terrain::TerrainState().MapFilePath;
+  // The links judged in the table the drawing and the network report take.
+  const auto judged = [] {
+    int16_t mode = -1;
+    core::QuietJobSink sink;
+    EXPECT_TRUE(radiolink::ComputeAllLinks(mode, sink));
+    int n = 0;
+    for (const uint8_t c : radiolink::LinkStatusCube().cells()) n += c != 0;
+    radiolink::LinkStatusCube().Shrink();
+    return n;
+  };
+  const int withMap = judged();
+  ASSERT_GT(withMap, 0);
+  ASSERT_TRUE(QFile::rename(map, map + QStringLiteral(".away")));
+  Run(w, "mnuFileOpenNet", net);
+  EXPECT_EQ(judged(), 0);
+  ASSERT_TRUE(QFile::rename(map + QStringLiteral(".away"), map));
+  Run(w, "mnuFileOpenNet", net);
+  EXPECT_EQ(judged(), withMap);
   ExpectGivenBack(w);
 }
 

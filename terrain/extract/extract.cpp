@@ -233,6 +233,7 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request, core::JobSi
   s.MapRecord = s.PendingMapRecord;
   s.MapModified = -1;
   s.ElevationGrid.swap(fresh);
+  s.GridHoldsNoTerrain = false;
   fresh = ElevationGrid();
   if (request.unloadDialog) request.unloadDialog();
 

@@ -1,5 +1,6 @@
 #include "terrain/landcover/landcoverclasses.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "core/csv.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/tempfiles.h"
@@ -55,11 +57,19 @@ void RestoreDefaults(LandCoverTableRecord& t) {
   t.LandHeightExtras = LandHeightExtrasRecord{};
 }
 
+// The most of a land-height file with lone CRs read as a whole: its sixteen
+// lines many times over (a longer one is read as one line).
+constexpr qint64 kMaxLoneCrLandHeightBytes = 64 * 1024;
+
 // Reads the land-height file over the table; classes not reached keep their
 // defaults.
 void ReadLandHeightFile(LandCoverTableRecord& t, const QString& path) {
-  QFile f(core::FindFileNoCase(path));
-  if (!core::OpenRegularFile(f)) return;
+  QFile file(core::FindFileNoCase(path));
+  if (!core::OpenRegularFile(file)) return;
+  // A file with CRs and no LF at all (an old Mac editor's) has its CRs as
+  // line ends.
+  QBuffer loneCrAsLf;
+  QIODevice& f = *core::LoneCrLinesAsLfDevice(file, kMaxLoneCrLandHeightBytes, loneCrAsLf);
   for (int i = 0; i < 15; ++i) {
     if (f.atEnd()) return;
     const QString line = QString::fromLatin1(f.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));

@@ -95,6 +95,30 @@ TEST_F(TerrainTest, LandHeightFileReading) {
   EXPECT_FLOAT_EQ(GetLandCoverHeight(-2), 0);
 }
 
+// A land-height file an old Mac editor saved (lone CRs as line ends, no LF
+// at all) gives the heights, densities and last line it gives with CR LF or
+// LF; read as one line, class 0 took the file's first number and a density
+// run together from the rest, and every other class kept its default.
+TEST_F(TerrainTest, LandHeightFileWithEveryFormOfLineEnd) {
+  const QString path = Path("landheight.dat");
+  TerrainState().LandHeightFile = path;
+  QByteArray text;
+  for (int i = 0; i < 15; ++i) text += QByteArray::number(i + 2) + ", " + QByteArray::number(10 * i) + "\r\n";
+  text += "3, 2, 1, 2.5\r\n";
+  const auto& t = LandCoverTable();
+  for (const char* ending : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(QByteArray(ending).toHex().toStdString());
+    ASSERT_TRUE(WriteBytes(path, QByteArray(text).replace("\r\n", ending)));
+    GetLandCoverHeight(-2);
+    EXPECT_DOUBLE_EQ(t.ClutterHeights[0], 2);
+    EXPECT_DOUBLE_EQ(t.ClutterDensities[0], 0);
+    EXPECT_DOUBLE_EQ(t.ClutterHeights[14], 16);
+    EXPECT_DOUBLE_EQ(t.ClutterDensities[14], 1.4);
+    EXPECT_EQ(t.LandHeightExtras.M, 3);
+    EXPECT_DOUBLE_EQ(t.LandHeightExtras.Y, 2.5);
+  }
+}
+
 TEST_F(TerrainTest, LandHeightFileSaving) {
   std::array<LandHeightRow, 15> rows;
   GetLandCoverHeight(-1);
