@@ -6,6 +6,7 @@
 
 #include "core/numbertext.h"
 #include "core/rounding.h"
+#include "core/singletext.h"
 #include "network/unitvalues.h"
 
 namespace editors {
@@ -291,6 +292,11 @@ double RoundDecimals(double value, int decimals) { return core::RoundToDecimals(
 QString BoxNumber(double value) {
   if (value == 0) value = 0;  // no "-0"
   return LocalNumber(QString::number(value, 'g', 15));
+}
+
+QString BoxNumber(float value) {
+  if (value == 0) value = 0;  // no "-0"
+  return LocalNumber(core::GeneralSingleText(value));
 }
 
 double ClampRange(double value, double lo, double hi) { return core::MaxValue(lo, core::MinValue(hi, value)); }

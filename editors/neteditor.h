@@ -208,6 +208,9 @@ PatternViewRequest SystemPatternView(const QString& antennaListText, const QStri
 // Rounded to a number of decimals, halves to the even digit.
 double RoundDecimals(double value, int decimals);
 QString BoxNumber(double value);
+// A single in its own digits (7, more only where 7 would read back as
+// another single), not those of its widening to double.
+QString BoxNumber(float value);
 
 // W -> dBm, 1 decimal (0 W shows -90).
 QString PowerDbmText(double watts);

@@ -965,7 +965,7 @@ void frmNet::updateheight() {
   if (s.IsSystem(unitSystem)) Label20->setText(BoxNumber(s.Systems[size_t(unitSystem)].AntennaHeight));
   ClearOptions(group5_);
   const HeightChoice h = HeightChoiceFor(s.AntennaHeightOverride(net, u));
-  SetBoxQuietly(Text17, QVariant(h.BoxValue).toString());
+  SetBoxQuietly(Text17, BoxNumber(float(h.BoxValue)));
   core::ReadTextBoxInRange(0.5, 99999, Text17);
   SelectOption(group5_, h.Other ? 1 : 0);
   const bool pattern = sys + 1 < int(s.SystemAntennaType.size()) && !s.SystemAntennaType[size_t(sys + 1)].isEmpty();

@@ -608,6 +608,23 @@ TEST_F(NetDialog, HeightChoice) {
   w.Command3_Click();
 }
 
+// A unit's own height and its system's are singles: 12.3 m shows as 12.3, not
+// as the digits of its widening to double (12.300000190734863).
+TEST_F(NetDialog, TheUnitsHeightAndItsSystemsShowTheirOwnDigits) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentNet = 1;
+  s.NetMembership(1, 1) = 0x80;
+  s.AntennaHeightOverride(1, 1) = 12.3f;
+  s.Systems[size_t(s.UnitSystemIndex(1, 1))].AntennaHeight = 10.7f;
+  NetEditorState().NetEditorUnit = 1;
+  frmNet w;
+  w.Command4_Click(2);
+  EXPECT_EQ(w.Text17->text(), QStringLiteral("12.3"));
+  EXPECT_EQ(w.Label20->text(), QStringLiteral("10.7"));
+  EXPECT_EQ(s.AntennaHeightOverride(1, 1), 12.3f);
+  w.Command3_Click();
+}
+
 // Shift alone with a mouse release over the system's antenna height, its
 // cable loss per metre and the unit's own height opens the conversion tool on
 // that box (feet, dB per foot, feet); its result runs the box's rule.
