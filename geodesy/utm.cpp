@@ -78,6 +78,9 @@ bool ReadCoordinateSystemFile(const QString& name, QString& displayName, Coordin
   // any other is code page text.
   const bool marked = core::HasUtf8Mark(bytes);
   if (marked) bytes.remove(0, core::kUtf8Mark.size());
+  // A file with CRs and no LF at all (an old Mac editor's) has its CRs as
+  // line ends: read as one line it was refused, and the locator fell back.
+  bytes = core::LoneCrLinesAsLf(bytes);
   QList<QByteArray> lines = bytes.split('\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // end of the last line
   if (lines.size() < 4) return false;

@@ -462,14 +462,17 @@ TEST_F(Utm, CoordinateSystemFileWithAxesNoEllipsoidHasIsNotTaken) {
 // UTF-8 text after it: its name is shown without the mark, in its own
 // letters. One saved as UTF-16 behind its mark (the "Unicode" form an editor
 // offers for a Persian name) is read as that text, where it was unreadable
-// and the locator fell back to WGS84 without a word.
+// and the locator fell back to WGS84 without a word; so is one whose lines
+// end in CRs alone.
 TEST_F(Utm, CoordinateSystemFileBehindAUtf8OrUtf16Mark) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString text = QStringLiteral(u"شبکه محلی\r\n6378388\r\n6356911,946\r\n12\r\n");
   const QByteArray forms[] = {"\xEF\xBB\xBF" + text.toUtf8(),
                               "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(text)),
-                              "\xFE\xFF" + QByteArray(QStringEncoder(QStringConverter::Utf16BE)(text))};
+                              "\xFE\xFF" + QByteArray(QStringEncoder(QStringConverter::Utf16BE)(text)),
+                              // An old Mac editor's: CRs and no LF at all.
+                              "\xEF\xBB\xBF" + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).toUtf8()};
   for (const QByteArray& bytes : forms) {
     SCOPED_TRACE(bytes.left(2).toHex().toStdString());
     const QString path = dir.filePath(QStringLiteral("marked.dat"));

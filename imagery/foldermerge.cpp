@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/csv.h"
 #include "core/jobs.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
@@ -51,6 +52,9 @@ int16_t ReadPictureCorners(const QString& picturePath, CornerSet& lat, CornerSet
   // when the code page cannot hold its source text; the mark is no part of
   // the type on line 1 (read with it, the type was 0 and the picture left out).
   if (core::HasUtf8Mark(bytes)) bytes.remove(0, core::kUtf8Mark.size());
+  // A file with CRs and no LF at all (an old Mac editor's) has its CRs as
+  // line ends, as the pictures' own reader of the file takes them.
+  bytes = core::LoneCrLinesAsLf(bytes);
   const QStringList lines = QString::fromLatin1(bytes).split(QLatin1Char('\n'));
   if (lines.isEmpty()) return 0;
   const int16_t type = int16_t(std::clamp(core::LeadingNumber(lines[0]), -32768.0, 32767.0));

@@ -35,6 +35,7 @@ TEST(FolderMerge, ReadPictureCornersTakesFourCornersOrNone) {
     int16_t type;
   } const cases[] = {
       {"four corners", "2\r\n9.1,47.6\r\n9.8,47.7\r\n9.9,47.2\r\n9.2,47.1\r\nSource\r\n", 2},
+      {"lone CRs (an old Mac editor's)", "2\r9.1,47.6\r9.8,47.7\r9.9,47.2\r9.2,47.1\rSource\r", 2},
       {"a type with text after it", "1 map\n9.1,47.6\n9.8,47.6\n9.8,47.2\n9.1,47.2\n", 1},
       {"three corners", "1\n9.1,47.6\n9.8,47.6\n9.8,47.2\n", 0},
       {"a corner that is no number", "1\n9.1,47.6\n9.8,x\n9.8,47.2\n9.1,47.2\n", 0},

@@ -1226,9 +1226,11 @@ void frmLink::FillPanels() {
   if (!KeepCursor) {
     core::SetTextSelectAll(Dec(network::GetUnitAntennaHeight(net, TxUnit), 3), Text1[0]);
     core::SetTextSelectAll(Dec(network::GetUnitAntennaHeight(net, RxUnit), 3), Text1[1]);
-    // Single-precision values as their own shortest text (145.6, not 145.6000061).
-    core::SetTextSelectAll(QString::number(double(model.Nets[size_t(net)].MinFrequency), 'g', 7), Text2[0]);
-    core::SetTextSelectAll(QString::number(double(model.Nets[size_t(net)].MaxFrequency), 'g', 7), Text2[1]);
+    // Single-precision values as their own shortest text (145.6, not
+    // 145.6000061), in more than 7 digits where 7 would read back as another
+    // single (446.00625): an edit of either box stores both.
+    core::SetTextSelectAll(model.Nets[size_t(net)].MinFrequency, Text2[0]);
+    core::SetTextSelectAll(model.Nets[size_t(net)].MaxFrequency, Text2[1]);
   }
   Label5[10]->setText(roles[size_t(model.NetMembership.Get(net, RxUnit) & 3) % 3]);
   if (Combo3[1]->currentIndex() != sR - 1) Combo3[1]->setCurrentIndex(sR - 1);

@@ -418,6 +418,19 @@ TEST_F(FrmLinkTest, EditsOfTheProjectMarkTheNetworkChanged) {
   }
 }
 
+// An edit of either frequency box stores both: a lowest frequency of more
+// than 7 significant digits (a channel at 446.00625 MHz) was shown in 7, so
+// changing the highest changed the lowest to 446.0063.
+TEST_F(FrmLinkTest, AFrequencyEditKeepsTheOtherFrequencyOfMoreThanSevenDigits) {
+  network::NetworkStateRecord& p = network::NetworkState();
+  p.Nets[1].MinFrequency = 446.00625f;
+  p.Nets[1].MaxFrequency = 446.1f;
+  frmLink& w = Open();
+  w.Text2[1]->setText(QStringLiteral("447"));
+  EXPECT_EQ(p.Nets[1].MaxFrequency, 447.0f);
+  EXPECT_EQ(p.Nets[1].MinFrequency, 446.00625f) << w.Text2[0]->text().toStdString();
+}
+
 TEST_F(FrmLinkTest, CopyPutsThePictureAndTheFourLines) {
   frmLink& w = Open();
   w.menu1_Click(1);
