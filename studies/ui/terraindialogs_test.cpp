@@ -276,22 +276,42 @@ TEST_F(TerrainDialogTest, LargeValuesShownInBoxesReadBackUnderEveryLocale) {
   QLocale::setDefault(before);
 }
 
+// Stands in for the desktop's viewer and the message box while a file is
+// written and opened: records the arguments of every start (answering
+// whether a viewer starts) and every message, and gives both back however
+// the test ends.
+struct ViewerAndMessages {
+  std::vector<QString> messages;
+  QStringList started;
+  bool viewerStarts = true;
+  core::MessageSink previousSink;
+  platform::ProgramStarter previousStarter;
+  ViewerAndMessages() {
+    previousSink = core::SetMessageSink([this](const QString& prompt, int32_t) {
+      messages.push_back(prompt);
+      return core::vbOK;
+    });
+    previousStarter = platform::SetProgramStarter([this](const QString&, const QStringList& args, const QString&) {
+      started += args;
+      return viewerStarts;
+    });
+  }
+  ~ViewerAndMessages() {
+    platform::SetProgramStarter(previousStarter);
+    core::SetMessageSink(previousSink);
+  }
+  ViewerAndMessages(const ViewerAndMessages&) = delete;
+  ViewerAndMessages& operator=(const ViewerAndMessages&) = delete;
+};
+
 // The written report opens in the desktop's editor; where none starts, a
 // message names the report's file instead of nothing at all.
 TEST_F(TerrainDialogTest, HaatReportOpensOrNamesItsFile) {
   core::SetProgramFolderForTests(dir.path());
-  std::vector<QString> messages;
-  const core::MessageSink previousSink = core::SetMessageSink([&](const QString& prompt, int32_t) {
-    messages.push_back(prompt);
-    return core::vbOK;
-  });
-  QStringList started;
-  bool viewerStarts = true;
-  const platform::ProgramStarter previousStarter =
-      platform::SetProgramStarter([&](const QString&, const QStringList& args, const QString&) {
-        started += args;
-        return viewerStarts;
-      });
+  ViewerAndMessages viewer;
+  std::vector<QString>& messages = viewer.messages;
+  QStringList& started = viewer.started;
+  bool& viewerStarts = viewer.viewerStarts;
   OpenHaatReport();
   EXPECT_TRUE(started.contains(HaatReportPath()));
   EXPECT_TRUE(messages.empty());
@@ -299,8 +319,6 @@ TEST_F(TerrainDialogTest, HaatReportOpensOrNamesItsFile) {
   OpenHaatReport();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(HaatReportPath()))) << messages[0].toStdString();
-  platform::SetProgramStarter(previousStarter);
-  core::SetMessageSink(previousSink);
   core::SetProgramFolderForTests(QString());
 }
 
@@ -561,18 +579,10 @@ TEST_F(TerrainDialogTest, HorizonClickShowsACursorLine) {
 // message names the file the table was written to (it lay unseen).
 TEST_F(TerrainDialogTest, AHorizonExportOpensOrNamesItsFile) {
   testing::LoadFlatMap(201, 10.0f, 0);
-  std::vector<QString> messages;
-  const core::MessageSink previousSink = core::SetMessageSink([&](const QString& prompt, int32_t) {
-    messages.push_back(prompt);
-    return core::vbOK;
-  });
-  QStringList started;
-  bool viewerStarts = true;
-  const platform::ProgramStarter previousStarter =
-      platform::SetProgramStarter([&](const QString&, const QStringList& args, const QString&) {
-        started += args;
-        return viewerStarts;
-      });
+  ViewerAndMessages viewer;
+  std::vector<QString>& messages = viewer.messages;
+  QStringList& started = viewer.started;
+  bool& viewerStarts = viewer.viewerStarts;
   const QString path = dir.filePath(QStringLiteral("horizon.txt"));
   core::DialogRunner runner;
   runner.file = [&](QWidget*, const core::FileDialogRequest&) { return path; };
@@ -593,8 +603,6 @@ TEST_F(TerrainDialogTest, AHorizonExportOpensOrNamesItsFile) {
     w.reject();
   }
   core::SetDialogRunner(previousRunner);
-  platform::SetProgramStarter(previousStarter);
-  core::SetMessageSink(previousSink);
 }
 
 // At a screen scale of 1.25, 1.5 or 2 a click on the chart comes between
