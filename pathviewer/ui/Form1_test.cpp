@@ -305,8 +305,9 @@ TEST_F(PathViewerWindow, TheReadOutStaysInThePictureWhereAFixedScaleCutsTheGroun
     EXPECT_TRUE(w.Picture1->rect().adjusted(0, 0, 0, -16).contains(readout))
         << c.name << ": the read-out at " << readout.y() << " of " << w.Picture1->height() << ", above the distance band";
     for (QLabel* l : {w.Label1[1], w.Label1[2], w.Label2}) {
-      if (l->isVisible())
+      if (l->isVisible()) {
         EXPECT_FALSE(l->geometry().intersects(readout)) << c.name << ": over " << l->text().toStdString();
+      }
     }
   }
 }
