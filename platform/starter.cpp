@@ -1,8 +1,11 @@
 #include "platform/starter.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include <utility>
+
+#include "core/messages.h"
 
 namespace platform {
 namespace {
@@ -50,5 +53,9 @@ bool OpenWithDesktop(const QString& pathOrAddress) {
 }
 
 ProgramStarter SetProgramStarter(ProgramStarter starter) { return std::exchange(Starter(), std::move(starter)); }
+
+void OpenWithDesktopOrSayWhere(const QString& path, const QString& where) {
+  if (!OpenWithDesktop(path)) core::ShowMessage(where + QDir::toNativeSeparators(path), core::vbInformation);
+}
 
 }  // namespace platform

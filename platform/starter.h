@@ -20,6 +20,11 @@ bool StartProgram(const QString& program, const QStringList& arguments, const QS
 // exit status other than 0 within two seconds); waits at most that long.
 bool OpenWithDesktop(const QString& pathOrAddress);
 
+// Opens a file the program has just written with the desktop's handler;
+// where none starts, a message says where the file lies (`where`, then the
+// path as the system writes it), so it does not lie unseen.
+void OpenWithDesktopOrSayWhere(const QString& path, const QString& where);
+
 // What actually starts a program; tests put a recorder here. Returns the
 // starter it replaces (an empty function is the real one).
 using ProgramStarter =

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QPainter>
@@ -44,10 +43,7 @@ const char kPrintFailed[] = "06860627067E002006AF0632062706310634002006270646062
 
 // The written report in the desktop's viewer; where none starts, the user is
 // told where the file is (it would lie unseen).
-void OpenReportFile(const QString& path) {
-  if (!platform::OpenWithDesktop(path))
-    core::ShowMessage(core::ResolveText(kReportIsIn) + QDir::toNativeSeparators(path), core::vbInformation);
-}
+void OpenReportFile(const QString& path) { platform::OpenWithDesktopOrSayWhere(path, core::ResolveText(kReportIsIn)); }
 
 QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 

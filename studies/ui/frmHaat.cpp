@@ -1,7 +1,6 @@
 #include "studies/ui/frmHaat.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,8 +189,7 @@ void ShowHaat(QWidget* owner) {
 void OpenHaatReport() {
   const QString path = HaatReportPath();
   // Where no viewer starts, the user is told where the report is.
-  if (!platform::OpenWithDesktop(path))
-    core::ShowMessage(core::ResolveText(kReportIsIn) + QDir::toNativeSeparators(path), core::vbInformation);
+  platform::OpenWithDesktopOrSayWhere(path, core::ResolveText(kReportIsIn));
 }
 
 }  // namespace studies

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -286,8 +285,7 @@ void frmHorizon::Command3_Click() {
     return;
   }
   // Where no viewer starts, the user is told where the table is.
-  if (!platform::OpenWithDesktop(path))
-    core::ShowMessage(core::ResolveText(kFileIsIn) + QDir::toNativeSeparators(path), core::vbInformation);
+  platform::OpenWithDesktopOrSayWhere(path, core::ResolveText(kFileIsIn));
 }
 
 void frmHorizon::Picture1_MouseDown(double x) {
