@@ -16,7 +16,8 @@ struct ReplayRecord {
   enum Kind {
     Position,  // unit, longitude, latitude
     Delay,     // seconds to wait, 1 to 10
-    Skip,      // a unit number out of range, or both coordinates 0
+    Skip,      // a unit number out of range, both coordinates 0, or a
+               // coordinate cut short before its compass word is whole
     Bad,       // degrees, minutes or seconds that are no number
   } kind = Skip;
   int16_t unit = 0;
