@@ -115,6 +115,9 @@ void ReplayMulticastLog(const QString& path, core::JobSink& sink) {
   const bool opened = core::OpenRegularFile(file, path, &why);
   if (!opened && QFileInfo::exists(path)) sink.Message(why, core::vbExclamation);
   if (opened) {
+    // A log the user edited and saved as marked UTF-8 (an editor's "UTF-8")
+    // is UTF-8 after the mark; any other is code page text as written.
+    const bool utf8 = core::SkipUtf8Mark(file);
     bool paced = false;
     int lineNumber = 0;
     while (true) {
@@ -128,7 +131,7 @@ void ReplayMulticastLog(const QString& path, core::JobSink& sink) {
       ++lineNumber;
       if (overlong) continue;  // a line over 4 KiB is skipped
       while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
-      QStringList fields = core::ReadCsvRecord(core::CodePageToWide(bytes), 1);
+      QStringList fields = core::ReadCsvRecord(utf8 ? QString::fromUtf8(bytes) : core::CodePageToWide(bytes), 1);
       if (fields.size() > kFields) fields = fields.mid(0, kFields);
       if (bytes.isEmpty() || fields.isEmpty()) {
         radiolink::RedrawNetwork(radiolink::kRedrawAll);

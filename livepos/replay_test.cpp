@@ -168,6 +168,34 @@ TEST_F(ReplayJob, ALastLineCutShortMovesNoUnit) {
   EXPECT_FALSE(job.stopped);
 }
 
+// A log the user edited to add "delay" lines and saved as marked UTF-8 (an
+// editor's "UTF-8"): read as code page text its compass words were no words
+// of the program, so every position went to the other hemispheres (and out
+// on the channel), and the mark made the first line's unit no number.
+TEST_F(ReplayJob, ALogSavedAsMarkedUtf8IsReadAsSuch) {
+  const QString path = QDir(dir.path()).filePath("edited.txt");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(core::kUtf8Mark.toByteArray());
+    f.write((QStringLiteral("0001\t") + Lon("00930'00.0\"") + "\t" + Lat("4730'00.0\"") + "\tA\r\n" +
+             QStringLiteral("delay\t1\r\n0003\t") + Lon("00935'00.0\"") + "\t" + Lat("4732'00.0\"") + "\tC\r\n")
+                .toUtf8());
+  }
+  double now = 100;
+  SetClockForTests([&] { return now; });
+  LivePosPorts().PumpEvents = [&] { now += 0.5; };
+  ReplayMulticastLog(path, job);
+  SetClockForTests(nullptr);
+  LivePosPorts() = Ports();
+  const network::NetworkStateRecord& m = network::NetworkState();
+  EXPECT_NEAR(m.Units[1].Longitude, 9.5, 1e-5);
+  EXPECT_NEAR(m.Units[1].Latitude, 47.5, 1e-5);
+  EXPECT_NEAR(m.Units[3].Longitude, 9 + 35 / 60.0, 1e-5);
+  EXPECT_NEAR(m.Units[3].Latitude, 47 + 32 / 60.0, 1e-5);
+  EXPECT_TRUE(job.messages.empty()) << (job.messages.empty() ? std::string() : job.messages[0].toStdString());
+}
+
 // A line over 4 KiB is skipped whole: its tail is no record of its own
 // (here one that would end the replay as a bad record).
 TEST_F(ReplayJob, ALineOver4KiBIsSkippedWhole) {
