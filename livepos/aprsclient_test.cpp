@@ -549,6 +549,22 @@ TEST_F(AprsClient, TheReplayMovesNoUnitForALineWithoutNumbers) {
   EXPECT_FLOAT_EQ(Unit(10).Longitude, 9.5f);
 }
 
+// A log saved as marked UTF-8 by an editor: the mark is no part of the first
+// station's name (read as code page text it took over a unit of its own,
+// named "ï»؟N0CALL-9").
+TEST_F(AprsClient, TheReplayReadsALogSavedAsMarkedUtf8) {
+  core::JobControlSink job;
+  const QString path = QDir(dir.path()).filePath("APRS_log.txt");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(core::kUtf8Mark.toByteArray() + "N0CALL-9\t12:00:00\t47.5\t9.5\t1\r\nN0CALL-9\t12:00:10\t47.6\t9.6\t1\r\n");
+  f.close();
+  ReplayAprsLog(path, job);
+  EXPECT_EQ(Unit(10).Name.trimmed(), "N0CALL-9");
+  EXPECT_FLOAT_EQ(Unit(10).Latitude, 47.6f);
+  EXPECT_EQ(AprsState().TakenUnits, (std::vector<int16_t>{10}));
+}
+
 // A line over 4 KiB is skipped whole: its tail is no record of its own.
 TEST_F(AprsClient, TheReplaySkipsALineOver4KiBWhole) {
   core::JobControlSink job;
