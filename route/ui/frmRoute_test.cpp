@@ -31,6 +31,7 @@
 #include "network/patterngen.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
+#include "platform/ui/clipboard.h"
 #include "radiolink/linkstate.h"
 #include "route/ports.h"
 #include "studies/polartestmap.h"
@@ -426,6 +427,38 @@ TEST_F(RouteWindowTest, SwapRecomputesInTheOtherDirectionAtTheSamePoint) {
   ExpectOptionsState(f);
   EXPECT_FALSE(f.mnuCopy->isEnabled());
   EXPECT_GT(f.RoutePoints.Count(), 1);
+}
+
+// The strip is what the last job with a result drew: a later job that is
+// stopped (here a swap stopped while it reads the route) leaves the window
+// in its options with Copy still on, and Copy gives that strip, not one made
+// from the stopped job's table, which was empty or half computed.
+TEST_F(RouteWindowTest, CopyAfterAStoppedRerunGivesTheStripLastDrawn) {
+  frmRoute f;
+  f.show();
+  f.Command1->click();
+  ASSERT_TRUE(f.HasResult());
+  f.mnuCopy->trigger();
+  const QImage drawn = platform::ClipboardPicture();
+  ASSERT_FALSE(drawn.isNull());
+  struct StopAtOnce : core::JobUi {
+    void PumpEvents() override { core::JobState() = 0; }
+  } stopping;
+  core::SetJobUi(&stopping);
+  f.mnuSwap->trigger();
+  core::SetJobUi(nullptr);
+  ASSERT_FALSE(f.HasResult());
+  ExpectOptionsState(f);
+  ASSERT_TRUE(f.mnuCopy->isEnabled());
+  platform::ClearClipboard();
+  f.mnuCopy->trigger();
+  const QImage copied = platform::ClipboardPicture();
+  ASSERT_EQ(copied.size(), drawn.size());
+  const QImage a = copied.convertToFormat(QImage::Format_RGB32), b = drawn.convertToFormat(QImage::Format_RGB32);
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+  EXPECT_EQ(differing, 0) << "of " << a.width() * a.height() << " pixels";
 }
 
 // A swap whose recomputation is stopped while the points are computed
