@@ -1149,6 +1149,10 @@ void frmRoute::reject() {
 }
 
 void ShowRouteWindow(QWidget* owner) {
+  // Over the blank grid of a map that could not be loaded every point would
+  // be computed over ground at 0 m (profiles from the elevation files read
+  // no grid).
+  if (studies::RefuseStudyOverNoTerrain(true)) return;
   if (!studies::TakeActiveMapPicture()) return;
   {
     frmRoute window(owner);

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cmath>
 
@@ -241,6 +242,47 @@ TEST_F(RouteWindowTest, ChoicesThatGiveNoJob) {
   EXPECT_FALSE(f.HasResult());
   ExpectOptionsState(f);
   EXPECT_EQ(core::JobState(), 0);
+}
+
+// Over the blank grid that stands in for a project's map that could not be
+// loaded, the route tool is refused with the no-map line and opens no window,
+// as the coverage studies are: it computed every point over ground at 0 m
+// and drew that as the route's result. Profiles from the elevation files
+// read no grid, and the window opens then.
+TEST_F(RouteWindowTest, TheRouteToolIsRefusedOverTheGridOfAMapNotLoaded) {
+  pictures::Pictures().SetActive(&picture->record);
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  const struct {
+    int16_t direct;
+    bool refused;
+  } cases[] = {{0, true}, {1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.direct);
+    t.GridHoldsNoTerrain = true;
+    t.DirectElevationSource = c.direct;
+    messages.clear();
+    QStringList opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (QWidget* shown = QApplication::activeModalWidget()) {
+        opened << shown->objectName();
+        shown->close();
+      }
+    });
+    closer.start(0);
+    ShowRouteWindow(nullptr);
+    closer.stop();
+    if (c.refused) {
+      EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(' ')).toStdString();
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_TRUE(messages[0].contains(QString::fromUtf8("نقشه"))) << messages[0].toStdString();
+    } else {
+      EXPECT_EQ(opened, QStringList{QStringLiteral("frmRoute")});
+    }
+  }
+  t.GridHoldsNoTerrain = false;
+  t.DirectElevationSource = 0;
+  pictures::Pictures().SetActive(nullptr);
 }
 
 TEST_F(RouteWindowTest, DrawShowsTheResultAndInspectsPointOne) {
