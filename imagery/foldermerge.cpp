@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/csv.h"
+#include "core/folderlisting.h"
 #include "core/jobs.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
@@ -100,7 +102,11 @@ void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const
   const CornerSet targetLat{frame.lat1, frame.lat2, frame.lat3, frame.lat4};
   const CornerSet targetLon{frame.lon1, frame.lon2, frame.lon3, frame.lon4};
 
-  // Counting pass, then the selection pass.
+  // Counting pass, then the selection pass. The descriptions are looked up
+  // without regard to case; over one listing of the folder, made once, as
+  // the merge only reads (each lookup that missed listed the whole folder
+  // again, half a minute over a folder of 3,000 pictures without them).
+  std::optional<core::FolderListingScope> listings(std::in_place);
   QStringList names;
   if (FolderPatternIsSafe(pattern)) core::ListFilesSorted(folder, pattern, names, false);
   int32_t count = 0;
@@ -152,6 +158,7 @@ void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const
     sink.ShowProgress(paste.Maximum());
     paste.WriteBack();
   }
+  listings.reset();
   paste.Finish(FolderMergeKeepText());
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/folderlisting.h"
 #include "core/jobs.h"
 #include "imagery/fakemergetarget.h"
 #include "imagery/tilefixtures.h"
@@ -202,6 +203,40 @@ TEST_F(FolderMergeTest, NothingMatchingStillAsksAndARefusedPatternListsNothing) 
     EXPECT_EQ(target.box, target.committed) << pattern;
     EXPECT_EQ(target.asked.size(), 1) << pattern;
   }
+}
+
+
+// A folder of many pictures, most without a description (photographs, tiles
+// of another program) and one whose description is named in capitals: each
+// lookup without regard to case listed the whole folder again, so the
+// selection held the program for half a minute over 3,000 such pictures and
+// well over a minute when their descriptions were all named so. The folder is
+// listed once for the whole merge.
+TEST_F(FolderMergeTest, AFolderOfManyPicturesIsListedOnceForTheirDescriptions) {
+  struct ListingSink : testing::MergeSink {
+    // Told after each picture taken, the last one (z) after every lookup.
+    void Status(const QString& text) override {
+      MergeSink::Status(text);
+      scoped = scoped && core::FolderListingScope::ActiveId() != 0;
+      listings = std::max(listings, core::FolderListingScope::ListingsMade());
+    }
+    bool scoped = true;
+    int listings = 0;
+  } sink;
+  const QByteArray blue = MakePicture(4, 4, [](int, int) { return 0x0000FFu; });
+  for (int i = 0; i < 200; ++i)
+    WriteFileMakingFolders(folder_ + QStringLiteral("/p%1.png").arg(i, 3, 10, QLatin1Char('0')), blue);
+  WriteFileMakingFolders(folder_ + QStringLiteral("/z.png"), MakePicture(4, 4, [](int, int) { return 0xFF0000u; }));
+  WriteFileMakingFolders(folder_ + QStringLiteral("/Z.DAT"), QByteArray("1\n9,48\n10,48\n10,47\n9,47\n"));
+  FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0);
+  MergeFolderPictures(target, MergeOptions{}, folder_, QStringLiteral("*.png"), sink);
+  ASSERT_EQ(target.asked, QStringList{FolderMergeKeepText()});
+  EXPECT_EQ(target.box.At(10, 10), Bgr(0, 0, 0xFF));  // z, found by its capital description
+  EXPECT_NE(std::find(sink.statusTexts.begin(), sink.statusTexts.end(),
+                      QStringLiteral("1/201 - ") + folder_ + QStringLiteral("/z.png")),
+            sink.statusTexts.end());
+  EXPECT_TRUE(sink.scoped) << "the lookups were not made over one listing of the folder";
+  EXPECT_EQ(sink.listings, 1);
 }
 
 }  // namespace
