@@ -1,6 +1,7 @@
 #include "imagery/foldermerge.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "core/csv.h"
 #include "core/folderlisting.h"
 #include "core/jobs.h"
+#include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/texts.h"
@@ -22,6 +24,9 @@ namespace {
 
 // "merged picture"
 constexpr char kMergedPicture[] = "062A0635064806CC063100200627062F063A0627064500200634062F0647";
+
+// "folder not found"
+constexpr char16_t kFolderNotFound[] = u"پوشه یافت نگردید";
 
 // A description file is small; more is not one.
 constexpr qint64 kMaxDescriptionBytes = 64 * 1024;
@@ -98,6 +103,19 @@ void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const
   PasteFrame paste(target, sink);
   paste.Begin();
   if (!paste.TakeTargetPixels()) return paste.End();
+  // A folder that is not there (typed wrong, a file in its place) or that
+  // this user may not list is said so, with its name and why: read as a
+  // folder without pictures, it ended "completed" with the keep question
+  // over the unchanged picture.
+  const QString found = core::FindFileNoCase(folder);
+  const QString why = core::FolderCannotBeOpenedReason(found);
+  if (found.isEmpty() || !QFileInfo(found).isDir() || !why.isEmpty()) {
+    paste.End();
+    QString told = QString::fromUtf16(kFolderNotFound) + QStringLiteral("\r\n") + folder;
+    if (!why.isEmpty()) told += QStringLiteral("\r\n") + why;
+    sink.Message(told, core::vbExclamation);
+    return;
+  }
   const geodesy::PictureFrame frame = target.Frame();
   const CornerSet targetLat{frame.lat1, frame.lat2, frame.lat3, frame.lat4};
   const CornerSet targetLon{frame.lon1, frame.lon2, frame.lon3, frame.lon4};

@@ -1,5 +1,7 @@
 #include "imagery/foldermerge.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -8,10 +10,12 @@
 
 #include "core/folderlisting.h"
 #include "core/jobs.h"
+#include "core/paths.h"
 #include "imagery/fakemergetarget.h"
 #include "imagery/tilefixtures.h"
 #include "pictures/companions.h"
 #include "pictures/picture.h"
+#include "testsupport/testsupport.h"
 
 namespace imagery {
 namespace {
@@ -237,6 +241,70 @@ TEST_F(FolderMergeTest, AFolderOfManyPicturesIsListedOnceForTheirDescriptions) {
             sink.statusTexts.end());
   EXPECT_TRUE(sink.scoped) << "the lookups were not made over one listing of the folder";
   EXPECT_EQ(sink.listings, 1);
+}
+
+// A folder typed wrong, a file named in its place, or a folder this user may
+// not list: said so with its name (and why), and no keep question over the
+// unchanged picture; each read as a folder without pictures, ended
+// "completed" and asked whether to keep a merged picture that held nothing.
+// A folder that is there with no picture over the target still asks.
+TEST_F(FolderMergeTest, AFolderThatCannotBeListedIsNamedAndNothingIsAsked) {
+  Picture(QStringLiteral("a.png"), 1, 9, 48, 10, 47, 0xFF0000);
+  WriteFileMakingFolders(folder_ + QStringLiteral("/plain.txt"), "text");
+  struct Case {
+    const char* name;
+    QString folder;
+  } const cases[] = {
+      {"not there", folder_ + QStringLiteral("/none")},
+      {"a file", folder_ + QStringLiteral("/plain.txt")},
+      {"nothing typed", QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::MergeSink sink;
+    FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0x123456);
+    MergeFolderPictures(target, MergeOptions{}, c.folder, QStringLiteral("*.png"), sink);
+    EXPECT_TRUE(target.asked.isEmpty());
+    EXPECT_EQ(target.box, target.committed);
+    EXPECT_EQ(sink.messages.size(), 1u);
+    if (!sink.messages.empty())
+      EXPECT_TRUE(sink.messages[0].endsWith(QStringLiteral("\r\n") + c.folder)) << sink.messages[0].toStdString();
+    EXPECT_FALSE(sink.running);
+  }
+  // Found without regard to case, as the pictures in it are.
+  testing::MergeSink sink;
+  FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0x123456);
+  const QString upper = dir_.path().section(QLatin1Char('/'), 0, -2) + QLatin1Char('/') +
+                        dir_.path().section(QLatin1Char('/'), -1).toUpper();
+  MergeFolderPictures(target, MergeOptions{}, upper, QStringLiteral("*.png"), sink);
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_EQ(target.asked, QStringList{FolderMergeKeepText()});
+
+  const QString locked = folder_ + QStringLiteral("/locked");
+  ASSERT_TRUE(QDir().mkdir(locked));
+  ASSERT_TRUE(QFile::copy(folder_ + QStringLiteral("/a.png"), locked + QStringLiteral("/a.png")));
+  ASSERT_TRUE(QFile::copy(folder_ + QStringLiteral("/a.dat"), locked + QStringLiteral("/a.dat")));
+  ASSERT_TRUE(QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                 QFileDevice::ExeOther));
+  ASSERT_TRUE(QFile::setPermissions(locked, {}));
+  testing::MergeSink lockedSink;
+  FakeMergeTarget lockedTarget(20, 20, 9, 48, 10, 47, 0x123456);
+  {
+    testsupport::WithoutAccessRights user;
+    if (!user.Holds()) {
+      QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+      GTEST_SKIP() << "the administrator cannot run as another user here";
+    }
+    MergeFolderPictures(lockedTarget, MergeOptions{}, locked, QStringLiteral("*.png"), lockedSink);
+  }
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_TRUE(lockedTarget.asked.isEmpty());
+  ASSERT_EQ(lockedSink.messages.size(), 1u);
+  EXPECT_TRUE(lockedSink.messages[0].contains(QStringLiteral("\r\n") + locked + QStringLiteral("\r\n") + locked +
+                                              QStringLiteral(": ") + core::CannotBeOpenedText() + QStringLiteral(" (") +
+                                              testsupport::PermissionDeniedText() + QLatin1Char(')')))
+      << lockedSink.messages[0].toStdString();
 }
 
 }  // namespace
