@@ -100,22 +100,22 @@ bool FolderPatternIsSafe(const QString& pattern) {
 
 void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const QString& folder,
                          const QString& pattern, core::JobSink& sink) {
-  PasteFrame paste(target, sink);
-  paste.Begin();
-  if (!paste.TakeTargetPixels()) return paste.End();
   // A folder that is not there (typed wrong, a file in its place) or that
-  // this user may not list is said so, with its name and why: read as a
-  // folder without pictures, it ended "completed" with the keep question
-  // over the unchanged picture.
+  // this user may not list is said so, with its name and why, before the
+  // picture becomes the job's (which takes the network's drawing off it):
+  // read as a folder without pictures, it ended "completed" with the keep
+  // question over the unchanged picture.
   const QString found = core::FindFileNoCase(folder);
   const QString why = core::FolderCannotBeOpenedReason(found);
   if (found.isEmpty() || !QFileInfo(found).isDir() || !why.isEmpty()) {
-    paste.End();
     QString told = QString::fromUtf16(kFolderNotFound) + QStringLiteral("\r\n") + folder;
     if (!why.isEmpty()) told += QStringLiteral("\r\n") + why;
     sink.Message(told, core::vbExclamation);
     return;
   }
+  PasteFrame paste(target, sink);
+  paste.Begin();
+  if (!paste.TakeTargetPixels()) return paste.End();
   const geodesy::PictureFrame frame = target.Frame();
   const CornerSet targetLat{frame.lat1, frame.lat2, frame.lat3, frame.lat4};
   const CornerSet targetLon{frame.lon1, frame.lon2, frame.lon3, frame.lon4};

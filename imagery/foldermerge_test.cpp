@@ -266,6 +266,7 @@ TEST_F(FolderMergeTest, AFolderThatCannotBeListedIsNamedAndNothingIsAsked) {
     MergeFolderPictures(target, MergeOptions{}, c.folder, QStringLiteral("*.png"), sink);
     EXPECT_TRUE(target.asked.isEmpty());
     EXPECT_EQ(target.box, target.committed);
+    EXPECT_EQ(target.becameTarget, 0) << "the picture's drawing was taken off for nothing";
     EXPECT_EQ(sink.messages.size(), 1u);
     if (!sink.messages.empty())
       EXPECT_TRUE(sink.messages[0].endsWith(QStringLiteral("\r\n") + c.folder)) << sink.messages[0].toStdString();
