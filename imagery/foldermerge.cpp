@@ -28,6 +28,10 @@ constexpr char kMergedPicture[] = "062A0635064806CC063100200627062F063A062706450
 // "folder not found"
 constexpr char16_t kFolderNotFound[] = u"پوشه یافت نگردید";
 
+// "0 of", "pictures over this picture could be read; the picture did not change."
+constexpr char16_t kOf[] = u" از ";
+constexpr char16_t kNoPictureRead[] = u" تصویر روی این تصویر خوانده شد؛ تصویر تغییری نکرد.";
+
 // A description file is small; more is not one.
 constexpr qint64 kMaxDescriptionBytes = 64 * 1024;
 
@@ -156,9 +160,14 @@ void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const
   sink.SetMaximum(paste.Maximum());
   sink.Status(remembered);
   const pictures::WarpOptions warp = MergeWarpOptions(options, true, options.WhiteIsTransparent, false);
+  int32_t pasted = 0;
+  QString firstUnread;  // the first picture that could not be read
   for (qsizetype b = 0; b < selected.size(); ++b) {
     PixelArray piece;
-    if (!pictures::LoadImageFileToPixels(selected[b], piece)) continue;
+    if (!pictures::LoadImageFileToPixels(selected[b], piece)) {
+      if (firstUnread.isEmpty()) firstUnread = selected[b];
+      continue;
+    }
     sink.ShowProgress(2);
     sink.Status(remembered + QLatin1Char(' ') + QString::number(b + 1) + QLatin1Char('/') +
                       QString::number(selected.size()));
@@ -172,11 +181,21 @@ void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const
     pieceFrame.width = piece.width();
     pieceFrame.height = piece.height();
     paste.Paste(piece, TargetCornersIn(pieceFrame, frame), warp);
+    ++pasted;
     if (!paste.Running()) break;
     sink.ShowProgress(paste.Maximum());
     paste.WriteBack();
   }
   listings.reset();
+  if (pasted == 0 && !firstUnread.isEmpty() && paste.Running()) {
+    // Every picture over the target failed to be read: said, naming the
+    // first, with no keep question over the unchanged picture.
+    paste.End();
+    sink.Message(QStringLiteral("0") + QString::fromUtf16(kOf) + QString::number(selected.size()) +
+                     QString::fromUtf16(kNoPictureRead) + QStringLiteral("\r\n") + firstUnread,
+                 core::vbExclamation);
+    return;
+  }
   paste.Finish(FolderMergeKeepText());
 }
 

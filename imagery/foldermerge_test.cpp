@@ -308,5 +308,38 @@ TEST_F(FolderMergeTest, AFolderThatCannotBeListedIsNamedAndNothingIsAsked) {
       << lockedSink.messages[0].toStdString();
 }
 
+// Pictures over the target that cannot be read (not a picture, a BMP form
+// the image library does not know) are passed over; when none of them
+// could be, the merge says so naming the first, and asks nothing over the
+// unchanged picture, where it ended "completed" with the keep question.
+TEST_F(FolderMergeTest, WhenNoPictureOverTheTargetCanBeReadTheFirstIsNamed) {
+  const QByteArray dat("1\n9,48\n10,48\n10,47\n9,47\n");
+  WriteFileMakingFolders(folder_ + QStringLiteral("/a.png"), "not a picture");
+  WriteFileMakingFolders(folder_ + QStringLiteral("/a.dat"), dat);
+  WriteFileMakingFolders(folder_ + QStringLiteral("/b.png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
+  WriteFileMakingFolders(folder_ + QStringLiteral("/b.dat"), dat);
+  {
+    testing::MergeSink sink;
+    FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0x123456);
+    MergeFolderPictures(target, MergeOptions{}, folder_, QStringLiteral("*.png"), sink);
+    EXPECT_TRUE(target.asked.isEmpty());
+    EXPECT_EQ(target.box, target.committed);
+    EXPECT_FALSE(sink.running);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_TRUE(sink.messages[0].startsWith(QStringLiteral("0 ")) && sink.messages[0].contains(QStringLiteral(" 2 ")))
+        << sink.messages[0].toStdString();
+    EXPECT_TRUE(sink.messages[0].endsWith(QStringLiteral("\r\n") + folder_ + QStringLiteral("/a.png")))
+        << sink.messages[0].toStdString();
+  }
+  // One that can be read: it is pasted and asked about, as before.
+  Picture(QStringLiteral("c.png"), 1, 9, 48, 10, 47, 0xFF0000);
+  testing::MergeSink sink;
+  FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0x123456);
+  MergeFolderPictures(target, MergeOptions{}, folder_, QStringLiteral("*.png"), sink);
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_EQ(target.asked, QStringList{FolderMergeKeepText()});
+  EXPECT_EQ(target.box.At(10, 10), Bgr(0, 0, 0xFF));
+}
+
 }  // namespace
 }  // namespace imagery
