@@ -358,6 +358,50 @@ TEST_F(DialogRunTest, TheInterferenceRunTakesTheSelectionOfThePicturesWindow) {
 
 // The signal plot asks to keep its drawing while its job is on, even when
 // its file was refused (which it tells, naming the file).
+// A signal plot that throws while it reads its file (a run-time error,
+// memory that cannot be had) says so in a box and then on the status line;
+// it ended "completed.". What it drew stays for the keep question, asked
+// whatever the file gave; a plot to its end still says "completed.", a Stop
+// "stopped by user.".
+TEST_F(DialogRunTest, ASignalPlotSaysOnTheStatusLineWhetherItCompletedStoppedOrFailed) {
+  const network::UnitRecord& centre = network::NetworkState().Units[1];
+  QByteArray bytes = "Combined\t40.0dB\t-107.0dBm\r\nCentre\t47.0\t9.0\r\nLat\tLon\tLevel\tUnit\r\n";
+  for (int i = 0; i < 200; ++i)
+    bytes += QByteArray::number(centre.Latitude + 0.0005 * (i % 20), 'f', 4) + '\t' +
+             QByteArray::number(centre.Longitude + 0.0005 * (i / 20), 'f', 4) + "\t 020.0\t1\r\n";
+  const QString path = dir.filePath(QStringLiteral("plot.txt"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(path, bytes));
+  using Act = FaultingJobUi::Act;
+  FaultingJobUi ui;
+  core::SetJobUi(&ui);
+  for (const Act act : {Act::None, Act::Error, Act::Stop}) {
+    ui.act = act;
+    messages.clear();
+    MapPicture p;
+    const SignalPlotResult result = PlotSignalFile(path);
+    const QString status = core::JobControl().StatusText;
+    EXPECT_EQ(p.keepQuestions, 1) << int(act);
+    EXPECT_EQ(core::JobState(), 0) << int(act);
+    switch (act) {
+      case Act::None:
+        EXPECT_EQ(result.status, SignalPlotStatus::kDone);
+        EXPECT_EQ(status, core::CompletedText());
+        EXPECT_TRUE(messages.empty());
+        break;
+      case Act::Error:
+        EXPECT_TRUE(status.contains(QStringLiteral("the disk is full"))) << status.toStdString();
+        EXPECT_EQ(messages, std::vector<QString>{status});
+        break;
+      default:
+        EXPECT_EQ(result.status, SignalPlotStatus::kStopped);
+        EXPECT_EQ(status, core::StoppedByUserText());
+        EXPECT_TRUE(messages.empty());
+        break;
+    }
+  }
+  core::SetJobUi(nullptr);
+}
+
 TEST_F(DialogRunTest, ASignalPlotAsksToKeepEvenWhenItsFileIsRefused) {
   MapPicture p;
   int keeps = 0;
