@@ -150,7 +150,17 @@ TEST_F(CadrgTest, MergeLaterFramesWinAndAStopPastesNothing) {
     ASSERT_EQ(told.messages.size(), 1u) << folder.toStdString();
     EXPECT_TRUE(told.messages[0].endsWith(folder));
     EXPECT_FALSE(told.running);
-    if (folder != Path("empty")) EXPECT_EQ(none.becameTarget, 0) << folder.toStdString();
+    if (folder != Path("empty")) {
+      // Said before the picture becomes the job's, which takes the network
+      // drawn on it off.
+      EXPECT_EQ(none.becameTarget, 0) << folder.toStdString();
+    } else {
+      // Ended as a failure, not as completed: the line's first half (no
+      // frames found) on the status line.
+      EXPECT_TRUE(told.stopped);
+      ASSERT_FALSE(told.statusTexts.empty());
+      EXPECT_EQ(told.statusTexts.back(), told.messages[0].section(QStringLiteral("\r\n"), 0, 0));
+    }
   }
   // Stopped while the first frame is decoded (the first pump after the
   // candidates were counted): nothing of it is pasted, nothing asked.

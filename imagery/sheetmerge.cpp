@@ -139,6 +139,9 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
   const QString remembered = core::JobStatusText(10);
   QTemporaryDir temp((request.tempParent.isEmpty() ? QDir::tempPath() : request.tempParent) +
                      QStringLiteral("/zvsheets-XXXXXX"));
+  // A temporary folder that cannot be made fails the merge, as does a
+  // picture that cannot be read.
+  if (!temp.isValid()) paste.Fail();
   if (!temp.isValid() || !paste.TakeTargetPixels()) return paste.End();
   const QString zip = temp.path() + QStringLiteral("/sheet.zip");
 
@@ -243,7 +246,9 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
            core::ResolveText(QString::fromLatin1(tail)) + QStringLiteral("\r\n") + firstFailure;
   };
   if (noneFetched && !request.drawIndex) {
-    // The picture is as it was: nothing to keep.
+    // The picture is as it was: nothing to keep; the first line of what is
+    // said stands on the status line.
+    paste.Fail(noneFetchedText(kNoSheetUsedHex));
     paste.End();
     sink.Message(noneFetchedText(kNoSheetUsedHex), core::vbExclamation);
     return;

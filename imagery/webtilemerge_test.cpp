@@ -300,6 +300,10 @@ TEST_F(WebTileMergeTest, AMergeWithNoUsableTileSaysSoInsteadOfAskingToKeep) {
   EXPECT_TRUE(told.startsWith(QStringLiteral("0 "))) << told.toStdString();
   EXPECT_TRUE(told.contains(QStringLiteral(" 20 "))) << told.toStdString();
   EXPECT_FALSE(sink_.running);
+  // Ended as a failure, not as completed: its first line on the status line.
+  EXPECT_TRUE(sink_.stopped);
+  ASSERT_FALSE(sink_.statusTexts.empty());
+  EXPECT_EQ(sink_.statusTexts.back(), told.section(QStringLiteral("\r\n"), 0, 0));
 }
 
 // A server that answers no tile (a wrong address gives 404 for each, a
@@ -351,6 +355,23 @@ TEST_F(WebTileMergeTest, TilesOfALocalArchiveAreCopied) {
   Merge(r);
   EXPECT_EQ(CacheFiles(), QStringList{QStringLiteral("11/1078/") + t.FileName});
   EXPECT_TRUE(Requests().isEmpty());
+}
+
+// No temporary folder can be made for the tiles (its parent is a file): the
+// merge fetches nothing, asks nothing and ends as a failure, its last status
+// saying that the merge failed, where it ended as completed.
+TEST_F(WebTileMergeTest, AMergeWithoutItsTemporaryFolderFails) {
+  WebMergeRequest r = Request(kOpenStreetMap, 1);
+  r.tempParent = dir_.path() + QStringLiteral("/not-a-folder");
+  ASSERT_TRUE(WriteFileMakingFolders(r.tempParent, QByteArray("x")));
+  const FakeMergeTarget target = Merge(r);
+  EXPECT_TRUE(target.asked.isEmpty());
+  EXPECT_TRUE(Requests().isEmpty());
+  EXPECT_FALSE(sink_.running);
+  EXPECT_TRUE(sink_.stopped);
+  ASSERT_FALSE(sink_.statusTexts.empty());
+  EXPECT_EQ(sink_.statusTexts.back(), QString::fromUtf8("\u062E\u0637\u0627 \u062F\u0631 \u0627\u062F\u063A\u0627\u0645 "
+                                                        "\u062A\u0635\u0627\u0648\u06CC\u0631"));
 }
 
 TEST_F(WebTileMergeTest, StopEndsWithoutQuestionAndLeavesNoTemporaryFile) {
@@ -431,6 +452,10 @@ TEST_F(WebTileMergeTest, NoConnectionEndsTheMergeWithoutQuestion) {
   EXPECT_TRUE(told.contains(QStringLiteral("http://osm.localhost:%1/11/1076/714.png").arg(server_.Port())))
       << told.toStdString();
   EXPECT_FALSE(sink_.running);
+  // Ended as a failure, not as completed: its first line on the status line.
+  EXPECT_TRUE(sink_.stopped);
+  ASSERT_FALSE(sink_.statusTexts.empty());
+  EXPECT_EQ(sink_.statusTexts.back(), terrain::DownloadFailureText());
 }
 
 
