@@ -1,5 +1,8 @@
 #include "editors/unitexport.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +15,7 @@
 #include "editors/labelsfile.h"
 #include "editors/unitkml.h"
 #include "editors/unittextfile.h"
+#include "network/networkfile.h"
 
 namespace editors {
 namespace {
@@ -19,6 +23,13 @@ namespace {
 const char kForeignFile[] = "0641062706CC0644002006480627062D062F0020062E0627064406CC002006270633062A";  // the unit file is empty
 const char kEntriesClose[] = "0020064806310648062F06CC0020064706270029";  // entries)
 const char kTooLarge[] = "0641062706CC064400200628063306CC06270631002006280632063106AF002006270633062A";  // the file is too large
+// " entries at a position beyond the globe (latitude beyond 90 or longitude
+// beyond 540 degrees) were left out", after their number.
+const char kBeyondTheGlobe[] =
+    "0020064806310648062F06CC0020062806270020064506480642063906CC062A06CC0020062806CC063106480646002006270632002006A9"
+    "0631064700200632064506CC0646002000280639063106360020062806CC0634002006270632002000390030002006CC0627002006370648"
+    "06440020062806CC063400200627063200200035003400300020062F0631062C06470029002006A9064606270631002006AF063006270634"
+    "062A064700200634062F";
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
@@ -37,6 +48,24 @@ QString FirstLine(const QByteArray& bytes) {
   QByteArray line = end < 0 ? text : text.left(end);
   if (line.endsWith('\r')) line.chop(1);
   return utf8 ? QString::fromUtf8(line) : core::CodePageToWide(line);
+}
+
+// Leaves out the entries whose position a project file does not hold
+// (network::kMaxUnitLatitude, kMaxUnitLongitude) and names the file with how
+// many they were: taken into the table, such a unit was saved with the
+// project and put at latitude or longitude 0 when the project was opened.
+void LeaveOutEntriesBeyondTheGlobe(UnitListRead& read, const QString& path) {
+  std::vector<LoadedUnit>& entries = read.List.Entries;
+  const auto beyond = [](const LoadedUnit& e) {
+    return !(std::fabs(e.Unit.Latitude) <= network::kMaxUnitLatitude &&
+             std::fabs(e.Unit.Longitude) <= network::kMaxUnitLongitude);
+  };
+  const auto left = std::remove_if(entries.begin(), entries.end(), beyond);
+  const auto leftOut = int32_t(std::distance(left, entries.end()));
+  if (leftOut == 0) return;
+  entries.erase(left, entries.end());
+  read.List.Count = std::max(0, read.List.Count - leftOut);
+  read.Message = QString::number(leftOut) + core::ResolveText(kBeyondTheGlobe) + QStringLiteral("\r\n") + path;
 }
 
 }  // namespace
@@ -125,6 +154,7 @@ UnitListRead ReadUnitListFile(const QString& path) {
       return read;
     }
     read.List = ScanUnitKml(bytes);
+    LeaveOutEntriesBeyondTheGlobe(read, path);
     return read;
   }
   // A list a spreadsheet saved as "Unicode text" (UTF-16) is read as the
@@ -142,6 +172,7 @@ UnitListRead ReadUnitListFile(const QString& path) {
   } else {
     read.List = ReadUnitText(*in);
   }
+  if (read.Read) LeaveOutEntriesBeyondTheGlobe(read, path);
   return read;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "network/networkmodel.h"
 
 namespace editors {
@@ -84,6 +86,54 @@ TEST(UnitImport, CopiesInListOrderIntoConsecutiveSlotsAndAppliesOnlyThose) {
   none.Loaded = Loaded({"x"});
   CopyLoadedUnits(none, 0, {false});  // nothing selected: nothing copied
   EXPECT_FALSE(ApplyUnitImport(none, untouched));
+}
+
+// The project is changed only where a copy changed a unit: a list read back
+// onto the units it came from (a re-import) leaves the network unmarked, so
+// closing it asks for no save; one field differing is a change.
+TEST(UnitImport, CopiesOfTheUnitsAsTheyAreChangeNothing) {
+  const network::NetworkModel before = FourUnits();
+  LoadedUnitList same;
+  for (int k : {1, 2}) {
+    LoadedUnit e;
+    e.Display = before.Units[size_t(k)].Name.trimmed();
+    e.Unit = before.Units[size_t(k)];
+    e.Icon = before.UnitIconByte[size_t(k)];
+    e.Text = before.UnitText[size_t(k)];
+    same.Entries.push_back(e);
+  }
+  same.Count = 2;
+  const struct {
+    const char* what;
+    std::function<void(LoadedUnit&)> change;
+    bool changed;
+  } cases[] = {
+      {"as they are", [](LoadedUnit&) {}, false},
+      {"elevation", [](LoadedUnit& e) { e.Unit.Elevation += 1; }, true},
+      {"flags", [](LoadedUnit& e) { e.Unit.Flags = 0; }, true},
+      {"style", [](LoadedUnit& e) { e.Unit.Style = 1; }, true},
+      {"colour", [](LoadedUnit& e) { e.Unit.BackColor = 0xFF; }, true},
+      {"name", [](LoadedUnit& e) { e.Unit.Name = UnitName20(QStringLiteral("other")); }, true},
+      {"icon", [](LoadedUnit& e) { e.Icon = 9; }, true},
+      {"description", [](LoadedUnit& e) { e.Text = QStringLiteral("new"); }, true},
+  };
+  for (const auto& c : cases) {
+    network::NetworkModel m = FourUnits();
+    UnitImport import = BeginUnitImport(m);
+    import.Loaded = same;
+    c.change(import.Loaded.Entries[1]);
+    CopyLoadedUnits(import, 0, {true, true});
+    EXPECT_EQ(ApplyUnitImport(import, m), c.changed) << c.what;
+    EXPECT_EQ(m.Units[2].Elevation, import.Units[2].Elevation) << c.what;
+    EXPECT_EQ(m.UnitText[2], import.Texts[2]) << c.what;
+  }
+  // Onto the other slot: both units change.
+  network::NetworkModel m = FourUnits();
+  UnitImport swapped = BeginUnitImport(m);
+  swapped.Loaded = same;
+  CopyLoadedUnits(swapped, 1, {true, false});
+  EXPECT_TRUE(ApplyUnitImport(swapped, m));
+  EXPECT_EQ(m.Units[2].Name, before.Units[1].Name);
 }
 
 TEST(UnitImport, RememberedPathsAndFilterOrder) {

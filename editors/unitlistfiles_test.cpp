@@ -647,6 +647,49 @@ TEST(UnitListReaders, ANumberBeyondASingleKeepsItsStartingValue) {
   }
 }
 
+// A position beyond the globe as a project file holds it (latitude beyond 90
+// degrees, longitude beyond 540 either way) is no unit's: such an entry is
+// left out and the file named with how many were. Taken in, the unit was
+// saved with the project and, at its next opening, put at latitude or
+// longitude 0 as a field repaired.
+TEST_F(UnitListFiles, EntriesBeyondTheGlobeAreLeftOutAndSaid) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"far.txt", "Unit\tEnabled\tLat\tLon\tElev\tIcon\tColor\tStyle\tBack\tText\r\n"
+                  "North\t1\t95\t9.5\t400\t1\tFFFFFF\t0\t0\t\r\n"
+                  "Pole\t1\t-90\t-540\t10\t1\tFFFFFF\t0\t0\t\r\n"
+                  "East\t1\t47\t540.5\t400\t1\tFFFFFF\t0\t0\t\r\n"
+                  "Hill\t1\t47.5\t9.5\t400\t1\tFFFFFF\t0\t0\t\r\n"},
+      {"far.dat", "Zavrel Labels\r\nFFFFFF,95,9.5,North,0,0\r\nFFFFFF,-90,-540,Pole,0,0\r\n"
+                  "FFFFFF,47,540.5,East,0,0\r\nFFFFFF,47.5,9.5,Hill,0,0\r\n"},
+      {"far.kml", "<kml><Placemark><name>North</name><coordinates>9.5,95,400</coordinates></Placemark>"
+                  "<Placemark><name>Pole</name><coordinates>-540,-90,10</coordinates></Placemark>"
+                  "<Placemark><name>East</name><coordinates>540.5,47,400</coordinates></Placemark>"
+                  "<Placemark><name>Hill</name><coordinates>9.5,47.5,400</coordinates></Placemark></kml>"},
+  };
+  for (const auto& c : cases) {
+    const QString path = Path(QString::fromLatin1(c.name));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes);
+    f.close();
+    const UnitListRead r = ReadUnitListFile(path);
+    EXPECT_TRUE(r.Read) << c.name;
+    QStringList names;
+    for (const LoadedUnit& e : r.List.Entries) names << e.Display;
+    EXPECT_EQ(names, QStringList({QStringLiteral("Pole"), QStringLiteral("Hill")})) << c.name;
+    EXPECT_EQ(r.List.Count, 2) << c.name;
+    EXPECT_TRUE(r.Message.contains(path)) << c.name << " " << r.Message.toStdString();
+    EXPECT_TRUE(r.Message.startsWith(QStringLiteral("2 "))) << c.name << " " << r.Message.toStdString();
+  }
+  // A list of positions on the globe says nothing.
+  NetworkModel m = Fixture();
+  ExportUnitList(m, std::vector<bool>(5, true), Path(QStringLiteral("near.txt")), {});
+  EXPECT_TRUE(ReadUnitListFile(Path(QStringLiteral("near.txt"))).Message.isEmpty());
+}
+
 TEST(UnitNumbers, FormsAndReading) {
   EXPECT_EQ(PointNumber(47.123456f), QStringLiteral("47.12346"));
   EXPECT_EQ(PointNumber(412.5f), QStringLiteral("412.5"));

@@ -667,7 +667,9 @@ void frmUnit::Command12_Click() {
 }
 
 void frmUnit::Command13_Click() {
-  ShowUnitImport(this);
+  // Units the import overwrote are what undo goes back to: the copy held
+  // from before would put back the unit the import replaced.
+  if (ShowUnitImport(this)) undo_.Unit = 0;
   Form_Load();
 }
 

@@ -202,6 +202,29 @@ TEST_F(UnitImportDialog, LoadOffersTheRememberedKindFirst) {
   EXPECT_EQ(w.List2->count(), 2);  // a cancelled load keeps the list
 }
 
+// Units exported and imported back onto their own slots change nothing:
+// OK leaves the network unmarked. Imported onto other slots, it is marked.
+TEST_F(UnitImportDialog, AListReadBackOntoItsOwnUnitsLeavesTheNetworkUnchanged) {
+  for (const QString name : {QStringLiteral("back.txt"), QStringLiteral("back.kml")}) {
+    const QString path = dir.filePath(name);
+    core::SetDialogRunner({[&](QWidget*, const core::FileDialogRequest&) { return path; }, {}, {}});
+    network::NetworkState().Units[2].Flags = 1;  // a KML entry comes back enabled
+    network::NetworkState().NetworkChanged = 0;
+    ASSERT_TRUE(ExportSelectedUnits(nullptr, {true, true, true}));
+    for (int start : {0, 1}) {
+      frmUnitEx w;
+      ASSERT_EQ(w.List2->count(), 3) << name.toStdString();
+      w.List1->setCurrentRow(start);
+      w.List2->item(0)->setSelected(true);
+      w.List2->item(1)->setSelected(true);
+      w.Command2->click();
+      w.mnuApply->trigger();
+      EXPECT_EQ(network::NetworkState().NetworkChanged, start == 0 ? 0 : -1) << name.toStdString() << " from " << start;
+      network::NetworkState().NetworkChanged = 0;
+    }
+  }
+}
+
 TEST_F(UnitImportDialog, ExportAsksForTheFileAndAddsOrReplaces) {
   const QString txt = dir.filePath(QStringLiteral("out.txt"));
   core::SetDialogRunner({[&](QWidget*, const core::FileDialogRequest&) { return txt; }, {}, {}});

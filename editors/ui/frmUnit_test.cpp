@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -28,6 +29,7 @@
 #include "core/settings.h"
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
+#include "editors/ui/frmUnitEx.h"
 #include "editors/ui/frmUnitTag.h"
 #include "editors/ui/unitports.h"
 #include "geodesy/geodesystate.h"
@@ -330,6 +332,40 @@ TEST_F(UnitDialog, TheUndoOfAMoveGoesOutAsTheMoveDid) {
     }
   }
   QLocale::setDefault(saved);
+}
+
+// A unit overwritten by an import is the unit undo goes back to: an edit
+// made after the import and undone gives the imported unit, not the one the
+// import replaced (whose copy undo held from before).
+TEST_F(UnitDialog, UndoAfterAnImportGoesBackToTheImportedUnit) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.Units[1].Latitude = 47, s.Units[1].Longitude = 9;
+  s.CurrentUnit = 1;
+  const QString list = dir.filePath(QStringLiteral("list.txt"));
+  QFile f(list);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("Unit name\tEnabled\tLat\tLon\tElev\tIcon\tFore\tStyle\tBack\tText\r\n"
+          "Echo\t1\t47.5\t9.5\t400\t1\tFFFFFF\t0\t0\t\r\n");
+  f.close();
+  core::SaveSettingValue(QStringLiteral("UnitFile"), list);
+  frmUnit w;
+  Choose(w, 0);
+  QTimer::singleShot(0, [] {
+    if (auto* d = qobject_cast<frmUnitEx*>(QApplication::activeModalWidget())) {
+      d->List1->setCurrentRow(0);
+      d->List2->item(0)->setSelected(true);
+      d->Command2->click();
+      d->mnuApply->trigger();
+    }
+  });
+  w.Command13->click();
+  ASSERT_EQ(s.Units[1].Name.trimmed(), QStringLiteral("Echo"));
+  w.Text1->setText(QStringLiteral("edited"));
+  ASSERT_TRUE(w.Command7->isEnabled());
+  w.Command7->click();
+  EXPECT_EQ(s.Units[1].Name.trimmed(), QStringLiteral("Echo"));
+  EXPECT_EQ(s.Units[1].Latitude, 47.5f);
+  EXPECT_EQ(s.Units[1].Elevation, 400);
 }
 
 // The elevation box is red only while the value it shows lies outside the
