@@ -92,6 +92,26 @@ TEST_F(Replay, ARecordCutShortOfItsCompassWordIsNoPosition) {
   EXPECT_EQ(ReadReplayRecord(Fields(whole + "\tName\t09:00:00"), 5, words).kind, ReplayRecord::Position);
 }
 
+// A logged datagram that ended in its latitude has the received line's '-'
+// padding after it: read as the receiver reads it, skipped where its compass
+// word is not whole, north where it is (the padding read as the word made
+// it south).
+TEST_F(Replay, ALoggedDatagramEndingInItsLatitudeIsReadAsReceived) {
+  const QString datagram = QStringLiteral("0003\t") + Lon("00930'36.9\"") + "\t" + Lat("4730'18.4\"");
+  const qsizetype quote = datagram.lastIndexOf(u'"');
+  const auto logged = [&](qsizetype length) {
+    return Fields(ReceivedLine(core::WideToCodePage(datagram.left(length)), QStringLiteral("10:00:00"), 0xC0A80114,
+                               QStringLiteral("11:22:33")) +
+                  u' ');
+  };
+  EXPECT_NE(ReadReplayRecord(logged(quote + 1), 5, words).kind, ReplayRecord::Position);
+  EXPECT_NE(ReadReplayRecord(logged(quote + 2), 5, words).kind, ReplayRecord::Position);
+  const ReplayRecord r = ReadReplayRecord(logged(datagram.size()), 5, words);
+  ASSERT_EQ(r.kind, ReplayRecord::Position);
+  EXPECT_NEAR(r.latitude, 47 + 30 / 60.0 + 18 / 3600.0, 1e-5);
+  EXPECT_NEAR(r.longitude, 9 + 30 / 60.0 + 36 / 3600.0, 1e-5);
+}
+
 // The whole replay over a small network, with messages recorded.
 struct ReplayJob : Replay {
   void SetUp() override {
