@@ -79,9 +79,14 @@ void WaitOnClock(double seconds, const core::JobSink& sink) {
 ReplayRecord ReadReplayRecord(const QStringList& f, int16_t unitCount, const CompassPair& words) {
   ReplayRecord r;
   auto field = [&](int i) { return i < f.size() ? f[i] : QString(); };
-  if (field(0).toLower() == QLatin1String("delay")) {
+  // "delay" and the seconds; blanks in place of the TAB too (an editor that
+  // turns a TAB into blanks writes it so), as no logged line begins so.
+  const QString first = field(0).trimmed();
+  const qsizetype blank = first.indexOf(u' ');
+  if ((blank < 0 ? first : first.left(blank)).toLower() == QLatin1String("delay")) {
     r.kind = ReplayRecord::Delay;
-    r.seconds = std::clamp(core::LeadingNumber(field(1)), 1.0, 10.0);
+    const QString seconds = blank < 0 ? field(1) : first.mid(blank + 1);
+    r.seconds = std::clamp(core::LeadingNumber(seconds), 1.0, 10.0);
     return r;
   }
   const double u = std::round(core::LeadingNumber(field(0)));

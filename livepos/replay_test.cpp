@@ -51,6 +51,22 @@ TEST_F(Replay, DelayLines) {
   }
 }
 
+// A delay typed with blanks for the TAB (an editor that turns a TAB into
+// blanks wrote it so) is a delay: such a line was passed over in silence and
+// the replay ran unpaced. No line a copy logs begins with the word.
+TEST_F(Replay, ADelayTypedWithBlanksForTheTabIsADelay) {
+  for (const auto& [line, seconds] : {std::pair{"delay 5", 5.0}, std::pair{"Delay    2.5", 2.5},
+                                      std::pair{"delay \t3", 3.0}, std::pair{" delay\t4", 4.0},
+                                      std::pair{"delay 25", 10.0}, std::pair{"delay ", 1.0}}) {
+    const ReplayRecord r = ReadReplayRecord(Fields(QString::fromLatin1(line)), 5, words);
+    EXPECT_EQ(r.kind, ReplayRecord::Delay) << line;
+    EXPECT_DOUBLE_EQ(r.seconds, seconds) << line;
+  }
+  // Another word beginning so is none.
+  for (const char* line : {"delayed 5", "delay5", "delayed\t5"})
+    EXPECT_EQ(ReadReplayRecord(Fields(QString::fromLatin1(line)), 5, words).kind, ReplayRecord::Skip) << line;
+}
+
 TEST_F(Replay, PositionsAreReadToWholeSecondsAndBadOnesEndTheReplay) {
   ReplayRecord r = ReadReplayRecord({"0003", Lon("00930'36.9\""), Lat("4730'18.4\"")}, 5, words);
   ASSERT_EQ(r.kind, ReplayRecord::Position);
