@@ -136,21 +136,31 @@ TEST_F(CadrgTest, MergeLaterFramesWinAndAStopPastesNothing) {
   MergeCadrg(0, target, Path("charts"), 1, 1, sink);
   EXPECT_EQ(target.asked, QStringList{QStringLiteral("CADRG")});
   EXPECT_EQ(target.box.At(20, 20), kColours[2]);
-  // A one-letter folder names none, and a folder without frames has none to
-  // paste: the unchanged picture, no keep question, one line naming the folder.
-  // One that is not there is said before the picture becomes the job's,
-  // which takes the network drawn on it off.
+  EXPECT_EQ(target.becameTarget, 1);
+  // A one-letter folder names none, a folder without frames has none to
+  // paste, nor has one whose frames lie elsewhere: the unchanged picture, no
+  // keep question, one line naming the folder. The picture never becomes the
+  // job's, which takes the network drawn on it off.
   QDir().mkpath(Path("empty"));
-  for (const QString& folder : {QStringLiteral("C"), Path("empty"), Path("none")}) {
+  const struct {
+    QString folder;
+    float west, north;
+  } folders[] = {
+      {QStringLiteral("C"), -73.8f, 45.8f},
+      {Path("empty"), -73.8f, 45.8f},
+      {Path("none"), -73.8f, 45.8f},
+      {Path("charts"), 9.2f, 47.8f},  // a picture over the Alps
+  };
+  for (const auto& [folder, west, north] : folders) {
     testing::MergeSink told;
-    FakeMergeTarget none(40, 40, -73.8f, 45.8f, -73.2f, 45.2f, 0);
+    FakeMergeTarget none(40, 40, west, north, west + 0.6f, north - 0.6f, 0);
     MergeCadrg(0, none, folder, 1, 1, told);
     EXPECT_EQ(none.box.At(20, 20), 0u);
     EXPECT_TRUE(none.asked.isEmpty());
     ASSERT_EQ(told.messages.size(), 1u) << folder.toStdString();
     EXPECT_TRUE(told.messages[0].endsWith(folder));
     EXPECT_FALSE(told.running);
-    if (folder != Path("empty")) EXPECT_EQ(none.becameTarget, 0) << folder.toStdString();
+    EXPECT_EQ(none.becameTarget, 0) << folder.toStdString();
   }
   // Stopped while the first frame is decoded (the first pump after the
   // candidates were counted): nothing of it is pasted, nothing asked.
@@ -163,6 +173,7 @@ TEST_F(CadrgTest, MergeLaterFramesWinAndAStopPastesNothing) {
   MergeCadrg(0, stopped, Path("charts"), 1, 1, stopper);
   EXPECT_EQ(stopped.writes, 0);
   EXPECT_TRUE(stopped.asked.isEmpty());
+  EXPECT_EQ(stopped.becameTarget, 0);
 }
 
 // The bar counts frames: it moves forward only, frame by frame, and is full
