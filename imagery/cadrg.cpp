@@ -198,8 +198,11 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
     sink.Message(QString::fromUtf16(kNoFrameText) + QStringLiteral("\r\n") + chartFolder.trimmed(), core::vbExclamation);
     return;
   }
+  // The picture becomes the job's at the first frame over it: a folder
+  // with none is known only once every frame's corners were read, which
+  // takes the job (and its Stop) over a large tree.
   PasteFrame paste(target, sink);
-  paste.Begin();
+  paste.BeginJob();
   sink.Pump();
   const float lat[4] = {f.lat1, f.lat2, f.lat3, f.lat4};
   const float lon[4] = {f.lon1, f.lon2, f.lon3, f.lon4};
@@ -285,6 +288,7 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
                                (frame.height() - 1));
         }
         sink.Status(prefix + core::GetFileNamePart(paths[i]));
+        paste.BecomeTarget();
         paste.Paste(frame, WarpCorners{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]}, warp);
         ++pasted;
         if (paste.Running()) paste.WriteBack();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -136,29 +137,37 @@ TEST_F(CadrgTest, MergeLaterFramesWinAndAStopPastesNothing) {
   MergeCadrg(0, target, Path("charts"), 1, 1, sink);
   EXPECT_EQ(target.asked, QStringList{QStringLiteral("CADRG")});
   EXPECT_EQ(target.box.At(20, 20), kColours[2]);
-  // A one-letter folder names none, and a folder without frames has none to
-  // paste: the unchanged picture, no keep question, one line naming the folder.
-  // One that is not there is said before the picture becomes the job's,
-  // which takes the network drawn on it off.
+  EXPECT_EQ(target.becameTarget, 1);
+  // A one-letter folder names none, a folder without frames has none to
+  // paste, nor has one whose frames lie elsewhere: the unchanged picture, no
+  // keep question, one line naming the folder. The picture never becomes the
+  // job's, which takes the network drawn on it off.
   QDir().mkpath(Path("empty"));
-  for (const QString& folder : {QStringLiteral("C"), Path("empty"), Path("none")}) {
+  const struct {
+    QString folder;
+    float west, north;
+  } folders[] = {
+      {QStringLiteral("C"), -73.8f, 45.8f},
+      {Path("empty"), -73.8f, 45.8f},
+      {Path("none"), -73.8f, 45.8f},
+      {Path("charts"), 9.2f, 47.8f},  // a picture over the Alps
+  };
+  for (const auto& [folder, west, north] : folders) {
     testing::MergeSink told;
-    FakeMergeTarget none(40, 40, -73.8f, 45.8f, -73.2f, 45.2f, 0);
+    FakeMergeTarget none(40, 40, west, north, west + 0.6f, north - 0.6f, 0);
     MergeCadrg(0, none, folder, 1, 1, told);
     EXPECT_EQ(none.box.At(20, 20), 0u);
     EXPECT_TRUE(none.asked.isEmpty());
     ASSERT_EQ(told.messages.size(), 1u) << folder.toStdString();
     EXPECT_TRUE(told.messages[0].endsWith(folder));
     EXPECT_FALSE(told.running);
-    if (folder != Path("empty")) {
-      // Said before the picture becomes the job's, which takes the network
-      // drawn on it off.
-      EXPECT_EQ(none.becameTarget, 0) << folder.toStdString();
-    } else {
-      // Ended as a failure, not as completed: the line's first half (no
-      // frames found) on the status line.
-      EXPECT_TRUE(told.stopped);
-      ASSERT_FALSE(told.statusTexts.empty());
+    EXPECT_EQ(none.becameTarget, 0) << folder.toStdString();
+    if (QFileInfo(folder).isDir()) {
+      // A folder that is there was searched in a job, which ends as a
+      // failure, not as completed: the line's first half (no frames found)
+      // on the status line.
+      EXPECT_TRUE(told.stopped) << folder.toStdString();
+      ASSERT_FALSE(told.statusTexts.empty()) << folder.toStdString();
       EXPECT_EQ(told.statusTexts.back(), told.messages[0].section(QStringLiteral("\r\n"), 0, 0));
     }
   }
@@ -173,6 +182,7 @@ TEST_F(CadrgTest, MergeLaterFramesWinAndAStopPastesNothing) {
   MergeCadrg(0, stopped, Path("charts"), 1, 1, stopper);
   EXPECT_EQ(stopped.writes, 0);
   EXPECT_TRUE(stopped.asked.isEmpty());
+  EXPECT_EQ(stopped.becameTarget, 0);
 }
 
 // The bar counts frames: it moves forward only, frame by frame, and is full

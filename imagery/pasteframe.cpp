@@ -29,7 +29,17 @@ PasteFrame::PasteFrame(MergeTarget& target, core::JobSink& sink)
 PasteFrame::~PasteFrame() { End(); }
 
 void PasteFrame::Begin() {
+  BecomeTarget();
+  BeginJob();
+}
+
+void PasteFrame::BecomeTarget() {
+  if (becameTarget_) return;
+  becameTarget_ = true;
   target_.BecomeJobTarget();
+}
+
+void PasteFrame::BeginJob() {
   sink_.Begin(10);
   // The progress maximum of a merge is the picture's height.
   maximum_ = float(target_.Frame().height);

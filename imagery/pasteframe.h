@@ -33,6 +33,12 @@ class PasteFrame {
   // The target becomes the job's picture and job kind 10 begins, its
   // maximum the target's height.
   void Begin();
+  // Job kind 10 alone, for a source that learns only in its job whether it
+  // has a piece over the target: becoming the job's picture takes the
+  // network drawn on it off, so it waits for BecomeTarget before the first
+  // paste (once; Begin does both).
+  void BeginJob();
+  void BecomeTarget();
   // Copies the target's committed image into Pixels(); false when it
   // cannot (nothing may be pasted then, and the merge has failed).
   bool TakeTargetPixels();
@@ -87,6 +93,7 @@ class PasteFrame {
   bool failed_ = false;
   QString failText_;  // the status line's text of a failure; empty: the merge failed
   int uncaught_;  // exceptions in flight when the frame was made
+  bool becameTarget_ = false;
 };
 
 // The whole paste frame for sources whose pieces come one after another:

@@ -81,9 +81,20 @@ double ReadCoordinateText(const QString& text, const QString& positiveWord) {
     minutes = core::LeadingNumber(QStringView(text).mid(from, minuteMark - from));
     if (quote > minuteMark) seconds = core::LeadingNumber(QStringView(text).mid(minuteMark + 1, quote - minuteMark - 1));
   }
-  const QString word = quote >= 0 ? text.mid(quote + 1) : QString();
   const double value = degrees + minutes / 60 + seconds / 3600;
-  return word != positiveWord ? -value : value;
+  return CompassWordOf(text) != positiveWord ? -value : value;
+}
+
+QString CompassWordOf(const QString& text) {
+  const qsizetype quote = text.indexOf(u'"');
+  if (quote < 0) return QString();
+  qsizetype end = text.size();
+  while (end > quote + 1 && text[end - 1] == u'-') --end;
+  return text.mid(quote + 1, end - quote - 1);
+}
+
+bool CompassWordCutShort(const QString& word, const QString& positiveWord) {
+  return word.isEmpty() || (word.size() < positiveWord.size() && positiveWord.startsWith(word));
 }
 
 DatagramReading ReadReceivedLine(const QString& line, const CompassPair& words) {
@@ -99,9 +110,14 @@ DatagramReading ReadReceivedLine(const QString& line, const CompassPair& words) 
   r.longitude = float(lon);
   r.latitude = float(lat);
   // A coordinate has its minute and second marks; without them the line is
-  // no position (a garbage datagram would otherwise rename a unit).
+  // no position (a garbage datagram would otherwise rename a unit). Nor is
+  // one whose compass word is missing or only begun (garbled, or a datagram
+  // that ended there): read as west or south it moved the unit across the
+  // globe.
   r.positionValid = HasCoordinateLayout(lonText) && HasCoordinateLayout(latText) && std::isfinite(lon) &&
-                    std::isfinite(lat) && std::fabs(lon) <= 180 && std::fabs(lat) <= 90;
+                    std::isfinite(lat) && std::fabs(lon) <= 180 && std::fabs(lat) <= 90 &&
+                    !CompassWordCutShort(CompassWordOf(lonText), words.East) &&
+                    !CompassWordCutShort(CompassWordOf(latText), words.North);
   const qsizetype t1 = line.indexOf(u'\t');
   const qsizetype t2 = t1 < 0 ? -1 : line.indexOf(u'\t', t1 + 1);
   const qsizetype t3 = t2 < 0 ? -1 : line.indexOf(u'\t', t2 + 1);

@@ -46,7 +46,7 @@ struct CompassPair {
 struct DatagramReading {
   bool unitValid = false;      // the first four characters give a 16-bit number
   int16_t unit = 0;
-  bool positionValid = false;  // within +-180 / +-90
+  bool positionValid = false;  // within +-180 / +-90, both compass words whole
   float longitude = 0, latitude = 0;
   QString name;                // the 20 characters after the third TAB
 };
@@ -54,8 +54,17 @@ DatagramReading ReadReceivedLine(const QString& line, const CompassPair& words);
 
 // One coordinate text read by its layout: degrees = the first three
 // characters, minutes = the two before the first "'", seconds = those
-// between it and '"'; negative when the word after '"' is not positiveWord.
+// between it and '"'; negative when its compass word is not positiveWord.
 double ReadCoordinateText(const QString& text, const QString& positiveWord);
+
+// The compass word of a coordinate text: what follows its '"' (nothing
+// without one), less the '-' that pad a received line whose datagram ended
+// there.
+QString CompassWordOf(const QString& text);
+// Whether a compass word leaves the hemisphere unknown: empty, or the start
+// of the positive word only (a datagram or a log line that ended inside it).
+// Read literally it is the other hemisphere.
+bool CompassWordCutShort(const QString& word, const QString& positiveWord);
 
 // What a received line did to the model.
 struct DatagramOutcome {

@@ -147,6 +147,44 @@ TEST_F(Datagrams, AForeignCompassWordReadsWestAndSouth) {
   EXPECT_DOUBLE_EQ(ReadCoordinateText(lon, QStringLiteral("E")), 9.5);
 }
 
+// A datagram whose compass word is missing or only begun (garbled, or cut
+// short, so the received line's '-' padding follows) has no hemisphere: read
+// as west or south it moved the unit across the globe. It is no position; a
+// datagram that ends with its whole north word is one.
+TEST_F(Datagrams, ADatagramWithoutAWholeCompassWordMovesNoUnit) {
+  const QString whole = core::CodePageToWide(Sent(3, 9.5f, 47.5f, QStringLiteral("Car")));
+  const qsizetype lonQuote = whole.indexOf(u'"'), latQuote = whole.indexOf(u'"', lonQuote + 1);
+  QString noEast = whole, noNorth = whole;
+  noEast.remove(lonQuote + 1, words.East.size());
+  noNorth.remove(latQuote + 1, words.North.size());
+  const struct {
+    const char* what;
+    QString datagram;
+  } cases[] = {
+      {"no east word", noEast},
+      {"no north word", noNorth},
+      {"ending after the latitude's double quote", whole.left(latQuote + 1)},
+      {"ending inside the north word", whole.left(latQuote + 1 + words.North.size() - 1)},
+      {"the start of the east word only", whole.left(lonQuote + 2) + whole.mid(lonQuote + 1 + words.East.size())},
+  };
+  for (const auto& c : cases) {
+    model.Units[3] = network::UnitRecord{};
+    model.Units[3].Name = QStringLiteral("Kept");
+    const QString line = Received(core::WideToCodePage(c.datagram));
+    const DatagramReading r = ReadReceivedLine(line, words);
+    EXPECT_FALSE(r.positionValid) << c.what << ": " << r.longitude << ", " << r.latitude;
+    EXPECT_FALSE(Apply(line, 1).applied) << c.what;
+    EXPECT_EQ(model.Units[3].Longitude, 0) << c.what;
+    EXPECT_EQ(model.Units[3].Latitude, 0) << c.what;
+    EXPECT_EQ(model.Units[3].Name, QStringLiteral("Kept")) << c.what;
+  }
+  // Ending with the whole north word (the padding after it): north, moved.
+  const QString line = Received(core::WideToCodePage(whole.left(latQuote + 1 + words.North.size())));
+  EXPECT_TRUE(Apply(line, 1).moved);
+  EXPECT_NEAR(model.Units[3].Latitude, 47.5, 1e-5);  // not -47.5
+  EXPECT_NEAR(model.Units[3].Longitude, 9.5, 1e-5);
+}
+
 TEST(ChannelLogName, NamePartKeepsLettersDigitsAndUnderscore) {
   EXPECT_EQ(ChannelLogName(QStringLiteral("Car-1"), 12, 2, 2017), QStringLiteral("Log_Car_1_12_02_2017.txt"));
   EXPECT_EQ(ChannelLogName(QStringLiteral(" ../a b "), 1, 31, 2020), QStringLiteral("Log____a_b_01_31_2020.txt"));

@@ -41,21 +41,22 @@ bool Number(const QString& text, double& value) {
 }
 
 // Degrees (the first degreeDigits characters), minutes (two before "'"),
-// seconds (two after it), negative when the word after '"' in upper case is
-// not the positive word; false when a part is no number. cutShort: the text
-// ends before its compass word is whole (no '"', nothing after it, or the
-// start of the positive word only), as the last line of a log copied while it
-// was written does; its hemisphere is unknown.
+// seconds (two after it), negative when the word after '"' (less the line's
+// '-' padding) in upper case is not the positive word; false when a part is
+// no number. cutShort: the text ends before its compass word is whole (no
+// '"', nothing after it, or the start of the positive word only), as the last
+// line of a log copied while it was written does; its hemisphere is unknown.
 bool Coordinate(const QString& text, int degreeDigits, const QString& positiveWord, double& value, bool& cutShort) {
   const qsizetype mark = text.indexOf(QLatin1Char('\''));
   double d = 0, m = 0, s = 0;
   if (!Number(text.left(degreeDigits), d)) return false;
   if (!Number(mark < 2 ? QString() : text.mid(mark - 2, 2), m)) return false;
   if (!Number(mark < 0 ? QString() : text.mid(mark + 1, 2), s)) return false;
-  const qsizetype quote = text.indexOf(QLatin1Char('"'));
-  const QString word = quote < 0 ? QString() : text.mid(quote + 1).toUpper();
+  // The word as the receiver read it (a logged datagram that ended inside
+  // its latitude has the line's padding after it).
+  const QString word = CompassWordOf(text).toUpper();
   const QString positive = positiveWord.toUpper();
-  cutShort = word.isEmpty() || (word.size() < positive.size() && positive.startsWith(word));
+  cutShort = CompassWordCutShort(word, positive);
   value = d + (m + s / 60) / 60;
   if (word != positive) value = -value;
   return true;
@@ -78,9 +79,14 @@ void WaitOnClock(double seconds, const core::JobSink& sink) {
 ReplayRecord ReadReplayRecord(const QStringList& f, int16_t unitCount, const CompassPair& words) {
   ReplayRecord r;
   auto field = [&](int i) { return i < f.size() ? f[i] : QString(); };
-  if (field(0).toLower() == QLatin1String("delay")) {
+  // "delay" and the seconds; blanks in place of the TAB too (an editor that
+  // turns a TAB into blanks writes it so), as no logged line begins so.
+  const QString first = field(0).trimmed();
+  const qsizetype blank = first.indexOf(u' ');
+  if ((blank < 0 ? first : first.left(blank)).toLower() == QLatin1String("delay")) {
     r.kind = ReplayRecord::Delay;
-    r.seconds = std::clamp(core::LeadingNumber(field(1)), 1.0, 10.0);
+    const QString seconds = blank < 0 ? field(1) : first.mid(blank + 1);
+    r.seconds = std::clamp(core::LeadingNumber(seconds), 1.0, 10.0);
     return r;
   }
   const double u = std::round(core::LeadingNumber(field(0)));

@@ -51,6 +51,22 @@ TEST_F(Replay, DelayLines) {
   }
 }
 
+// A delay typed with blanks for the TAB (an editor that turns a TAB into
+// blanks wrote it so) is a delay: such a line was passed over in silence and
+// the replay ran unpaced. No line a copy logs begins with the word.
+TEST_F(Replay, ADelayTypedWithBlanksForTheTabIsADelay) {
+  for (const auto& [line, seconds] : {std::pair{"delay 5", 5.0}, std::pair{"Delay    2.5", 2.5},
+                                      std::pair{"delay \t3", 3.0}, std::pair{" delay\t4", 4.0},
+                                      std::pair{"delay 25", 10.0}, std::pair{"delay ", 1.0}}) {
+    const ReplayRecord r = ReadReplayRecord(Fields(QString::fromLatin1(line)), 5, words);
+    EXPECT_EQ(r.kind, ReplayRecord::Delay) << line;
+    EXPECT_DOUBLE_EQ(r.seconds, seconds) << line;
+  }
+  // Another word beginning so is none.
+  for (const char* line : {"delayed 5", "delay5", "delayed\t5"})
+    EXPECT_EQ(ReadReplayRecord(Fields(QString::fromLatin1(line)), 5, words).kind, ReplayRecord::Skip) << line;
+}
+
 TEST_F(Replay, PositionsAreReadToWholeSecondsAndBadOnesEndTheReplay) {
   ReplayRecord r = ReadReplayRecord({"0003", Lon("00930'36.9\""), Lat("4730'18.4\"")}, 5, words);
   ASSERT_EQ(r.kind, ReplayRecord::Position);
@@ -90,6 +106,26 @@ TEST_F(Replay, ARecordCutShortOfItsCompassWordIsNoPosition) {
   }
   // The whole word, also with the line's later fields, is the position.
   EXPECT_EQ(ReadReplayRecord(Fields(whole + "\tName\t09:00:00"), 5, words).kind, ReplayRecord::Position);
+}
+
+// A logged datagram that ended in its latitude has the received line's '-'
+// padding after it: read as the receiver reads it, skipped where its compass
+// word is not whole, north where it is (the padding read as the word made
+// it south).
+TEST_F(Replay, ALoggedDatagramEndingInItsLatitudeIsReadAsReceived) {
+  const QString datagram = QStringLiteral("0003\t") + Lon("00930'36.9\"") + "\t" + Lat("4730'18.4\"");
+  const qsizetype quote = datagram.lastIndexOf(u'"');
+  const auto logged = [&](qsizetype length) {
+    return Fields(ReceivedLine(core::WideToCodePage(datagram.left(length)), QStringLiteral("10:00:00"), 0xC0A80114,
+                               QStringLiteral("11:22:33")) +
+                  u' ');
+  };
+  EXPECT_NE(ReadReplayRecord(logged(quote + 1), 5, words).kind, ReplayRecord::Position);
+  EXPECT_NE(ReadReplayRecord(logged(quote + 2), 5, words).kind, ReplayRecord::Position);
+  const ReplayRecord r = ReadReplayRecord(logged(datagram.size()), 5, words);
+  ASSERT_EQ(r.kind, ReplayRecord::Position);
+  EXPECT_NEAR(r.latitude, 47 + 30 / 60.0 + 18 / 3600.0, 1e-5);
+  EXPECT_NEAR(r.longitude, 9 + 30 / 60.0 + 36 / 3600.0, 1e-5);
 }
 
 // The whole replay over a small network, with messages recorded.
