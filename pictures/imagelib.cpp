@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 
 #include <FreeImage.h>
 
@@ -249,6 +251,15 @@ bool BmpRowsCutShort(QFile& file) {
   return file.size() < int64_t(offset) + stride * (height - 1) + lastRow;
 }
 
+// True for a BMP whose information header is one of the newer, larger ones
+// (108 bytes for version 4, 124 for version 5, as image editors write by
+// default): the image library refuses those as not recognised.
+bool BmpHeaderNewerThanLibrary(QFile& file) {
+  file.seek(0);
+  const QByteArray h = file.read(18);
+  return h.size() == 18 && h.startsWith("BM") && LittleEndianAt(h, 14, 4) > 40;
+}
+
 // True when a PNM file (P1 to P6) declares a size beyond the bound or holds
 // fewer bytes than its pixels take. The library reads these formats a
 // sample at a time with no size check first and no word at the file's end:
@@ -323,6 +334,26 @@ class ImageFile {
       return Dib();
     return UnlessEndedEarly([&] { return Load(format, 0); });
   }
+  // A BMP with a newer header than the library reads, read by Qt's reader
+  // into a 24-bit bitmap; null when that reader cannot read it, when it is
+  // cut short, or when it is larger than the bound (its size then in
+  // *oversize).
+  Dib LoadNewerBmp(ImageSize* oversize) {
+    if (!BmpHeaderNewerThanLibrary(file_) || BmpRowsCutShort(file_)) return Dib();
+    file_.seek(0);
+    QImageReader reader(&file_, "bmp");
+    const QSize size = reader.size();
+    if (!size.isValid()) return Dib();
+    if (!ImageSizeWithinBound(size.width(), size.height())) {
+      if (oversize && size.width() > 0 && size.height() > 0) *oversize = ImageSize{size.width(), size.height()};
+      return Dib();
+    }
+    reader.setAllocationLimit(int(kMaxImagePixels * 4 / (1 << 20)));  // megabytes, 32-bit pixels
+    const QImage image = reader.read();
+    Dib dib;
+    if (image.isNull() || image.size() != size || !ImageToBitmap(image, dib)) return Dib();
+    return dib;
+  }
 
  private:
   QFile file_;
@@ -377,12 +408,17 @@ Dib LoadImageBitmap(const QString& path, ImageSize* oversize, QString* unopened)
   };
   // The size the header declares is checked before any pixel is read: a few
   // bytes could otherwise make the library allocate gigabytes.
+  bool headerRead = true;
   if (FreeImage_FIFSupportsNoPixels(type)) {
     const Dib header = file.Load(type, FIF_LOAD_NOPIXELS);
-    if (!header || !withinBound(header.get())) return Dib();
+    if (header && !withinBound(header.get())) return Dib();
+    headerRead = bool(header);
   }
-  Dib dib = file.LoadWhole(type);
+  Dib dib = headerRead ? file.LoadWhole(type) : Dib();
   if (dib && !withinBound(dib.get())) return Dib();
+  // A BMP with a header newer than the library reads (refused as not
+  // recognised, though every image editor writes it) is read by Qt's reader.
+  if (!dib && type == FIF_BMP) dib = file.LoadNewerBmp(oversize);
   return dib;
 }
 

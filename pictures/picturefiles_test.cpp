@@ -1003,6 +1003,84 @@ TEST_F(PictureFilesTest, APictureFileCutShortIsRefusedAndNamed) {
   EXPECT_TRUE(messages[0].contains(Path("whole.jpg"))) << messages[0].toStdString();
 }
 
+// A BMP file of 3 x 2 pixels with an information header of `headerSize`
+// bytes (40 the classic one, 108 and 124 the newer ones image editors write
+// by default): top row red, green, blue; bottom row white, black and
+// (10, 20, 30). 24-bit rows, 32-bit rows with colour masks (alpha 255), or
+// 8-bit rows indexing a palette of those six colours.
+QByteArray SampleBmp(uint32_t headerSize, int bits) {
+  const uint32_t colours[2][3] = {{0xFF0000u, 0x00FF00u, 0x0000FFu}, {0xFFFFFFu, 0x000000u, 0x0A141Eu}};
+  const auto le = [](QByteArray& b, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.append(char(v >> (8 * i)));
+  };
+  const uint32_t paletteEntries = bits == 8 ? 6 : 0;
+  const bool masks = bits == 32;
+  const uint32_t rowBytes = (3 * uint32_t(bits) / 8 + 3) / 4 * 4;
+  QByteArray info;
+  le(info, headerSize, 4), le(info, 3, 4), le(info, 2, 4), le(info, 1, 2), le(info, uint32_t(bits), 2);
+  le(info, masks ? 3 : 0, 4), le(info, rowBytes * 2, 4), le(info, 2835, 4), le(info, 2835, 4);
+  le(info, paletteEntries, 4), le(info, 0, 4);
+  if (headerSize > 40) {
+    le(info, masks ? 0x00FF0000u : 0, 4), le(info, masks ? 0x0000FF00u : 0, 4), le(info, masks ? 0x000000FFu : 0, 4);
+    le(info, masks ? 0xFF000000u : 0, 4);
+    le(info, 0x73524742u, 4);  // sRGB
+    while (uint32_t(info.size()) < headerSize) info.append('\0');
+  } else if (masks) {
+    le(info, 0x00FF0000u, 4), le(info, 0x0000FF00u, 4), le(info, 0x000000FFu, 4);  // masks after the header
+  }
+  QByteArray palette;
+  for (uint32_t i = 0; i < paletteEntries; ++i) le(palette, colours[i / 3][i % 3], 4);
+  QByteArray rows;
+  for (int y = 1; y >= 0; --y) {  // bottom row first
+    const qsizetype start = rows.size();
+    for (int x = 0; x < 3; ++x) {
+      if (bits == 8) rows.append(char(y * 3 + x));
+      else le(rows, colours[y][x] | (bits == 32 ? 0xFF000000u : 0), bits / 8);
+    }
+    while (uint32_t(rows.size() - start) < rowBytes) rows.append('\0');
+  }
+  const uint32_t offset = 14 + uint32_t(info.size() + palette.size());
+  QByteArray file("BM");
+  le(file, offset + uint32_t(rows.size()), 4), le(file, 0, 4), le(file, offset, 4);
+  return file + info + palette + rows;
+}
+
+// A BMP with the newer, larger information header (what image editors write
+// by default) is read with its own colours, opened as a picture and merged as
+// pixels, as one with the classic header is; the image library alone refused
+// it as a picture not recognised. Cut short, it is still refused.
+TEST_F(PictureFilesTest, ABmpWithANewerHeaderIsReadWithItsColours) {
+  const struct {
+    uint32_t headerSize;
+    int bits;
+  } cases[] = {{40, 24}, {108, 24}, {124, 24}, {124, 32}, {108, 8}, {124, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "header " << c.headerSize << ", " << c.bits << " bits");
+    const QByteArray bmp = SampleBmp(c.headerSize, c.bits);
+    testsupport::WriteWholeFile(Path("sample.bmp"), bmp);
+    PixelArray pixels;
+    ASSERT_TRUE(LoadImageFileToPixels(Path("sample.bmp"), pixels));
+    ASSERT_EQ(pixels.width(), 3);
+    ASSERT_EQ(pixels.height(), 2);
+    EXPECT_EQ(pixels.Row(1)[0], 0xFF0000u);
+    EXPECT_EQ(pixels.Row(1)[1], 0x00FF00u);
+    EXPECT_EQ(pixels.Row(1)[2], 0x0000FFu);
+    EXPECT_EQ(pixels.Row(2)[0], 0xFFFFFFu);
+    EXPECT_EQ(pixels.Row(2)[1], 0x000000u);
+    EXPECT_EQ(pixels.Row(2)[2], 0x0A141Eu);
+
+    messages.clear();
+    Picture* p = OpenPictureInto(set, Path("sample.bmp"), 0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->dib);
+    EXPECT_TRUE(messages.empty()) << messages.value(0).toStdString();
+    set.Close(p);
+
+    testsupport::WriteWholeFile(Path("sample.bmp"), bmp.left(bmp.size() - 6));
+    EXPECT_FALSE(LoadImageBitmap(Path("sample.bmp")));
+  }
+}
+
 // A PNG of 16-bit grey samples (as GIS programs export a shaded relief) is
 // read by the image library as a bitmap of its own type, which the picture
 // could not show: the window opened empty, without a word. It is shown in

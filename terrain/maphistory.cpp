@@ -1,6 +1,7 @@
 #include "terrain/maphistory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "core/paths.h"
@@ -60,6 +61,11 @@ const MapHistoryEntry* UpdateMapHistory(int16_t mode) {
   if (mode == 0) {
     if (h.current == 0) {
       h.current = 1;
+    } else if (n >= INT16_MAX) {
+      // The position is 16-bit: at its bound the oldest map gives way, and
+      // the newest is still the last.
+      h.entries.erase(h.entries.begin());
+      h.current = n;
     } else {
       h.current = int16_t(n + 1);  // always at the end, wherever the user had stepped to
     }

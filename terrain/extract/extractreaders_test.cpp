@@ -305,6 +305,27 @@ TEST_F(ReaderTest, MapHistoryAppendsStepsAndShowsItsButtons) {
   RemoveMapHistoryListener(listener);
 }
 
+// The position in the history is 16-bit: a run of more maps than that (a
+// batch loading maps over and over) keeps the newest ones, the oldest
+// giving way, where the append past the bound asked for a list of 2^64
+// entries and ended the program.
+TEST_F(ReaderTest, MapHistoryAtItsBoundKeepsTheNewestMaps) {
+  ResetMapHistory();
+  TerrainState().ElevationGrid.Resize(10, 10);
+  for (int i = 1; i <= INT16_MAX + 2; ++i) {
+    TerrainState().MapRecord.SizeKm = float(i);
+    UpdateMapHistory(0);
+  }
+  ASSERT_EQ(MapHistory().entries.size(), size_t(INT16_MAX));
+  EXPECT_EQ(MapHistory().current, INT16_MAX);
+  EXPECT_EQ(MapHistory().entries.front().SizeKm, 3.0f);
+  EXPECT_EQ(MapHistory().entries.back().SizeKm, float(INT16_MAX + 2));
+  const MapHistoryEntry* entry = UpdateMapHistory(1);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->SizeKm, float(INT16_MAX + 1));
+  ResetMapHistory();
+}
+
 TEST_F(ReaderTest, CityListTextsAndNumbers) {
   QString name;
   double lat = 0, lon = 0;
