@@ -205,7 +205,7 @@ TEST_F(UnitImportDialog, LoadOffersTheRememberedKindFirst) {
 // Units exported and imported back onto their own slots change nothing:
 // OK leaves the network unmarked. Imported onto other slots, it is marked.
 TEST_F(UnitImportDialog, AListReadBackOntoItsOwnUnitsLeavesTheNetworkUnchanged) {
-  for (const QString name : {QStringLiteral("back.txt"), QStringLiteral("back.kml")}) {
+  for (const QString& name : {QStringLiteral("back.txt"), QStringLiteral("back.kml")}) {
     const QString path = dir.filePath(name);
     core::SetDialogRunner({[&](QWidget*, const core::FileDialogRequest&) { return path; }, {}, {}});
     network::NetworkState().Units[2].Flags = 1;  // a KML entry comes back enabled
