@@ -25,6 +25,7 @@ LabelStyle LabelStyleFromSettings() {
   style.fontName = s.DrawFontName;
   style.fontSize = s.DrawFontSize > 0 ? s.DrawFontSize : 8;
   style.bold = s.DrawFontbold != 0;
+  style.italic = s.DrawFontItalic != 0;
   style.transparent = s.DrawTransparent != 0;
   return style;
 }
@@ -33,6 +34,7 @@ void DrawLabelRecords(pictures::OverlayWindow& window, const std::vector<editors
                       const LabelStyle& style, core::JobSink* sink) {
   pictures::Surface& paint = window.Paint();
   paint.SetPaintFont(style.fontName, style.fontSize, style.bold);
+  paint.SetPaintItalic(style.italic);
   const geodesy::PictureFrame frame = FrameOf(window);
   for (size_t k = 0; k < records.size(); ++k) {
     // A label file of a million lines takes half a minute: the window's

@@ -19,9 +19,11 @@ struct LabelStyle {
   QString fontName;
   double fontSize = 8;
   bool bold = true;
+  bool italic = false;
   bool transparent = true;  // the default box is left out
 };
-// The settings DrawFontName, DrawFontSize, DrawFontbold and DrawTransparent.
+// The settings DrawFontName, DrawFontSize, DrawFontbold, DrawFontItalic and
+// DrawTransparent.
 LabelStyle LabelStyleFromSettings();
 
 // Draws the records on the window. With a sink the window's events run every

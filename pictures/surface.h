@@ -142,6 +142,9 @@ class Surface {
   // Painting. The font of painted texts; the window's own font name (for
   // large labels).
   virtual void SetPaintFont(const QString& name, double size, bool bold) = 0;
+  // Slants the paint font (SetPaintFont sets it upright); surfaces that
+  // paint no real text ignore it.
+  virtual void SetPaintItalic(bool) {}
   virtual QString PaintFontName() const = 0;
   virtual double PaintFontSize() const = 0;
   virtual QString WindowFontName() const = 0;
@@ -216,6 +219,7 @@ class ImageSurface : public Surface {
   void FillPolygon(const CanvasPoint* points, int count, int32_t color, RasterMode mode) override;
   void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color, int width) override;
   void SetPaintFont(const QString& name, double size, bool bold) override;
+  void SetPaintItalic(bool italic) override { font_.setItalic(italic); }
   QString PaintFontName() const override { return font_.family(); }
   double PaintFontSize() const override { return font_.pointSizeF(); }
   QString WindowFontName() const override { return windowFont_; }

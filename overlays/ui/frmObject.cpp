@@ -184,12 +184,19 @@ frmObject::frmObject(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::MSWindowsFi
     Text1[size_t(i)] = static_cast<QLineEdit*>(named(new QLineEdit(Frame1), QStringLiteral("Text1_%1").arg(i)));
   }
   Frame2 = static_cast<QGroupBox*>(named(new QGroupBox(Stored(kPosition), Frame1), QStringLiteral("Frame2")));
-  auto* places = new QGridLayout(Frame2);
+  // The buttons stand for the places where they are seen: their grid keeps
+  // left on the left in the right-to-left window, which would otherwise
+  // mirror the columns and put "above left" on the right.
+  auto* placeGrid = new QWidget(Frame2);
+  placeGrid->setLayoutDirection(Qt::LeftToRight);
+  (new QVBoxLayout(Frame2))->addWidget(placeGrid);
+  auto* places = new QGridLayout(placeGrid);
+  places->setContentsMargins(0, 0, 0, 0);
   auto* placeGroup = new QButtonGroup(this);
   // Laid out as the places of the text: upper left, upper right, centre, lower left, lower right.
   const int row[5] = {2, 0, 0, 2, 1}, column[5] = {2, 2, 0, 0, 1};
   for (int i = 0; i < 5; ++i) {
-    Option1[size_t(i)] = static_cast<QRadioButton*>(named(new QRadioButton(Frame2), QStringLiteral("Option1_%1").arg(i)));
+    Option1[size_t(i)] = static_cast<QRadioButton*>(named(new QRadioButton(placeGrid), QStringLiteral("Option1_%1").arg(i)));
     placeGroup->addButton(Option1[size_t(i)], i);
     places->addWidget(Option1[size_t(i)], row[i], column[i]);
   }

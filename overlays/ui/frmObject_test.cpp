@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QGroupBox>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -167,6 +169,29 @@ TEST(ObjectEditorWindow, ANewFileIsOfferedInAnObjectFolderThatExists) {
     ObjectEditorState() = ObjectEditorStateRecord{};
     qputenv("XDG_DATA_HOME", oldData);
   }
+}
+
+// The five placement buttons sit where the text lies around the point, as
+// seen, in the right-to-left window: the one for "above left" (2) on the
+// left of the one for "above right" (1). Mirrored by the window's
+// direction, a click on the button seen upper left put the label's text
+// above right of its point.
+TEST(ObjectEditorWindow, EachPlacementButtonSitsWhereItPutsTheText) {
+  WithLoadedFile(QStringLiteral("peaks.dat"), "Zavrel Labels\r\nFF,35.5,51,Peak,2,FFFFFF\r\n", [](frmObject& w) {
+    ASSERT_EQ(w.layoutDirection(), Qt::RightToLeft);
+    w.show();
+    ASSERT_TRUE(w.Frame2->isVisible());
+    auto at = [&](int i) { return w.Option1[size_t(i)]->mapTo(&w, QPoint(0, 0)); };
+    // 2 upper left, 1 upper right, 4 centre, 3 lower left, 0 lower right.
+    EXPECT_LT(at(2).x(), at(4).x());
+    EXPECT_LT(at(4).x(), at(1).x());
+    EXPECT_LT(at(3).x(), at(0).x());
+    EXPECT_EQ(at(2).x(), at(3).x());
+    EXPECT_EQ(at(1).x(), at(0).x());
+    EXPECT_EQ(at(2).y(), at(1).y());
+    EXPECT_LT(at(2).y(), at(4).y());
+    EXPECT_LT(at(4).y(), at(3).y());
+  });
 }
 
 }  // namespace
