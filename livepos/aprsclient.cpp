@@ -464,6 +464,8 @@ void ReplayAprsLog(const QString& path, core::JobSink& sink) {
   if (!opened && QFileInfo::exists(path)) sink.Message(why, core::vbExclamation);
   if (opened) {
     AprsStateRecord& a = AprsState();
+    // A log saved as marked UTF-8 by an editor is UTF-8 after the mark.
+    const bool utf8 = core::SkipUtf8Mark(file);
     // The bar follows the part of the log read, as the channel-log replay's.
     const double length = double(file.size());
     int lastPercent = 0;
@@ -473,7 +475,7 @@ void ReplayAprsLog(const QString& path, core::JobSink& sink) {
       QByteArray bytes = core::ReadBoundedLine(file, kMaxLine, &overlong);
       if (overlong) continue;  // a line over 4 KiB is skipped
       while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
-      QStringList fields = core::ReadCsvRecord(core::CodePageToWide(bytes), 1);
+      QStringList fields = core::ReadCsvRecord(utf8 ? QString::fromUtf8(bytes) : core::CodePageToWide(bytes), 1);
       if (fields.size() > 8) fields = fields.mid(0, 8);
       if (const std::optional<AprsLogRecord> r = ReadAprsLogRecord(fields)) {
         network::NetworkStateRecord& m = network::NetworkState();

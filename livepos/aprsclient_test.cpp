@@ -21,6 +21,7 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/texts.h"
+#include "geodesy/coordtext.h"
 #include "livepos/aprsclient.h"
 #include "livepos/aprsstations.h"
 #include "livepos/liveinput.h"
@@ -512,6 +513,56 @@ TEST_F(AprsClient, TheReplayMovesUnitsAgainButNotLockedOnes) {
   // Replayed again: the same units move, no new ones are taken.
   ReplayAprsLog(path, job);
   EXPECT_EQ(AprsState().TakenUnits, (std::vector<int16_t>{10, 11}));
+}
+
+// A line whose latitude or longitude is no number is no position: read as 0,
+// with a server filter set (as by default) it took over a unit set aside for
+// stations and put it at 0 degrees, renamed after its first field. A channel
+// log chosen by mistake (it lies beside the APRS log) did so with every line.
+TEST_F(AprsClient, TheReplayMovesNoUnitForALineWithoutNumbers) {
+  core::JobControlSink job;
+  const QString path = QDir(dir.path()).filePath("Log_Car_1_12_16_2026.txt");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  const QString deg = core::TextState().DegreeSign;
+  const auto& w = core::TextState().CompassWords;
+  f.write(core::WideToCodePage(QStringLiteral("0001\t009") + deg + "22'44.0\"" + w[geodesy::kEast] + "\t47" + deg +
+                               "33'56.2\"" + w[geodesy::kNorth] + "\tCar-1               \t09:00:00\t\t09:00:00\t"
+                               "[127.000.000.001]\t22:39:16*\r\n"));
+  f.write("not\ta\tlog\tline\r\n"
+          "NOLAT\t12:00:00\t\t9.5\t1\r\n"
+          "NOLON\t12:00:00\t47.5\tx\t1\r\n");
+  f.close();
+  ReplayAprsLog(path, job);
+  for (int u = 10; u <= 15; ++u) {
+    EXPECT_EQ(Unit(u).Name.trimmed(), QStringLiteral("Unit %1").arg(u)) << u;
+    EXPECT_EQ(Unit(u).Longitude, 0) << u;
+    EXPECT_EQ(Unit(u).Latitude, 0) << u;
+  }
+  EXPECT_TRUE(AprsState().TakenUnits.empty());
+  // A whole line after them is replayed.
+  ASSERT_TRUE(f.open(QIODevice::Append));
+  f.write("N0CALL-9\t12:00:00\t47.5\t9.5\t1\r\n");
+  f.close();
+  ReplayAprsLog(path, job);
+  EXPECT_EQ(Unit(10).Name.trimmed(), "N0CALL-9");
+  EXPECT_FLOAT_EQ(Unit(10).Longitude, 9.5f);
+}
+
+// A log saved as marked UTF-8 by an editor: the mark is no part of the first
+// station's name (read as code page text it took over a unit of its own,
+// named "ï»؟N0CALL-9").
+TEST_F(AprsClient, TheReplayReadsALogSavedAsMarkedUtf8) {
+  core::JobControlSink job;
+  const QString path = QDir(dir.path()).filePath("APRS_log.txt");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(core::kUtf8Mark.toByteArray() + "N0CALL-9\t12:00:00\t47.5\t9.5\t1\r\nN0CALL-9\t12:00:10\t47.6\t9.6\t1\r\n");
+  f.close();
+  ReplayAprsLog(path, job);
+  EXPECT_EQ(Unit(10).Name.trimmed(), "N0CALL-9");
+  EXPECT_FLOAT_EQ(Unit(10).Latitude, 47.6f);
+  EXPECT_EQ(AprsState().TakenUnits, (std::vector<int16_t>{10}));
 }
 
 // A line over 4 KiB is skipped whole: its tail is no record of its own.

@@ -20,6 +20,15 @@ float LogNumber(QString text) {
   return float(core::LeadingNumber(text));
 }
 
+// Whether a field begins with a number as LeadingNumber reads one (after
+// blanks and a sign, a digit, or a point and a digit).
+bool HasLeadingNumber(QStringView text) {
+  text = text.trimmed();
+  if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) text = text.mid(1);
+  if (!text.isEmpty() && (text[0] == u'.' || text[0] == u',')) text = text.mid(1);
+  return !text.isEmpty() && text[0] >= u'0' && text[0] <= u'9';
+}
+
 }  // namespace
 
 int AprsStationList::Find(const QString& name) const { return index_.value(name, -1); }
@@ -83,6 +92,10 @@ QString AprsLogLine(const QString& source, const QString& timeText, float latitu
 
 std::optional<AprsLogRecord> ReadAprsLogRecord(const QStringList& f) {
   if (f.size() <= 3) return std::nullopt;
+  // A latitude or longitude that is no number is no position: read as 0, a
+  // line of another file (a channel log beside this one) or a damaged one
+  // took over a unit and put it at 0 degrees.
+  if (!HasLeadingNumber(f[2]) || !HasLeadingNumber(f[3])) return std::nullopt;
   AprsLogRecord r;
   r.source = f[0].trimmed();
   r.latitude = LogNumber(f[2]);

@@ -73,8 +73,9 @@ struct AprsLogRecord {
   float latitude = 0, longitude = 0;
   int16_t icon = 0;
 };
-// A replayed line's fields: none with 3 fields or fewer. The numbers are
-// read with "." or a decimal comma.
+// A replayed line's fields: none with 3 fields or fewer, or with a latitude
+// or longitude that does not begin with a number. The numbers are read with
+// "." or a decimal comma.
 std::optional<AprsLogRecord> ReadAprsLogRecord(const QStringList& fields);
 
 // The APRS-IS range filter around a map: "r/" latitude "/" longitude "/" the

@@ -23,6 +23,7 @@ namespace livepos {
 namespace {
 
 const char kGpsConnectionError[] = "0047005000530020062E0637062706CC00200627062A063506270644";  // GPS connection error
+const char kSerialPort[] = "062F063106AF0627064700200633063106CC06270644";                   // serial port
 constexpr int kConnectTimeoutMs = 5000;
 constexpr qint64 kMaxLogLine = 4096;
 
@@ -59,15 +60,29 @@ void OpenGpsSerial(int16_t port, int16_t speed) {
   LivePosStateRecord& st = LivePosState();
   if (st.GpsSerial) CloseGpsSerial();
   LivePosPorts().ShowLamp(kLampGps, true);
-  if (speed < 4800 || speed > 9600) return;
+  // A line that does not open is said with the connection error, naming the
+  // device and the reason (or the port number or speed out of range), as a
+  // device failing once open is; lamp 0 alone, dark red, did not say which.
+  auto notOpened = [](const QString& what) {
+    core::SetStatusText(core::ResolveText(kGpsConnectionError) + QLatin1Char(' ') + what);
+  };
+  if (speed < 4800 || speed > 9600) {
+    notOpened(QString::number(speed) + QStringLiteral(" bps"));
+    return;
+  }
   QString device = st.GPSdevice.trimmed();
   if (device.isEmpty()) {
-    if (port < 1 || port > 256) return;
+    if (port < 1 || port > 256) {
+      notOpened(core::ResolveText(kSerialPort) + QLatin1Char(' ') + QString::number(port));
+      return;
+    }
     device = platform::SerialDeviceForPort(port);
   }
   platform::SerialLine::Status status = platform::SerialLine::Status::Failed;
-  st.GpsSerial = platform::SerialLine::Open(device, speed, &status);
+  QString error;
+  st.GpsSerial = platform::SerialLine::Open(device, speed, &status, &error);
   if (st.GpsSerial && status == platform::SerialLine::Status::Open) Deadlines()[kLampGps] = Now() + 1;
+  else notOpened(error);
 }
 
 void CloseGpsSerial() {

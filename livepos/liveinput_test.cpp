@@ -250,6 +250,46 @@ TEST_F(LiveInput, GpsOverASerialLineAndTheDeviceGoingAway) {
   EXPECT_EQ(colours[kLampGps], kLampClosed);
 }
 
+// A serial line that does not open is said on the status line, naming the
+// device (or the port number or speed out of range): only lamp 0 showed it,
+// dark red, where the same device failing once open was said.
+TEST_F(LiveInput, ASerialLineThatDoesNotOpenIsSaid) {
+  const QString plainFile = QDir(dir.path()).filePath("gps.txt");
+  {
+    QFile f(plainFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kRmc);
+  }
+  const QString missing = QDir(dir.path()).filePath("ttyGPS");
+  struct Case {
+    QString device;
+    int16_t port, speed;
+    QString named;  // what the status line names
+  } cases[] = {
+      {missing, 1, 4800, missing},                                   // no such device
+      {plainFile, 1, 4800, plainFile},                               // a file, not a terminal
+      {QStringLiteral("/dev/null"), 1, 9600, QStringLiteral("/dev/null")},  // a device, not a terminal
+      {QString(), 0, 4800, QStringLiteral(" 0")},                   // a port number typed as text
+      {QString(), 257, 4800, QStringLiteral(" 257")},
+      {QString(), 1, 2400, QStringLiteral("2400")},
+  };
+  LivePosStateRecord& st = LivePosState();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device.toStdString() + " " + std::to_string(c.port) + " " + std::to_string(c.speed));
+    st.GPSdevice = c.device;
+    core::SetStatusText(QString());
+    colours.clear();
+    OpenGpsSerial(c.port, c.speed);
+    EXPECT_EQ(st.GpsSerial, nullptr);
+    EXPECT_TRUE(shown[kLampGps]);
+    EXPECT_NE(colours[kLampGps], kLampData);
+    EXPECT_DOUBLE_EQ(mainwindow::TimerState().LampExpiry[kLampGps], 0);  // no deadline turning it green
+    EXPECT_TRUE(Status().startsWith(core::ResolveText(kConnectionError))) << Status().toStdString();
+    EXPECT_TRUE(Status().contains(c.named)) << Status().toStdString();
+    CloseGpsSerial();
+  }
+}
+
 // The channel against a stranger on the same port: what it may and may not do.
 struct Channel : LiveInput {
   void Open(const QString& address) {

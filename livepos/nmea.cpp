@@ -115,6 +115,10 @@ NmeaFix ParseNmeaSentence(QStringView s, bool useGga, const QString& degreeMark)
   }
   const bool fixValid = rmc ? f[2] == QLatin1String("A") : Value(f[6]) > 0;
   if (!fixValid || f[size_t(k)].isEmpty() || f[size_t(k + 2)].isEmpty()) return fix;
+  // A position whose hemisphere letter is missing (a sentence cut short, as
+  // the GPS log's last line when the log was copied while written) is none:
+  // read as north and west, it put the unit across the globe.
+  if (f[size_t(k + 1)].isEmpty() || f[size_t(k + 3)].isEmpty()) return fix;
   const QStringView lat = f[size_t(k)], lon = f[size_t(k + 2)];
   float latitude = float(Value(lat.left(2)) + Value(lat.mid(2)) / 60);
   if (Is(f[size_t(k + 1)], u'S')) latitude = -latitude;

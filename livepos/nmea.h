@@ -45,7 +45,7 @@ struct NmeaFix {
 };
 
 // Reads an RMC sentence (or GGA with gsa) of the talkers GP and GN. Rejected:
-// another kind, no valid fix, an empty position field, a position beyond
+// another kind, no valid fix, an empty position or hemisphere field, a position beyond
 // +-90 / +-180 degrees.
 NmeaFix ParseNmeaSentence(QStringView sentence, bool useGga, const QString& degreeMark);
 

@@ -102,6 +102,13 @@ TEST(ParseNmeaSentence, Cases) {
        ""},  // forty digits: read as a number beyond 90 degrees, without overflowing on the way
       {"$GPGSV,3,1,11*00", false, false, ""},
       {"$GP", false, false, ""},
+      // No hemisphere: read as west (or north) it put the unit across the
+      // globe. The GPS log's last line cut after its ",E" and replayed
+      // without its last four characters, as the replay passes each line:
+      {"$GPRMC,090040,A,4733.915,N,00923.", false, false, ""},
+      {"$GPRMC,123519,A,4807.038,N,01131.000,,022.4,084.4,230394,003.1,W*6A", false, false, ""},
+      {"$GPRMC,123519,A,4807.038,,01131.000,E,022.4,084.4,230394,003.1,W*6A", false, false, ""},
+      {"$GPGGA,123519,4807.038,N,01131.000,,1,08,0.9,545.4,M,46.9,M,,*47", true, false, ""},
   };
   for (const Case& c : cases) {
     const NmeaFix f = ParseNmeaSentence(QString::fromUtf8(c.sentence), c.useGga, kDeg);

@@ -42,8 +42,11 @@ bool Number(const QString& text, double& value) {
 
 // Degrees (the first degreeDigits characters), minutes (two before "'"),
 // seconds (two after it), negative when the word after '"' in upper case is
-// not the positive word; false when a part is no number.
-bool Coordinate(const QString& text, int degreeDigits, const QString& positiveWord, double& value) {
+// not the positive word; false when a part is no number. cutShort: the text
+// ends before its compass word is whole (no '"', nothing after it, or the
+// start of the positive word only), as the last line of a log copied while it
+// was written does; its hemisphere is unknown.
+bool Coordinate(const QString& text, int degreeDigits, const QString& positiveWord, double& value, bool& cutShort) {
   const qsizetype mark = text.indexOf(QLatin1Char('\''));
   double d = 0, m = 0, s = 0;
   if (!Number(text.left(degreeDigits), d)) return false;
@@ -51,8 +54,10 @@ bool Coordinate(const QString& text, int degreeDigits, const QString& positiveWo
   if (!Number(mark < 0 ? QString() : text.mid(mark + 1, 2), s)) return false;
   const qsizetype quote = text.indexOf(QLatin1Char('"'));
   const QString word = quote < 0 ? QString() : text.mid(quote + 1).toUpper();
+  const QString positive = positiveWord.toUpper();
+  cutShort = word.isEmpty() || (word.size() < positive.size() && positive.startsWith(word));
   value = d + (m + s / 60) / 60;
-  if (word != positiveWord.toUpper()) value = -value;
+  if (word != positive) value = -value;
   return true;
 }
 
@@ -82,10 +87,14 @@ ReplayRecord ReadReplayRecord(const QStringList& f, int16_t unitCount, const Com
   if (!(u >= 1 && u <= unitCount)) return r;
   r.unit = int16_t(u);
   double lon = 0, lat = 0;
-  if (!Coordinate(field(1), 3, words.East, lon) || !Coordinate(field(2), 2, words.North, lat)) {
+  bool lonCut = false, latCut = false;
+  if (!Coordinate(field(1), 3, words.East, lon, lonCut) || !Coordinate(field(2), 2, words.North, lat, latCut)) {
     r.kind = ReplayRecord::Bad;
     return r;
   }
+  // A record cut short of its compass word is skipped: read as the other
+  // hemisphere, it moved the unit across the globe and sent it there.
+  if (lonCut || latCut) return r;
   if (lon == 0 && lat == 0) return r;
   r.kind = ReplayRecord::Position;
   r.longitude = float(lon);
@@ -106,6 +115,9 @@ void ReplayMulticastLog(const QString& path, core::JobSink& sink) {
   const bool opened = core::OpenRegularFile(file, path, &why);
   if (!opened && QFileInfo::exists(path)) sink.Message(why, core::vbExclamation);
   if (opened) {
+    // A log the user edited and saved as marked UTF-8 (an editor's "UTF-8")
+    // is UTF-8 after the mark; any other is code page text as written.
+    const bool utf8 = core::SkipUtf8Mark(file);
     bool paced = false;
     int lineNumber = 0;
     while (true) {
@@ -119,7 +131,7 @@ void ReplayMulticastLog(const QString& path, core::JobSink& sink) {
       ++lineNumber;
       if (overlong) continue;  // a line over 4 KiB is skipped
       while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
-      QStringList fields = core::ReadCsvRecord(core::CodePageToWide(bytes), 1);
+      QStringList fields = core::ReadCsvRecord(utf8 ? QString::fromUtf8(bytes) : core::CodePageToWide(bytes), 1);
       if (fields.size() > kFields) fields = fields.mid(0, kFields);
       if (bytes.isEmpty() || fields.isEmpty()) {
         radiolink::RedrawNetwork(radiolink::kRedrawAll);

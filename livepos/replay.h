@@ -16,7 +16,8 @@ struct ReplayRecord {
   enum Kind {
     Position,  // unit, longitude, latitude
     Delay,     // seconds to wait, 1 to 10
-    Skip,      // a unit number out of range, or both coordinates 0
+    Skip,      // a unit number out of range, both coordinates 0, or a
+               // coordinate cut short before its compass word is whole
     Bad,       // degrees, minutes or seconds that are no number
   } kind = Skip;
   int16_t unit = 0;
@@ -29,7 +30,8 @@ struct ReplayRecord {
 // characters, minutes the two before "'", seconds the two after it).
 ReplayRecord ReadReplayRecord(const QStringList& fields, int16_t unitCount, const CompassPair& words);
 
-// Replays the log as long job 1. Reads only as far as the file reached when
+// Replays the log as long job 1: code page text, or UTF-8 after the UTF-8
+// mark (a log saved so by an editor). Reads only as far as the file reached when
 // the replay began (its own datagrams, logged meanwhile, are not replayed);
 // a bad record ends it with a message naming the file and the line; Stop
 // ends it reported as stopped by the user. A locked unit is not moved. The

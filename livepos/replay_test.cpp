@@ -67,6 +67,31 @@ TEST_F(Replay, PositionsAreReadToWholeSecondsAndBadOnesEndTheReplay) {
   EXPECT_EQ(ReadReplayRecord({"2"}, 5, words).kind, ReplayRecord::Bad);
 }
 
+// A record cut short before the end of its compass word (the last line of a
+// log copied while it was written) has no hemisphere: read as the other one,
+// it put the unit across the globe and sent it there on the channel.
+TEST_F(Replay, ARecordCutShortOfItsCompassWordIsNoPosition) {
+  const QString whole = QStringLiteral("0003\t") + Lon("00930'36.9\"") + "\t" + Lat("4730'18.4\"");
+  ASSERT_EQ(ReadReplayRecord(Fields(whole), 5, words).kind, ReplayRecord::Position);
+  const qsizetype quote = whole.lastIndexOf(u'"');
+  const struct {
+    const char* where;
+    qsizetype length;
+  } cuts[] = {
+      {"after the seconds", quote},
+      {"after the tenths' point", quote - 1},
+      {"after the double quote", quote + 1},
+      {"inside the north word", quote + 1 + words.North.size() - 1},
+      {"inside the east word", whole.indexOf(u'\t', 5) - 1},
+  };
+  for (const auto& cut : cuts) {
+    const ReplayRecord r = ReadReplayRecord(Fields(whole.left(cut.length)), 5, words);
+    EXPECT_NE(r.kind, ReplayRecord::Position) << cut.where << ": " << r.longitude << ", " << r.latitude;
+  }
+  // The whole word, also with the line's later fields, is the position.
+  EXPECT_EQ(ReadReplayRecord(Fields(whole + "\tName\t09:00:00"), 5, words).kind, ReplayRecord::Position);
+}
+
 // The whole replay over a small network, with messages recorded.
 struct ReplayJob : Replay {
   void SetUp() override {
@@ -123,6 +148,52 @@ TEST_F(ReplayJob, MovesUnlockedUnitsAndStopsAtABadRecordNamingFileAndLine) {
   // Nothing went to the program's job control or message box.
   EXPECT_EQ(core::JobState(), 0);
   EXPECT_TRUE(messages.isEmpty());
+}
+
+// A log whose last line was cut short: the lines before it are replayed, the
+// cut one moves nothing, and the network is redrawn at the end of the file.
+TEST_F(ReplayJob, ALastLineCutShortMovesNoUnit) {
+  const QString path = QDir(dir.path()).filePath("cut.txt");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(core::WideToCodePage(QStringLiteral("0001\t") + Lon("00930'00.0\"") + "\t" + Lat("4730'00.0\"") +
+                                 "\tA\r\n0001\t" + Lon("00935'00.0\"") + "\t" + Lat("4732'00.0\"").left(10)));
+  }
+  ReplayMulticastLog(path, job);
+  const network::NetworkStateRecord& m = network::NetworkState();
+  EXPECT_NEAR(m.Units[1].Longitude, 9.5, 1e-5);
+  EXPECT_NEAR(m.Units[1].Latitude, 47.5, 1e-5);  // not -47.53
+  EXPECT_TRUE(job.messages.empty()) << (job.messages.empty() ? std::string() : job.messages[0].toStdString());
+  EXPECT_FALSE(job.stopped);
+}
+
+// A log the user edited to add "delay" lines and saved as marked UTF-8 (an
+// editor's "UTF-8"): read as code page text its compass words were no words
+// of the program, so every position went to the other hemispheres (and out
+// on the channel), and the mark made the first line's unit no number.
+TEST_F(ReplayJob, ALogSavedAsMarkedUtf8IsReadAsSuch) {
+  const QString path = QDir(dir.path()).filePath("edited.txt");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(core::kUtf8Mark.toByteArray());
+    f.write((QStringLiteral("0001\t") + Lon("00930'00.0\"") + "\t" + Lat("4730'00.0\"") + "\tA\r\n" +
+             QStringLiteral("delay\t1\r\n0003\t") + Lon("00935'00.0\"") + "\t" + Lat("4732'00.0\"") + "\tC\r\n")
+                .toUtf8());
+  }
+  double now = 100;
+  SetClockForTests([&] { return now; });
+  LivePosPorts().PumpEvents = [&] { now += 0.5; };
+  ReplayMulticastLog(path, job);
+  SetClockForTests(nullptr);
+  LivePosPorts() = Ports();
+  const network::NetworkStateRecord& m = network::NetworkState();
+  EXPECT_NEAR(m.Units[1].Longitude, 9.5, 1e-5);
+  EXPECT_NEAR(m.Units[1].Latitude, 47.5, 1e-5);
+  EXPECT_NEAR(m.Units[3].Longitude, 9 + 35 / 60.0, 1e-5);
+  EXPECT_NEAR(m.Units[3].Latitude, 47 + 32 / 60.0, 1e-5);
+  EXPECT_TRUE(job.messages.empty()) << (job.messages.empty() ? std::string() : job.messages[0].toStdString());
 }
 
 // A line over 4 KiB is skipped whole: its tail is no record of its own
