@@ -155,10 +155,9 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
   const geodesy::PictureFrame f = target.Frame();
   if (f.Pictype > geodesy::kQuadPicture) return;
   if (!draw) draw = ZV_MAKER_ENTRY(getadrg);
-  PasteFrame paste(target, sink);
-  paste.Begin();
-  sink.Pump();
-  // The data sets: the folder itself, or every entry of it that is one.
+  // The data sets: the folder itself, or every entry of it that is one;
+  // none is said before the picture becomes the job's (which takes the
+  // network drawn on it off, though nothing is merged).
   QStringList sets;
   if (!ReadAdrgHeader(folder).isEmpty()) {
     sets << folder;
@@ -174,8 +173,11 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
     const QString why = core::FolderCannotBeOpenedReason(core::FindFileNoCase(folder.trimmed()));
     if (!why.isEmpty()) told += QStringLiteral("\r\n") + why;
     sink.Message(told, core::vbExclamation);
-    return paste.End();
+    return;
   }
+  PasteFrame paste(target, sink);
+  paste.Begin();
+  sink.Pump();
   if (!draw || !paste.TakeTargetPixels()) return paste.End();
   // The picture's box and its size in picture pixels.
   const float lats[4] = {f.lat1, f.lat2, f.lat3, f.lat4}, lons[4] = {f.lon1, f.lon2, f.lon3, f.lon4};

@@ -264,6 +264,9 @@ TEST_F(AdrgMergeTest, NoSetIsToldAndAStopPastesNothing) {
   EXPECT_TRUE(sink_.messages[0].endsWith(nowhere));
   EXPECT_TRUE(none.asked.isEmpty());
   EXPECT_EQ(none.committed.At(1, 1), 0x123456u);
+  // Said before the picture becomes the job's, which takes the network
+  // drawn on it off.
+  EXPECT_EQ(none.becameTarget, 0);
 
   // Stopped after the first tile: nothing pasted, no question.
   sink_.stopAtPump = sink_.pumps + 3;  // the first tile's pump

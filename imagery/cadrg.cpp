@@ -190,6 +190,14 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
   sink.Pump();
   const geodesy::PictureFrame f = target.Frame();
   if (f.Pictype > geodesy::kQuadPicture) return;
+  // A folder that is not there (a one-letter folder names none here) holds
+  // no frame: said before the picture becomes the job's, which takes the
+  // network drawn on it off though nothing is merged.
+  const QString folder = core::FindFileNoCase(chartFolder.trimmed());
+  if (chartFolder.trimmed().size() <= 1 || !QFileInfo(folder).isDir()) {
+    sink.Message(QString::fromUtf16(kNoFrameText) + QStringLiteral("\r\n") + chartFolder.trimmed(), core::vbExclamation);
+    return;
+  }
   PasteFrame paste(target, sink);
   paste.Begin();
   sink.Pump();
@@ -200,8 +208,7 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
   // The candidates: files with a three-letter extension in the folder tree
   // (a one-letter folder names no folder here).
   QStringList candidates;
-  const QString folder = core::FindFileNoCase(chartFolder.trimmed());
-  if (chartFolder.trimmed().size() > 1 && QFileInfo(folder).isDir()) {
+  {
     // Events are let through at every folder and every 256 files, so a stop
     // reaches the walk of a large tree (a drive's root takes minutes).
     QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);

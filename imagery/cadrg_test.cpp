@@ -138,8 +138,10 @@ TEST_F(CadrgTest, MergeLaterFramesWinAndAStopPastesNothing) {
   EXPECT_EQ(target.box.At(20, 20), kColours[2]);
   // A one-letter folder names none, and a folder without frames has none to
   // paste: the unchanged picture, no keep question, one line naming the folder.
+  // One that is not there is said before the picture becomes the job's,
+  // which takes the network drawn on it off.
   QDir().mkpath(Path("empty"));
-  for (const QString& folder : {QStringLiteral("C"), Path("empty")}) {
+  for (const QString& folder : {QStringLiteral("C"), Path("empty"), Path("none")}) {
     testing::MergeSink told;
     FakeMergeTarget none(40, 40, -73.8f, 45.8f, -73.2f, 45.2f, 0);
     MergeCadrg(0, none, folder, 1, 1, told);
@@ -148,6 +150,7 @@ TEST_F(CadrgTest, MergeLaterFramesWinAndAStopPastesNothing) {
     ASSERT_EQ(told.messages.size(), 1u) << folder.toStdString();
     EXPECT_TRUE(told.messages[0].endsWith(folder));
     EXPECT_FALSE(told.running);
+    if (folder != Path("empty")) EXPECT_EQ(none.becameTarget, 0) << folder.toStdString();
   }
   // Stopped while the first frame is decoded (the first pump after the
   // candidates were counted): nothing of it is pasted, nothing asked.

@@ -1,13 +1,17 @@
 #include "imagery/foldermerge.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/csv.h"
+#include "core/folderlisting.h"
 #include "core/jobs.h"
+#include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/texts.h"
@@ -20,6 +24,13 @@ namespace {
 
 // "merged picture"
 constexpr char kMergedPicture[] = "062A0635064806CC063100200627062F063A0627064500200634062F0647";
+
+// "folder not found"
+constexpr char16_t kFolderNotFound[] = u"پوشه یافت نگردید";
+
+// "0 of", "pictures over this picture could be read; the picture did not change."
+constexpr char16_t kOf[] = u" از ";
+constexpr char16_t kNoPictureRead[] = u" تصویر روی این تصویر خوانده شد؛ تصویر تغییری نکرد.";
 
 // A description file is small; more is not one.
 constexpr qint64 kMaxDescriptionBytes = 64 * 1024;
@@ -93,6 +104,19 @@ bool FolderPatternIsSafe(const QString& pattern) {
 
 void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const QString& folder,
                          const QString& pattern, core::JobSink& sink) {
+  // A folder that is not there (typed wrong, a file in its place) or that
+  // this user may not list is said so, with its name and why, before the
+  // picture becomes the job's (which takes the network's drawing off it):
+  // read as a folder without pictures, it ended "completed" with the keep
+  // question over the unchanged picture.
+  const QString found = core::FindFileNoCase(folder);
+  const QString why = core::FolderCannotBeOpenedReason(found);
+  if (found.isEmpty() || !QFileInfo(found).isDir() || !why.isEmpty()) {
+    QString told = QString::fromUtf16(kFolderNotFound) + QStringLiteral("\r\n") + folder;
+    if (!why.isEmpty()) told += QStringLiteral("\r\n") + why;
+    sink.Message(told, core::vbExclamation);
+    return;
+  }
   PasteFrame paste(target, sink);
   paste.Begin();
   if (!paste.TakeTargetPixels()) return paste.End();
@@ -100,7 +124,11 @@ void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const
   const CornerSet targetLat{frame.lat1, frame.lat2, frame.lat3, frame.lat4};
   const CornerSet targetLon{frame.lon1, frame.lon2, frame.lon3, frame.lon4};
 
-  // Counting pass, then the selection pass.
+  // Counting pass, then the selection pass. The descriptions are looked up
+  // without regard to case; over one listing of the folder, made once, as
+  // the merge only reads (each lookup that missed listed the whole folder
+  // again, half a minute over a folder of 3,000 pictures without them).
+  std::optional<core::FolderListingScope> listings(std::in_place);
   QStringList names;
   if (FolderPatternIsSafe(pattern)) core::ListFilesSorted(folder, pattern, names, false);
   int32_t count = 0;
@@ -132,9 +160,14 @@ void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const
   sink.SetMaximum(paste.Maximum());
   sink.Status(remembered);
   const pictures::WarpOptions warp = MergeWarpOptions(options, true, options.WhiteIsTransparent, false);
+  int32_t pasted = 0;
+  QString firstUnread;  // the first picture that could not be read
   for (qsizetype b = 0; b < selected.size(); ++b) {
     PixelArray piece;
-    if (!pictures::LoadImageFileToPixels(selected[b], piece)) continue;
+    if (!pictures::LoadImageFileToPixels(selected[b], piece)) {
+      if (firstUnread.isEmpty()) firstUnread = selected[b];
+      continue;
+    }
     sink.ShowProgress(2);
     sink.Status(remembered + QLatin1Char(' ') + QString::number(b + 1) + QLatin1Char('/') +
                       QString::number(selected.size()));
@@ -148,9 +181,20 @@ void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const
     pieceFrame.width = piece.width();
     pieceFrame.height = piece.height();
     paste.Paste(piece, TargetCornersIn(pieceFrame, frame), warp);
+    ++pasted;
     if (!paste.Running()) break;
     sink.ShowProgress(paste.Maximum());
     paste.WriteBack();
+  }
+  listings.reset();
+  if (pasted == 0 && !firstUnread.isEmpty() && paste.Running()) {
+    // Every picture over the target failed to be read: said, naming the
+    // first, with no keep question over the unchanged picture.
+    paste.End();
+    sink.Message(QStringLiteral("0") + QString::fromUtf16(kOf) + QString::number(selected.size()) +
+                     QString::fromUtf16(kNoPictureRead) + QStringLiteral("\r\n") + firstUnread,
+                 core::vbExclamation);
+    return;
   }
   paste.Finish(FolderMergeKeepText());
 }

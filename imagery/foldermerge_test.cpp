@@ -1,16 +1,21 @@
 #include "imagery/foldermerge.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "core/folderlisting.h"
 #include "core/jobs.h"
+#include "core/paths.h"
 #include "imagery/fakemergetarget.h"
 #include "imagery/tilefixtures.h"
 #include "pictures/companions.h"
 #include "pictures/picture.h"
+#include "testsupport/testsupport.h"
 
 namespace imagery {
 namespace {
@@ -202,6 +207,138 @@ TEST_F(FolderMergeTest, NothingMatchingStillAsksAndARefusedPatternListsNothing) 
     EXPECT_EQ(target.box, target.committed) << pattern;
     EXPECT_EQ(target.asked.size(), 1) << pattern;
   }
+}
+
+
+// A folder of many pictures, most without a description (photographs, tiles
+// of another program) and one whose description is named in capitals: each
+// lookup without regard to case listed the whole folder again, so the
+// selection held the program for half a minute over 3,000 such pictures and
+// well over a minute when their descriptions were all named so. The folder is
+// listed once for the whole merge.
+TEST_F(FolderMergeTest, AFolderOfManyPicturesIsListedOnceForTheirDescriptions) {
+  struct ListingSink : testing::MergeSink {
+    // Told after each picture taken, the last one (z) after every lookup.
+    void Status(const QString& text) override {
+      MergeSink::Status(text);
+      scoped = scoped && core::FolderListingScope::ActiveId() != 0;
+      listings = std::max(listings, core::FolderListingScope::ListingsMade());
+    }
+    bool scoped = true;
+    int listings = 0;
+  } sink;
+  const QByteArray blue = MakePicture(4, 4, [](int, int) { return 0x0000FFu; });
+  for (int i = 0; i < 200; ++i)
+    WriteFileMakingFolders(folder_ + QStringLiteral("/p%1.png").arg(i, 3, 10, QLatin1Char('0')), blue);
+  WriteFileMakingFolders(folder_ + QStringLiteral("/z.png"), MakePicture(4, 4, [](int, int) { return 0xFF0000u; }));
+  WriteFileMakingFolders(folder_ + QStringLiteral("/Z.DAT"), QByteArray("1\n9,48\n10,48\n10,47\n9,47\n"));
+  FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0);
+  MergeFolderPictures(target, MergeOptions{}, folder_, QStringLiteral("*.png"), sink);
+  ASSERT_EQ(target.asked, QStringList{FolderMergeKeepText()});
+  EXPECT_EQ(target.box.At(10, 10), Bgr(0, 0, 0xFF));  // z, found by its capital description
+  EXPECT_NE(std::find(sink.statusTexts.begin(), sink.statusTexts.end(),
+                      QStringLiteral("1/201 - ") + folder_ + QStringLiteral("/z.png")),
+            sink.statusTexts.end());
+  EXPECT_TRUE(sink.scoped) << "the lookups were not made over one listing of the folder";
+  EXPECT_EQ(sink.listings, 1);
+}
+
+// A folder typed wrong, a file named in its place, or a folder this user may
+// not list: said so with its name (and why), and no keep question over the
+// unchanged picture; each read as a folder without pictures, ended
+// "completed" and asked whether to keep a merged picture that held nothing.
+// A folder that is there with no picture over the target still asks.
+TEST_F(FolderMergeTest, AFolderThatCannotBeListedIsNamedAndNothingIsAsked) {
+  Picture(QStringLiteral("a.png"), 1, 9, 48, 10, 47, 0xFF0000);
+  WriteFileMakingFolders(folder_ + QStringLiteral("/plain.txt"), "text");
+  struct Case {
+    const char* name;
+    QString folder;
+  } const cases[] = {
+      {"not there", folder_ + QStringLiteral("/none")},
+      {"a file", folder_ + QStringLiteral("/plain.txt")},
+      {"nothing typed", QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::MergeSink sink;
+    FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0x123456);
+    MergeFolderPictures(target, MergeOptions{}, c.folder, QStringLiteral("*.png"), sink);
+    EXPECT_TRUE(target.asked.isEmpty());
+    EXPECT_EQ(target.box, target.committed);
+    EXPECT_EQ(target.becameTarget, 0) << "the picture's drawing was taken off for nothing";
+    EXPECT_EQ(sink.messages.size(), 1u);
+    if (!sink.messages.empty())
+      EXPECT_TRUE(sink.messages[0].endsWith(QStringLiteral("\r\n") + c.folder)) << sink.messages[0].toStdString();
+    EXPECT_FALSE(sink.running);
+  }
+  // Found without regard to case, as the pictures in it are.
+  testing::MergeSink sink;
+  FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0x123456);
+  const QString upper = dir_.path().section(QLatin1Char('/'), 0, -2) + QLatin1Char('/') +
+                        dir_.path().section(QLatin1Char('/'), -1).toUpper();
+  MergeFolderPictures(target, MergeOptions{}, upper, QStringLiteral("*.png"), sink);
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_EQ(target.asked, QStringList{FolderMergeKeepText()});
+
+  const QString locked = folder_ + QStringLiteral("/locked");
+  ASSERT_TRUE(QDir().mkdir(locked));
+  ASSERT_TRUE(QFile::copy(folder_ + QStringLiteral("/a.png"), locked + QStringLiteral("/a.png")));
+  ASSERT_TRUE(QFile::copy(folder_ + QStringLiteral("/a.dat"), locked + QStringLiteral("/a.dat")));
+  ASSERT_TRUE(QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                 QFileDevice::ExeOther));
+  ASSERT_TRUE(QFile::setPermissions(locked, {}));
+  testing::MergeSink lockedSink;
+  FakeMergeTarget lockedTarget(20, 20, 9, 48, 10, 47, 0x123456);
+  {
+    testsupport::WithoutAccessRights user;
+    if (!user.Holds()) {
+      QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+      GTEST_SKIP() << "the administrator cannot run as another user here";
+    }
+    MergeFolderPictures(lockedTarget, MergeOptions{}, locked, QStringLiteral("*.png"), lockedSink);
+  }
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_TRUE(lockedTarget.asked.isEmpty());
+  ASSERT_EQ(lockedSink.messages.size(), 1u);
+  EXPECT_TRUE(lockedSink.messages[0].contains(QStringLiteral("\r\n") + locked + QStringLiteral("\r\n") + locked +
+                                              QStringLiteral(": ") + core::CannotBeOpenedText() + QStringLiteral(" (") +
+                                              testsupport::PermissionDeniedText() + QLatin1Char(')')))
+      << lockedSink.messages[0].toStdString();
+}
+
+// Pictures over the target that cannot be read (not a picture, a BMP form
+// the image library does not know) are passed over; when none of them
+// could be, the merge says so naming the first, and asks nothing over the
+// unchanged picture, where it ended "completed" with the keep question.
+TEST_F(FolderMergeTest, WhenNoPictureOverTheTargetCanBeReadTheFirstIsNamed) {
+  const QByteArray dat("1\n9,48\n10,48\n10,47\n9,47\n");
+  WriteFileMakingFolders(folder_ + QStringLiteral("/a.png"), "not a picture");
+  WriteFileMakingFolders(folder_ + QStringLiteral("/a.dat"), dat);
+  WriteFileMakingFolders(folder_ + QStringLiteral("/b.png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
+  WriteFileMakingFolders(folder_ + QStringLiteral("/b.dat"), dat);
+  {
+    testing::MergeSink sink;
+    FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0x123456);
+    MergeFolderPictures(target, MergeOptions{}, folder_, QStringLiteral("*.png"), sink);
+    EXPECT_TRUE(target.asked.isEmpty());
+    EXPECT_EQ(target.box, target.committed);
+    EXPECT_FALSE(sink.running);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_TRUE(sink.messages[0].startsWith(QStringLiteral("0 ")) && sink.messages[0].contains(QStringLiteral(" 2 ")))
+        << sink.messages[0].toStdString();
+    EXPECT_TRUE(sink.messages[0].endsWith(QStringLiteral("\r\n") + folder_ + QStringLiteral("/a.png")))
+        << sink.messages[0].toStdString();
+  }
+  // One that can be read: it is pasted and asked about, as before.
+  Picture(QStringLiteral("c.png"), 1, 9, 48, 10, 47, 0xFF0000);
+  testing::MergeSink sink;
+  FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0x123456);
+  MergeFolderPictures(target, MergeOptions{}, folder_, QStringLiteral("*.png"), sink);
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_EQ(target.asked, QStringList{FolderMergeKeepText()});
+  EXPECT_EQ(target.box.At(10, 10), Bgr(0, 0, 0xFF));
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ const char kNoSheetUsedHex[] =
 const char kSheetsUsedHex[] =
     "00200628063106AF064700200642062706280644002006270633062A06410627062F0647002006280648062F002E";
 
+// "No sheet of the Canadian series lies over this picture."
+constexpr char16_t kNoSheetOver[] = u"هیچ برگه نقشه کانادا روی این تصویر قرار ندارد.";
+
 bool IsFile(const QString& path) { return QFileInfo(core::FindFileNoCase(path)).isFile(); }
 
 // Easting and northing of a point in a UTM zone.
@@ -106,6 +109,31 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
   sink.Pump();
   const geodesy::PictureFrame frame = target.Frame();
   if (frame.Pictype > geodesy::kQuadPicture) return;
+  const float lat[4] = {frame.lat1, frame.lat2, frame.lat3, frame.lat4};
+  const float lon[4] = {frame.lon1, frame.lon2, frame.lon3, frame.lon4};
+  const float minLat = *std::min_element(lat, lat + 4), maxLat = *std::max_element(lat, lat + 4);
+  const float minLon = *std::min_element(lon, lon + 4), maxLon = *std::max_element(lon, lon + 4);
+  const float s = float(SheetLatitudeStep(request.kind));
+  // The sheets whose south-west corner is (la, lo), south to north, west to east.
+  const auto eachCell = [&](const std::function<bool(float la, float lo, float t)>& cell) {
+    for (float la = s * std::floor(minLat / s); la <= s * std::floor(maxLat / s); la += s) {
+      const float t = float(SheetLongitudeStep(request.kind, la));
+      for (float lo = t * std::floor(minLon / t); lo <= t * std::floor(maxLon / t); lo += t)
+        if (!cell(la, lo, t)) return false;
+    }
+    return true;
+  };
+  // A picture with no sheet over it (a map outside Canada) is said so before
+  // it becomes the job's, which takes the network drawn on it off: every
+  // cell was passed over in silence and the unchanged picture offered to keep.
+  const bool noSheet = eachCell([&](float la, float lo, float) {
+    NtsFolders f;
+    return NtsSheetName(la, lo, request.kind, f).isEmpty();
+  });
+  if (noSheet) {
+    sink.Message(QString::fromUtf16(kNoSheetOver), core::vbExclamation);
+    return;
+  }
   PasteFrame paste(target, sink);
   paste.Begin();
   const QString remembered = core::JobStatusText(10);
@@ -114,14 +142,9 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
   if (!temp.isValid() || !paste.TakeTargetPixels()) return paste.End();
   const QString zip = temp.path() + QStringLiteral("/sheet.zip");
 
-  const float lat[4] = {frame.lat1, frame.lat2, frame.lat3, frame.lat4};
-  const float lon[4] = {frame.lon1, frame.lon2, frame.lon3, frame.lon4};
-  const float minLat = *std::min_element(lat, lat + 4), maxLat = *std::max_element(lat, lat + 4);
-  const float minLon = *std::min_element(lon, lon + 4), maxLon = *std::max_element(lon, lon + 4);
   // An empty cache folder means no cache.
   QString root = request.cacheFolder.trimmed().isEmpty() ? QString() : request.cacheFolder;
   if (!root.isEmpty() && !root.endsWith(QLatin1Char('/')) && !root.endsWith(QLatin1Char('\\'))) root += QLatin1Char('/');
-  const float s = float(SheetLatitudeStep(request.kind));
   MergeOptions options;
   options.Mode = request.mode;
   options.Contrast = request.contrast;
@@ -131,16 +154,12 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
   // The sheets whose south-west corner is (la, lo), south to north, west to east.
   const auto walk = [&](const std::function<bool(float la, float lo, float t, const QString& name,
                                                  const NtsFolders& f)>& sheet) {
-    for (float la = s * std::floor(minLat / s); la <= s * std::floor(maxLat / s); la += s) {
-      const float t = float(SheetLongitudeStep(request.kind, la));
-      for (float lo = t * std::floor(minLon / t); lo <= t * std::floor(maxLon / t); lo += t) {
-        NtsFolders f;
-        const QString name = NtsSheetName(la, lo, request.kind, f);
-        if (!name.isEmpty() && !sheet(la, lo, t, name, f)) return false;
-        if (!paste.PumpAndTest()) return false;
-      }
-    }
-    return true;
+    return eachCell([&](float la, float lo, float t) {
+      NtsFolders f;
+      const QString name = NtsSheetName(la, lo, request.kind, f);
+      if (!name.isEmpty() && !sheet(la, lo, t, name, f)) return false;
+      return paste.PumpAndTest();
+    });
   };
 
   int32_t sheets = 0, pasted = 0;

@@ -170,6 +170,30 @@ TEST_F(SheetMergeTest, TheIndexIsDrawnWhenNoSheetCouldBeFetched) {
   EXPECT_EQ(target.box.At(101, 113), 0u);
 }
 
+// A picture with no sheet over it (a map outside Canada, the demo's among
+// them) is said so, before the picture becomes the job's, and nothing is
+// asked, with or without the index; the walk passed every cell over in
+// silence and asked whether to keep the unchanged picture.
+TEST_F(SheetMergeTest, APictureOutsideTheSheetsIsSaidSoAndNothingIsAsked) {
+  for (const bool index : {false, true}) {
+    SheetMergeRequest r = Request(1, 0);
+    r.drawIndex = index;
+    testing::MergeSink told;
+    FakeMergeTarget demo(500, 500, 9.167316f, 47.67497f, 9.832684f, 47.22503f, 0x123456);
+    MergeToporamaSheets(r, demo, told);
+    EXPECT_TRUE(demo.asked.isEmpty()) << index;
+    EXPECT_EQ(demo.becameTarget, 0) << index;
+    EXPECT_EQ(told.messages.size(), 1u) << index;
+    EXPECT_TRUE(demo.drawn.isEmpty()) << index;
+  }
+  EXPECT_EQ(downloads_, 0);
+  // A picture reaching into the sheets is walked as before.
+  FakeMergeTarget edge(100, 100, -54.0f, 47.5f, -52.0f, 47.0f, 0);
+  MergeToporamaSheets(Request(0, 0), edge, job_);
+  EXPECT_TRUE(job_.messages.empty());
+  EXPECT_EQ(edge.asked.size(), 1);
+}
+
 TEST_F(SheetMergeTest, MapAreasAndCacheOnlyNeverDownload) {
   for (const auto& [kind, mode] : {std::pair<int16_t, int16_t>{0, 0}, {1, 2}, {2, 2}}) {
     FakeMergeTarget target = Ottawa();

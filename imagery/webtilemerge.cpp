@@ -102,6 +102,16 @@ class InternetTileFetcher final : public TileFetcher {
           r.why = t.error;
           break;
         }
+        // A transfer broken off part way (the server announced more than it
+        // sent) came from a server that answers: the tile, a picture cut
+        // short, is passed over naming why, and the merge goes on. Taken for
+        // a lost connection it ended the merge and dropped the tiles at hand.
+        // A server that stops sending meets the deadline: the merge ends.
+        if (t.received > 0 && t.limit != platform::TransferLimit::TooSlow) {
+          r.result = 2;
+          r.why = t.error;
+          break;
+        }
         r.result = 0;
         r.why = t.error;
         break;

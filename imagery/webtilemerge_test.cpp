@@ -388,6 +388,36 @@ TEST_F(WebTileMergeTest, TheBarIsFullAtTheEndOfAMergePastThePoles) {
 
 // No connection: the merge ends without the question and says so with the
 // tile's address, where the job's end then called it completed.
+// A server that breaks a tile's transfer off part way (it announced more
+// than it sent) answered: that tile is passed over, named with why, and the
+// merge goes on with the others; the broken transfer was taken for a lost
+// connection, which ended the merge with "connection failed" and dropped the
+// tiles already at hand. Here the cached half of the cells is pasted and
+// asked about, the broken half neither pasted nor stored.
+TEST_F(WebTileMergeTest, ATileWhoseTransferBreaksOffIsPassedOverAndTheMergeGoesOn) {
+  for (int32_t x = 1076; x <= 1079; ++x)
+    for (int32_t y = 714; y <= 715; ++y)
+      WriteFileMakingFolders(QStringLiteral("%1/11/%2/%3.png").arg(cache_).arg(x).arg(y),
+                             MakeTilePicture(TileColour(x, y)));
+  const QStringList cached = CacheFiles();
+  WebMergeRequest r = Request(kOpenStreetMap, 1);
+  r.servers.OpenStreetMapHost += QStringLiteral("/cut");
+  const FakeMergeTarget target = Merge(r);
+  for (const QString& m : sink_.messages) ADD_FAILURE() << m.toStdString();
+  EXPECT_EQ(target.asked, QStringList{QStringLiteral("OpenStreetMap")});
+  EXPECT_EQ(Requests().size(), 12);
+  EXPECT_EQ(CacheFiles(), cached);
+  EXPECT_EQ(StatusesWith(QStringLiteral("11/1077/716.png: ")), 1);
+  const TileServersConfig none;
+  for (int32_t x = 1076; x <= 1079; ++x) {
+    const WebTile t = ComputeWebTile(kOpenStreetMap, kZoom, 715, x, none);
+    const double px = (t.West + t.LonSpan / 2 - kWest) / (kEast - kWest) * 499;
+    const double py = (kNorth - (t.South + t.LatSpan / 2)) / (kNorth - kSouth) * 499;
+    if (px < 0 || px > 499 || py < 0 || py > 499) continue;
+    EXPECT_EQ(target.box.At(int32_t(std::lround(px)) + 1, int32_t(std::lround(py)) + 1), TileColour(x, 715)) << x;
+  }
+}
+
 TEST_F(WebTileMergeTest, NoConnectionEndsTheMergeWithoutQuestion) {
   WebMergeRequest r = Request(kOpenStreetMap, 1);
   server_.Stop();
