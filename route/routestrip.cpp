@@ -26,8 +26,10 @@ RouteStripScale LevelStripScale(const core::Canvas& canvas, int32_t points, int3
   s.width = std::max(1, stripWidth);
   s.height = std::max(1, canvas.Height());
   s.scroll = scroll;
-  // " -80dB" measured in x units of the provisional scale 1 .. N + 1.
-  const double m = core::RoundHalfEven(canvas.TextWidth(QStringLiteral(" -80dB")) * points / s.width);
+  // " -80dB" measured in x units of the provisional scale 1 .. N + 1, taken
+  // up to a whole point: rounded to the nearest, the band of a short route
+  // was 0 points wide and its labels lay left of the strip.
+  const double m = std::ceil(canvas.TextWidth(QStringLiteral(" -80dB")) * points / s.width);
   s.left = -m;
   s.right = points + 1;
   return s;

@@ -61,6 +61,28 @@ TEST(RouteStripTest, AFallFromGreenToRedStepsThroughTheBands) {
   EXPECT_EQ(canvas.shapes[0].kind, Shape::Line);
 }
 
+// The scale's labels stand in the band left of the first point, whole, on a
+// route of any length: the band was the width of " -80dB" in points rounded
+// to the nearest whole point, so on a short route (under some eight points
+// in the window) it was 0 points wide and every label lay left of the
+// strip, and on one of a few dozen points it cut the labels' first letters.
+TEST(RouteStripTest, TheLevelLabelsStandWholeInTheStripOnAnyRoute) {
+  for (int32_t n : {2, 5, 20, 45, 1000}) {
+    SCOPED_TRACE(n);
+    RecordingCanvas canvas(600, 208);
+    const int32_t width = RouteStripWidth(600, n);
+    RenderRouteStrip(canvas, Table(std::vector<float>(size_t(n), 20.0f)), RouteStripOptions{}, width, 0);
+    const RouteStripScale s = LevelStripScale(canvas, n, width, 0);
+    int labels = 0;
+    for (const Shape& sh : canvas.Of(Shape::Text, core::Rgb(80, 80, 80))) {
+      ++labels;
+      EXPECT_GE(sh.points[0].x(), 0) << sh.text.toStdString();
+      EXPECT_LE(sh.points[0].x() + canvas.TextWidth(sh.text), s.X(1)) << sh.text.toStdString();
+    }
+    EXPECT_EQ(labels, 11);
+  }
+}
+
 TEST(RouteStripTest, BandsAtTheirThresholdsRunsAndGaps) {
   const RouteLevelThresholds t;
   EXPECT_EQ(RouteLevelColor(3, t), kGreen);

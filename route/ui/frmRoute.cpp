@@ -435,7 +435,7 @@ frmRoute::frmRoute(QWidget* owner)
   // The result view, hidden until a job has a result.
   Picture2 = Named(new RouteImageBox(client_), "Picture2");
   Picture1 = Named(new RouteStripBox(client_), "Picture1");
-  Picture1->Table = &RoutePoints;
+  Picture1->Table = &StripPoints;
   Picture3 = Named(new RouteImageBox(client_), "Picture3");
   HScroll1 = Named(new QScrollBar(Qt::Horizontal, client_), "HScroll1");
   HScroll1->setPageStep(10);
@@ -795,6 +795,7 @@ void frmRoute::ProcessJob(const QString& outputFile) {
   // 12. The result view.
   hasResult_ = result.status == RouteJobStatus::kDone && RoutePoints.Count() > 1 && FormState < 2;
   if (hasResult_) {
+    StripPoints = RoutePoints;
     Picture1->StripWidth = RouteStripWidth(InnerWidth(), RoutePoints.Count());
     Picture1->Scroll = 0;
     Picture1->ShowElevation = ShowElevation != 0;
@@ -1148,6 +1149,10 @@ void frmRoute::reject() {
 }
 
 void ShowRouteWindow(QWidget* owner) {
+  // Over the blank grid of a map that could not be loaded every point would
+  // be computed over ground at 0 m (profiles from the elevation files read
+  // no grid).
+  if (studies::RefuseStudyOverNoTerrain(true)) return;
   if (!studies::TakeActiveMapPicture()) return;
   {
     frmRoute window(owner);

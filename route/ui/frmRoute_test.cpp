@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cmath>
 
@@ -31,6 +32,7 @@
 #include "network/patterngen.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
+#include "platform/ui/clipboard.h"
 #include "radiolink/linkstate.h"
 #include "route/ports.h"
 #include "studies/polartestmap.h"
@@ -242,6 +244,47 @@ TEST_F(RouteWindowTest, ChoicesThatGiveNoJob) {
   EXPECT_EQ(core::JobState(), 0);
 }
 
+// Over the blank grid that stands in for a project's map that could not be
+// loaded, the route tool is refused with the no-map line and opens no window,
+// as the coverage studies are: it computed every point over ground at 0 m
+// and drew that as the route's result. Profiles from the elevation files
+// read no grid, and the window opens then.
+TEST_F(RouteWindowTest, TheRouteToolIsRefusedOverTheGridOfAMapNotLoaded) {
+  pictures::Pictures().SetActive(&picture->record);
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  const struct {
+    int16_t direct;
+    bool refused;
+  } cases[] = {{0, true}, {1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.direct);
+    t.GridHoldsNoTerrain = true;
+    t.DirectElevationSource = c.direct;
+    messages.clear();
+    QStringList opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (QWidget* shown = QApplication::activeModalWidget()) {
+        opened << shown->objectName();
+        shown->close();
+      }
+    });
+    closer.start(0);
+    ShowRouteWindow(nullptr);
+    closer.stop();
+    if (c.refused) {
+      EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(' ')).toStdString();
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_TRUE(messages[0].contains(QString::fromUtf8("نقشه"))) << messages[0].toStdString();
+    } else {
+      EXPECT_EQ(opened, QStringList{QStringLiteral("frmRoute")});
+    }
+  }
+  t.GridHoldsNoTerrain = false;
+  t.DirectElevationSource = 0;
+  pictures::Pictures().SetActive(nullptr);
+}
+
 TEST_F(RouteWindowTest, DrawShowsTheResultAndInspectsPointOne) {
   frmRoute f;
   f.show();
@@ -426,6 +469,38 @@ TEST_F(RouteWindowTest, SwapRecomputesInTheOtherDirectionAtTheSamePoint) {
   ExpectOptionsState(f);
   EXPECT_FALSE(f.mnuCopy->isEnabled());
   EXPECT_GT(f.RoutePoints.Count(), 1);
+}
+
+// The strip is what the last job with a result drew: a later job that is
+// stopped (here a swap stopped while it reads the route) leaves the window
+// in its options with Copy still on, and Copy gives that strip, not one made
+// from the stopped job's table, which was empty or half computed.
+TEST_F(RouteWindowTest, CopyAfterAStoppedRerunGivesTheStripLastDrawn) {
+  frmRoute f;
+  f.show();
+  f.Command1->click();
+  ASSERT_TRUE(f.HasResult());
+  f.mnuCopy->trigger();
+  const QImage drawn = platform::ClipboardPicture();
+  ASSERT_FALSE(drawn.isNull());
+  struct StopAtOnce : core::JobUi {
+    void PumpEvents() override { core::JobState() = 0; }
+  } stopping;
+  core::SetJobUi(&stopping);
+  f.mnuSwap->trigger();
+  core::SetJobUi(nullptr);
+  ASSERT_FALSE(f.HasResult());
+  ExpectOptionsState(f);
+  ASSERT_TRUE(f.mnuCopy->isEnabled());
+  platform::ClearClipboard();
+  f.mnuCopy->trigger();
+  const QImage copied = platform::ClipboardPicture();
+  ASSERT_EQ(copied.size(), drawn.size());
+  const QImage a = copied.convertToFormat(QImage::Format_RGB32), b = drawn.convertToFormat(QImage::Format_RGB32);
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+  EXPECT_EQ(differing, 0) << "of " << a.width() * a.height() << " pixels";
 }
 
 // A swap whose recomputation is stopped while the points are computed
