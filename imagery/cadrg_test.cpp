@@ -152,7 +152,9 @@ TEST_F(CadrgTest, MergeLaterFramesWinAndAStopPastesNothing) {
     ASSERT_EQ(told.messages.size(), 1u) << folder.toStdString();
     EXPECT_TRUE(told.messages[0].endsWith(folder));
     EXPECT_FALSE(told.running);
-    if (folder != Path("empty")) EXPECT_EQ(none.becameTarget, 0) << folder.toStdString();
+    if (folder != Path("empty")) {
+      EXPECT_EQ(none.becameTarget, 0) << folder.toStdString();
+    }
   }
   // Stopped while the first frame is decoded (the first pump after the
   // candidates were counted): nothing of it is pasted, nothing asked.

@@ -268,8 +268,9 @@ TEST_F(FolderMergeTest, AFolderThatCannotBeListedIsNamedAndNothingIsAsked) {
     EXPECT_EQ(target.box, target.committed);
     EXPECT_EQ(target.becameTarget, 0) << "the picture's drawing was taken off for nothing";
     EXPECT_EQ(sink.messages.size(), 1u);
-    if (!sink.messages.empty())
+    if (!sink.messages.empty()) {
       EXPECT_TRUE(sink.messages[0].endsWith(QStringLiteral("\r\n") + c.folder)) << sink.messages[0].toStdString();
+    }
     EXPECT_FALSE(sink.running);
   }
   // Found without regard to case, as the pictures in it are.
