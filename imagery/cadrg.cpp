@@ -190,12 +190,16 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
   sink.Pump();
   const geodesy::PictureFrame f = target.Frame();
   if (f.Pictype > geodesy::kQuadPicture) return;
-  // A folder that is not there (a one-letter folder names none here) holds
-  // no frame: said before the picture becomes the job's, which takes the
-  // network drawn on it off though nothing is merged.
+  // A folder that is not there (a one-letter folder names none here), or one
+  // this user may not list, holds no frame: said (with why it cannot be
+  // listed) before the picture becomes the job's, which takes the network
+  // drawn on it off though nothing is merged.
   const QString folder = core::FindFileNoCase(chartFolder.trimmed());
-  if (chartFolder.trimmed().size() <= 1 || !QFileInfo(folder).isDir()) {
-    sink.Message(QString::fromUtf16(kNoFrameText) + QStringLiteral("\r\n") + chartFolder.trimmed(), core::vbExclamation);
+  const QString why = core::FolderCannotBeOpenedReason(folder);
+  if (chartFolder.trimmed().size() <= 1 || !QFileInfo(folder).isDir() || !why.isEmpty()) {
+    QString told = QString::fromUtf16(kNoFrameText) + QStringLiteral("\r\n") + chartFolder.trimmed();
+    if (!why.isEmpty()) told += QStringLiteral("\r\n") + why;
+    sink.Message(told, core::vbExclamation);
     return;
   }
   // The picture becomes the job's at the first frame over it: a folder

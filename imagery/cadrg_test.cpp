@@ -13,8 +13,10 @@
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/orderedpipeline.h"
+#include "core/paths.h"
 #include "imagery/cadrgframes.h"
 #include "imagery/fakemergetarget.h"
+#include "testsupport/testsupport.h"
 
 namespace imagery {
 namespace {
@@ -183,6 +185,40 @@ TEST_F(CadrgTest, MergeLaterFramesWinAndAStopPastesNothing) {
   EXPECT_EQ(stopped.writes, 0);
   EXPECT_TRUE(stopped.asked.isEmpty());
   EXPECT_EQ(stopped.becameTarget, 0);
+}
+
+// A chart folder this user may not list is no folder without frames: the
+// line says why, and it is said before the picture becomes the job's (which
+// takes the network drawn on it off), as for a folder that is not there.
+TEST_F(CadrgTest, AChartFolderThatCannotBeListedIsSaidSoBeforeTheJob) {
+  ASSERT_TRUE(QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                     QFileDevice::ExeOther));
+  const QString locked = Path("locked");
+  ASSERT_TRUE(QDir().mkpath(locked));
+  FrameSpec one;
+  one.codeOf = [](int, int) { return 1; };
+  ASSERT_TRUE(Write(locked + QStringLiteral("/a.ntf"), WriteFrame(one)));
+  ASSERT_TRUE(QFile::setPermissions(locked, {}));
+  testing::MergeSink told;
+  FakeMergeTarget target(40, 40, -73.8f, 45.8f, -73.2f, 45.2f, 0x123456);
+  {
+    testsupport::WithoutAccessRights user;
+    if (!user.Holds()) {
+      QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+      GTEST_SKIP() << "the administrator cannot run as another user here";
+    }
+    MergeCadrg(0, target, locked, 1, 1, told);
+  }
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_TRUE(target.asked.isEmpty());
+  EXPECT_EQ(target.committed.At(20, 20), 0x123456u);
+  EXPECT_EQ(target.becameTarget, 0) << "the picture's drawing was taken off for nothing";
+  ASSERT_EQ(told.messages.size(), 1u);
+  EXPECT_TRUE(told.messages[0].endsWith(QStringLiteral("\r\n") + locked + QStringLiteral("\r\n") + locked +
+                                        QStringLiteral(": ") + core::CannotBeOpenedText() + QStringLiteral(" (") +
+                                        testsupport::PermissionDeniedText() + QLatin1Char(')')))
+      << told.messages[0].toStdString();
 }
 
 // The bar counts frames: it moves forward only, frame by frame, and is full

@@ -192,6 +192,12 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
             QFile::remove(converted);
             picture = dir + jpgName;
           }
+        } else if (paste.Running()) {
+          // An archive that holds no sheet picture (cut short, or another
+          // archive under the sheet's address) is a failed sheet: passed over
+          // in silence, a merge of such sheets only offered the unchanged
+          // picture to keep.
+          why = url + QStringLiteral(": ") + terrain::UnexpectedAnswerText();
         }
       }
       QFile::remove(zip);

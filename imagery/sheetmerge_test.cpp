@@ -112,7 +112,7 @@ TEST_F(SheetMergeTest, TheWalkFetchesEverySheetOverThePictureAndPastesWhatCame) 
 }
 
 // A server that gives no sheet (a wrong address answers 404 for each, a
-// wrong server an error page): the merge says how many sheets it used and
+// wrong server an error page, a damaged store archives cut short): the merge says how many sheets it used and
 // names the first sheet's address and what came back, where it asked to
 // keep an unchanged picture without a word of the server. A merge that got
 // some sheets asks to keep them as before.
@@ -124,7 +124,10 @@ TEST_F(SheetMergeTest, AMergeThatCouldFetchNoSheetNamesTheFirstAddressAndWhy) {
   struct Case {
     const char* answer;  // null: no sheet on the server
     QString says;
-  } cases[] = {{nullptr, QStringLiteral("404")}, {"<html>500</html>", terrain::UnexpectedAnswerText()}};
+  } cases[] = {{nullptr, QStringLiteral("404")},
+               {"<html>500</html>", terrain::UnexpectedAnswerText()},
+               // An archive cut short: it holds no sheet picture.
+               {"PK\x03\x04\x14", terrain::UnexpectedAnswerText()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says.toStdString());
     QFile::remove(zip);
