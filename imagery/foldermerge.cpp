@@ -189,11 +189,13 @@ void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const
   listings.reset();
   if (pasted == 0 && !firstUnread.isEmpty() && paste.Running()) {
     // Every picture over the target failed to be read: said, naming the
-    // first, with no keep question over the unchanged picture.
+    // first, with no keep question over the unchanged picture; the job ends
+    // as a failure, the line's first half on the status line.
+    const QString told = QStringLiteral("0") + QString::fromUtf16(kOf) + QString::number(selected.size()) +
+                         QString::fromUtf16(kNoPictureRead) + QStringLiteral("\r\n") + firstUnread;
+    paste.Fail(told);
     paste.End();
-    sink.Message(QStringLiteral("0") + QString::fromUtf16(kOf) + QString::number(selected.size()) +
-                     QString::fromUtf16(kNoPictureRead) + QStringLiteral("\r\n") + firstUnread,
-                 core::vbExclamation);
+    sink.Message(told, core::vbExclamation);
     return;
   }
   paste.Finish(FolderMergeKeepText());

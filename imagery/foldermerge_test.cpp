@@ -331,6 +331,11 @@ TEST_F(FolderMergeTest, WhenNoPictureOverTheTargetCanBeReadTheFirstIsNamed) {
         << sink.messages[0].toStdString();
     EXPECT_TRUE(sink.messages[0].endsWith(QStringLiteral("\r\n") + folder_ + QStringLiteral("/a.png")))
         << sink.messages[0].toStdString();
+    // Ended as a failure, not as completed: the line's first half on the
+    // status line.
+    EXPECT_TRUE(sink.stopped);
+    ASSERT_FALSE(sink.statusTexts.empty());
+    EXPECT_EQ(sink.statusTexts.back(), sink.messages[0].section(QStringLiteral("\r\n"), 0, 0));
   }
   // One that can be read: it is pasted and asked about, as before.
   Picture(QStringLiteral("c.png"), 1, 9, 48, 10, 47, 0xFF0000);
