@@ -53,6 +53,7 @@ class FakeMergeTarget : public MergeTarget {
   void BecomeJobTarget() override { ++becameTarget; }
   bool WritePixels(const PixelArray& pixels) override {
     ++writes;
+    if (unwritable) return false;
     box = pixels;
     return true;
   }
@@ -80,6 +81,7 @@ class FakeMergeTarget : public MergeTarget {
   QStringList drawn;
   bool hasCommitted = true;
   bool unreadable = false;
+  bool unwritable = false;  // the box cannot show what is written to it
   bool keep = true;
   int commits = 0, writes = 0, becameTarget = 0;
   QStringList asked;

@@ -1,6 +1,7 @@
 #include "imagery/pasteframe.h"
 
 #include <cmath>
+#include <exception>
 
 #include "core/messages.h"
 #include "core/texts.h"
@@ -18,10 +19,12 @@ void SayIfTooLarge(const geodesy::PictureFrame& f, core::JobSink& sink) {
   if (pictures::TooLargeForPixelArray(f.width, f.height))
     sink.Message(pictures::TooLargeForPixelArrayText(f.width, f.height), core::vbExclamation);
 }
+// error merging pictures
+const char kMergeFailed[] = "062E063706270020062F063100200627062F063A062706450020062A06350627064806CC0631";
 }  // namespace
 
 PasteFrame::PasteFrame(MergeTarget& target, core::JobSink& sink)
-    : target_(target), sink_(sink), threads_(WarpThreads()) {}
+    : target_(target), sink_(sink), threads_(WarpThreads()), uncaught_(std::uncaught_exceptions()) {}
 
 PasteFrame::~PasteFrame() { End(); }
 
@@ -37,6 +40,7 @@ bool PasteFrame::TakeTargetPixels() {
   PixelArray fresh;
   if (!target_.CommittedPixels(fresh) || fresh.empty()) {
     SayIfTooLarge(target_.Frame(), sink_);
+    Fail();
     return false;
   }
   pixels_ = std::move(fresh);
@@ -56,7 +60,7 @@ bool PasteFrame::PasteInto(int32_t left, int32_t top, int32_t width, int32_t hei
 }
 
 void PasteFrame::WriteBack() {
-  if (!pixels_.empty()) target_.WritePixels(pixels_);
+  if (!pixels_.empty() && !target_.WritePixels(pixels_)) Fail();
 }
 
 bool PasteFrame::PumpAndTest() {
@@ -68,14 +72,17 @@ bool PasteFrame::Running() const { return !sink_.Stopped(); }
 
 void PasteFrame::Finish(const QString& keepText) {
   if (ended_) return;
-  if (Running()) target_.AskKeep(keepText);
+  if (Running() && !failed_) target_.AskKeep(keepText);
   End();
 }
 
 void PasteFrame::End() {
   if (ended_) return;
   ended_ = true;
+  if (std::uncaught_exceptions() > uncaught_) failed_ = true;
+  if (failed_) sink_.Stop();
   sink_.End();
+  if (failed_) sink_.Status(core::ResolveText(kMergeFailed));
 }
 
 void RunPasteFrame(MergeTarget& target, const QString& keepText, const std::function<bool(PasteFrame&)>& pieces,
@@ -125,6 +132,7 @@ void MergePicture(const MergeTarget& source, MergeTarget& target, int16_t mode, 
   PixelArray piece;
   if (!source.CommittedPixels(piece) || piece.empty()) {
     SayIfTooLarge(source.Frame(), sink);
+    frame.Fail();
     return frame.End();
   }
   if (!frame.TakeTargetPixels()) return frame.End();

@@ -34,8 +34,14 @@ class PasteFrame {
   // maximum the target's height.
   void Begin();
   // Copies the target's committed image into Pixels(); false when it
-  // cannot (nothing may be pasted then).
+  // cannot (nothing may be pasted then, and the merge has failed).
   bool TakeTargetPixels();
+  // The merge failed (a picture that cannot be read, say): its end asks
+  // nothing, ends the job as a stop does, so it does not read as completed,
+  // and then says on the status line that the merge failed. An end while an
+  // exception leaves the merge is a failure too.
+  void Fail() { failed_ = true; }
+  bool Failed() const { return failed_; }
   PixelArray& Pixels() { return pixels_; }
   MergeTarget& Target() { return target_; }
   core::JobSink& Sink() { return sink_; }
@@ -61,8 +67,9 @@ class PasteFrame {
   // Whether the job still runs (not stopped by the user).
   bool Running() const;
 
-  // The end of a merge: the keep question when the job still runs, then the
-  // end of the job. End() ends the job without the question.
+  // The end of a merge: the keep question when the job still runs and the
+  // merge has not failed, then the end of the job. End() ends the job
+  // without the question.
   void Finish(const QString& keepText);
   void End();
 
@@ -73,6 +80,8 @@ class PasteFrame {
   float maximum_ = 0;
   int threads_;
   bool ended_ = false;
+  bool failed_ = false;
+  int uncaught_;  // exceptions in flight when the frame was made
 };
 
 // The whole paste frame for sources whose pieces come one after another:

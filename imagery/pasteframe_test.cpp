@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "core/jobs.h"
 #include "core/programsettings.h"
@@ -201,6 +202,38 @@ TEST_F(PasteFrameTest, PasteIntoRefusesRectanglesUnderTwoPixels) {
   EXPECT_TRUE(frame.PasteInto(2, 2, 2, 2, piece, whole, copy));
   EXPECT_EQ(frame.Pixels().At(3, 3), 0u);
   EXPECT_EQ(frame.Pixels().At(5, 5), Bgr(9, 9, 9));
+}
+
+// A merge that fails (a picture whose committed image cannot be read, a box
+// that cannot show the pasted pixels, an exception) asks nothing and ends as
+// a failure: the status line says that the merge failed, where it said
+// "completed.". A merge that went through still says "completed.".
+TEST_F(PasteFrameTest, AFailedMergeSaysSoOnTheStatusLine) {
+  const QString failed = QString::fromUtf8("\u062E\u0637\u0627 \u062F\u0631 \u0627\u062F\u063A\u0627\u0645 "
+                                           "\u062A\u0635\u0627\u0648\u06CC\u0631");
+  enum class Fault { None, Source, Target, Write };
+  for (const Fault fault : {Fault::None, Fault::Source, Fault::Target, Fault::Write}) {
+    SCOPED_TRACE(int(fault));
+    FakeMergeTarget source(4, 4, 10, 50, 11, 49, Bgr(1, 1, 1));
+    FakeMergeTarget target(4, 4, 10, 50, 11, 49, Bgr(9, 9, 9));
+    source.unreadable = fault == Fault::Source;
+    target.unreadable = fault == Fault::Target;
+    target.unwritable = fault == Fault::Write;
+    core::JobControlSink jobs;
+    MergePicture(source, target, 0, true, false, jobs);
+    EXPECT_EQ(target.asked.size(), fault == Fault::None ? 1 : 0);
+    EXPECT_EQ(core::JobControl().StatusText, fault == Fault::None ? core::CompletedText() : failed);
+    EXPECT_EQ(core::JobState(), 0);
+  }
+  // An exception leaving the pieces: the job ends all the same, as a failure.
+  FakeMergeTarget target(4, 4, 10, 50, 11, 49, Bgr(9, 9, 9));
+  core::JobControlSink jobs;
+  EXPECT_THROW(RunPasteFrame(target, QStringLiteral("x"),
+                             [](PasteFrame&) -> bool { throw std::runtime_error("no room"); }, jobs),
+               std::runtime_error);
+  EXPECT_TRUE(target.asked.isEmpty());
+  EXPECT_EQ(core::JobControl().StatusText, failed);
+  EXPECT_EQ(core::JobState(), 0);
 }
 
 TEST_F(PasteFrameTest, RunPasteFrameEndsWithoutQuestionWhenThePiecesSaySo) {

@@ -111,6 +111,9 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
   const QString remembered = core::JobStatusText(10);
   QTemporaryDir temp((request.tempParent.isEmpty() ? QDir::tempPath() : request.tempParent) +
                      QStringLiteral("/zvsheets-XXXXXX"));
+  // A temporary folder that cannot be made fails the merge, as does a
+  // picture that cannot be read.
+  if (!temp.isValid()) paste.Fail();
   if (!temp.isValid() || !paste.TakeTargetPixels()) return paste.End();
   const QString zip = temp.path() + QStringLiteral("/sheet.zip");
 

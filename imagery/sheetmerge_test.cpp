@@ -151,6 +151,24 @@ TEST_F(SheetMergeTest, AMergeThatCouldFetchNoSheetNamesTheFirstAddressAndWhy) {
 // sheets it used with the first address and why, and asks to keep the
 // labels; it drew nothing and asked nothing, the index dropped with the
 // sheets.
+// No temporary folder can be made for the sheets (its parent is a file): the
+// merge fetches nothing, asks nothing and ends as a failure, its last status
+// saying that the merge failed, where it ended as completed.
+TEST_F(SheetMergeTest, AMergeWithoutItsTemporaryFolderFails) {
+  SheetMergeRequest r = Request(1, 1);
+  r.tempParent = dir_.path() + QStringLiteral("/not-a-folder");
+  ASSERT_TRUE(testing::WriteFileMakingFolders(r.tempParent, QByteArray("x")));
+  FakeMergeTarget target = Ottawa();
+  MergeToporamaSheets(r, target, job_);
+  EXPECT_TRUE(target.asked.isEmpty());
+  EXPECT_EQ(downloads_, 0);
+  EXPECT_FALSE(job_.running);
+  EXPECT_TRUE(job_.stopped);
+  ASSERT_FALSE(job_.statusTexts.empty());
+  EXPECT_EQ(job_.statusTexts.back(), QString::fromUtf8("\u062E\u0637\u0627 \u062F\u0631 \u0627\u062F\u063A\u0627\u0645 "
+                                                       "\u062A\u0635\u0627\u0648\u06CC\u0631"));
+}
+
 TEST_F(SheetMergeTest, TheIndexIsDrawnWhenNoSheetCouldBeFetched) {
   QFile::remove(root_ + QStringLiteral("/pub/nrcan_rncan/raster/toporama/50k_geo_tif/031/g/toporama_031g05_geo.zip"));
   SheetMergeRequest r = Request(1, 0);

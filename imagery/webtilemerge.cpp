@@ -351,7 +351,11 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
   const QString suffix = core::JobStatusText(10);
   QTemporaryDir temp((request.tempParent.isEmpty() ? QDir::tempPath() : request.tempParent) +
                      QStringLiteral("/zvtiles-XXXXXX"));
-  if (!temp.isValid()) return paste.End();
+  if (!temp.isValid()) {
+    // No temporary folder for the tiles: the merge fails.
+    paste.Fail();
+    return paste.End();
+  }
 
   const TileKindInfo kind = TileKindFor(request.kind);
   const TileRange range = TileRangeFor(PictureTileArea(frame), request.zoom);

@@ -353,6 +353,23 @@ TEST_F(WebTileMergeTest, TilesOfALocalArchiveAreCopied) {
   EXPECT_TRUE(Requests().isEmpty());
 }
 
+// No temporary folder can be made for the tiles (its parent is a file): the
+// merge fetches nothing, asks nothing and ends as a failure, its last status
+// saying that the merge failed, where it ended as completed.
+TEST_F(WebTileMergeTest, AMergeWithoutItsTemporaryFolderFails) {
+  WebMergeRequest r = Request(kOpenStreetMap, 1);
+  r.tempParent = dir_.path() + QStringLiteral("/not-a-folder");
+  ASSERT_TRUE(WriteFileMakingFolders(r.tempParent, QByteArray("x")));
+  const FakeMergeTarget target = Merge(r);
+  EXPECT_TRUE(target.asked.isEmpty());
+  EXPECT_TRUE(Requests().isEmpty());
+  EXPECT_FALSE(sink_.running);
+  EXPECT_TRUE(sink_.stopped);
+  ASSERT_FALSE(sink_.statusTexts.empty());
+  EXPECT_EQ(sink_.statusTexts.back(), QString::fromUtf8("\u062E\u0637\u0627 \u062F\u0631 \u0627\u062F\u063A\u0627\u0645 "
+                                                        "\u062A\u0635\u0627\u0648\u06CC\u0631"));
+}
+
 TEST_F(WebTileMergeTest, StopEndsWithoutQuestionAndLeavesNoTemporaryFile) {
   sink_.stopAtPart = 3;  // some cells in
   const FakeMergeTarget target = Merge(Request(kOpenStreetMap, 1));

@@ -28,6 +28,9 @@ const char kWidthBelowOne[] =
 
 namespace {
 
+// error drawing the objects:
+const char kDrawFailed[] = "062E063706270020062F0631002006310633064500200627063406CC0627003A0020";
+
 enum class Block { None, Style, Line, Text };
 
 int32_t Rounded(const QString& field) { return core::RoundHalfEven(core::LeadingNumber(field)); }
@@ -143,26 +146,36 @@ bool PaintObjects(pictures::OverlayWindow& w, const std::vector<ObjectsRecord>& 
 void DrawObjectsFile(pictures::OverlayWindow* window, const QString& path, core::JobSink& sink) {
   if (window) pictures::Pictures().SetCurrent(window->ShownPicture());
   sink.Begin(1);
-  core::RunGuarded([&] {
+  // A refused file, an error in it or a step that throws is told in a box,
+  // ends the job as a stop does (so it does not read as completed) and then
+  // stands on the status line.
+  QString failure;
+  try {
     QFile file;
-    if (!window || !core::OpenFileIfExists(file, path)) return;
+    if (!window || !core::OpenFileIfExists(file, path)) return sink.End();
     QByteArray bytes;
     if (file.size() > kObjectsFileByteLimit || !core::ReadWholeWithin(file, kObjectsFileByteLimit, bytes)) {
       // The user chose this file: the refusal says which and why.
-      sink.Message(QDir::toNativeSeparators(path) + QStringLiteral(": ") + core::ResolveText(editors::kLargerThan64MiB),
-                   core::vbExclamation);
-      return;
+      failure = QDir::toNativeSeparators(path) + QStringLiteral(": ") + core::ResolveText(editors::kLargerThan64MiB);
+    } else {
+      const ObjectsFileContents c = ReadObjectsFile(bytes, path);
+      const bool going = PaintObjects(*window, c.records, sink);
+      window->Refresh();
+      if (!c.error.isEmpty())
+        failure = c.error;
+      else if (going)
+        AskKeep(window, QStringLiteral("objects"));
     }
-    const ObjectsFileContents c = ReadObjectsFile(bytes, path);
-    const bool going = PaintObjects(*window, c.records, sink);
-    window->Refresh();
-    if (!c.error.isEmpty()) {
-      sink.Message(c.error, core::vbExclamation);
-      return;
-    }
-    if (going) AskKeep(window, QStringLiteral("objects"));
-  });
+  } catch (const std::exception& e) {
+    core::LogFailedStep("objects file", e.what());
+    failure = core::ResolveText(kDrawFailed) + QString::fromLocal8Bit(e.what());
+  }
+  if (!failure.isEmpty()) {
+    sink.Message(failure, core::vbExclamation);
+    sink.Stop();
+  }
   sink.End();
+  if (!failure.isEmpty()) sink.Status(failure);
 }
 
 }  // namespace overlays

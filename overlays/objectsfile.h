@@ -57,7 +57,9 @@ bool PaintObjects(pictures::OverlayWindow& window, const std::vector<ObjectsReco
 // The import as a job of the sink: the window becomes the current picture,
 // job 1, the file drawn, the keep question ("objects"), the end of the job.
 // A file that cannot be read draws nothing; an error in it is shown through
-// the sink, and what was drawn stays unkept without the question.
+// the sink, and what was drawn stays unkept without the question. A refused
+// file, an error or an exception ends the job as a stop does and then stands
+// on the status line.
 void DrawObjectsFile(pictures::OverlayWindow* window, const QString& path, core::JobSink& sink);
 
 }  // namespace overlays

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <stdexcept>
+
 #include "core/jobs.h"
 #include "core/jobsink.h"
 #include "core/texts.h"
@@ -126,6 +128,59 @@ TEST_F(ObjectsFileTest, AnErrorLeavesTheDrawingUnkeptAndNamesTheLine) {
   EXPECT_TRUE(messages.prompts[1].endsWith(core::ResolveText(editors::kLargerThan64MiB)))
       << messages.prompts[1].toStdString();
   EXPECT_EQ(core::JobState(), 0);
+}
+
+// A file refused for its size, an error in it, or a window that throws while
+// the objects are drawn ends the job as a failure: the box's text stands on
+// the status line, where "completed." stood. A file drawn to its end still
+// says "completed.".
+TEST_F(ObjectsFileTest, AFailedDrawingSaysSoOnTheStatusLine) {
+  struct ThrowingStandIn : PixelStandIn {
+    using PixelStandIn::PixelStandIn;
+    void Refresh() override { throw std::runtime_error("no room"); }
+  };
+  const QString good = Write("BEGIN LINE\r\n47.5,9.2\r\n47.5,9.8\r\nEND\r\n");
+  const QString bad = dir_.filePath(QStringLiteral("bad.txt"));
+  {
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("BEGIN STYLE\n255\n47.5,9.5,B\n");
+  }
+  const QString big = dir_.filePath(QStringLiteral("big.txt"));
+  {
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(kObjectsFileByteLimit + 1));  // sparse
+  }
+  const struct {
+    const char* what;
+    QString path;
+    bool throws;
+    QString status;  // empty: the box's text
+  } cases[] = {
+      {"drawn", good, false, core::CompletedText()},
+      {"an error in the file", bad, false, {}},
+      {"too large", big, false, {}},
+      {"the window throws", good, true, {}},
+  };
+  for (const auto& c : cases) {
+    ThrowingStandIn thrower(500, 500, 9, 48, 10, 47);
+    PixelStandIn plain(500, 500, 9, 48, 10, 47);
+    PixelStandIn& p = c.throws ? thrower : plain;
+    BoundOverlays bound(&p);
+    MessageRecorder messages;
+    DrawObjectsFile(&p, c.path, sink);
+    const QString status = core::JobControl().StatusText;
+    if (c.status.isEmpty()) {
+      ASSERT_EQ(messages.prompts.size(), 1u) << c.what;
+      EXPECT_EQ(status, messages.prompts[0]) << c.what;
+      EXPECT_TRUE(bound.asked.empty()) << c.what;
+    } else {
+      EXPECT_EQ(status, c.status) << c.what;
+      EXPECT_TRUE(messages.prompts.empty()) << c.what;
+    }
+    EXPECT_EQ(core::JobState(), 0) << c.what;
+  }
 }
 
 }  // namespace

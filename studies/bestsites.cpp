@@ -29,6 +29,7 @@
 #include "network/netfrequency.h"
 #include "studies/picturechecks.h"
 #include "studies/ports.h"
+#include "studies/runfailure.h"
 #include "studies/studycanvas.h"
 #include "studies/studystate.h"
 #include "studies/studytarget.h"
@@ -42,6 +43,8 @@ namespace studies {
 namespace {
 
 constexpr int16_t kCoverageJobKind = 11;
+const char kRunError[] =  // error choosing the best site:
+    "062E063706270020062F0631002006270646062A062E06270628002006280647062A063106CC064600200633062706CC062A003A0020";
 
 using Clock = std::chrono::steady_clock;
 
@@ -222,7 +225,8 @@ void RunBestSiteSearch(const BestSiteRequest& request, const WaypointRead& waypo
 
   bool finished = false;
   int32_t lastPoint = -1, lastX = -1, lastY = -1;
-  core::RunGuarded("best-site search", [&] {
+  StudyRunFailure failure(kRunError);
+  failure.Guard("best-site search", sink, [&] {
     // Every point's set-up, in order; those off the grid take no part.
     if (!networkMode) {
       BestSitePoint shared;
@@ -380,7 +384,7 @@ void RunBestSiteSearch(const BestSiteRequest& request, const WaypointRead& waypo
   }
   net.StudyRxUnit = savedRxUnit;
   result.ok = finished && !sink.Stopped();
-  sink.End();
+  failure.EndJob(sink);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "studies/levels.h"
 #include "network/netfrequency.h"
 #include "studies/ports.h"
+#include "studies/runfailure.h"
 #include "studies/studystate.h"
 #include "studies/studytarget.h"
 #include "terrain/landcover/landcoverclasses.h"
@@ -458,21 +459,11 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
   // A run-time error, or grids that cannot be had, is told and ends the job
   // as a stop would; the status line then says that the run failed and why
   // (the end of a stopped job says "stopped by user.").
-  QString failure;
-  auto guarded = [&](auto&& body) {
-    try {
-      body();
-    } catch (const std::exception& e) {
-      failure = core::ResolveText(kRunError) + QString::fromLocal8Bit(e.what());
-    } catch (...) {
-      failure = core::ResolveText(kRunError);
-    }
-    if (!failure.isEmpty()) sink.Message(failure, core::vbExclamation);
-  };
-  guarded([&] {
+  StudyRunFailure failure(kRunError);
+  failure.Guard("combined coverage", sink, [&] {
     if (!combinedGrid.Redim(plan.w, plan.h) || !bestValueGrid.Redim(plan.w, plan.h) ||
         !bestUnitGrid.Redim(plan.w, plan.h) || !unitGrid.Redim(plan.w, plan.h)) {
-      failure = core::ResolveText(kRunError) + core::ResolveText(kNoMemory);
+      failure.Fail(sink, core::ResolveText(kNoMemory));
       return;
     }
     std::fill(combinedGrid.Values().begin(), combinedGrid.Values().end(), pictures::kSignalNotComputed);
@@ -735,8 +726,7 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
   result.combined = std::move(combinedGrid);
   result.bestUnit = std::move(bestUnitGrid);
   if (hooks.beforeEnd) hooks.beforeEnd(plan, result);
-  sink.End();
-  if (!failure.isEmpty()) sink.Status(failure);
+  failure.EndJob(sink);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "network/networkstate.h"
 #include "network/unitvalues.h"
 #include "network/netfrequency.h"
+#include "studies/runfailure.h"
 #include "terrain/sampling.h"
 
 namespace studies {
@@ -19,6 +20,8 @@ namespace studies {
 namespace {
 
 constexpr int16_t kCoverageJobKind = 11;
+const char kRunError[] =  // error computing the Fresnel zone coverage:
+    "062E063706270020062F063100200645062D06270633062806470020067E064806340634002006460627062D06CC064700200641063106460644003A0020";
 constexpr double kNoIntermediate = 1e19;
 
 // core::RoundHalfEven of a pixel coordinate without the library's floor:
@@ -299,11 +302,14 @@ FresnelRunResult RunFresnelCoverage(const FresnelRequest& request, pictures::Pic
   PictureStudyTarget target(picture, set);
   FresnelRunResult result;
   sink.Begin(kCoverageJobKind);
-  core::RunGuarded("Fresnel coverage", [&] {
+  // A picture whose pixels cannot be read fails too: nothing was drawn.
+  StudyRunFailure failure(kRunError);
+  failure.Guard("Fresnel coverage", sink, [&] {
     result = RunFresnelCoverage(plan, target, sink);
+    if (result.noImage) failure.Fail(sink, QString());
     if (result.finished) sink.Progress(4000);
   });
-  sink.End();
+  failure.EndJob(sink);
   return result;
 }
 

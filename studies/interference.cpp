@@ -30,6 +30,7 @@
 #include "network/netfrequency.h"
 #include "studies/picturechecks.h"
 #include "studies/ports.h"
+#include "studies/runfailure.h"
 #include "studies/studycanvas.h"
 #include "studies/studystate.h"
 #include "studies/studytarget.h"
@@ -42,6 +43,8 @@ namespace studies {
 namespace {
 
 constexpr int16_t kCoverageJobKind = 11;
+const char kRunError[] =  // error computing the interference coverage:
+    "062E063706270020062F063100200645062D06270633062806470020067E0648063406340020062A062F0627062E0644003A0020";
 constexpr double kDegToRad = 0.017453292519943278;
 // The WGS 84 ellipsoid, while no coordinate system has been selected.
 constexpr double kWgs84A = 6378137.0, kWgs84B = 6356752.314245;
@@ -237,7 +240,8 @@ void RunInterference(const InterferenceRequest& request, InterferencePlan& plan,
 
   bool finished = false;
   int32_t lastRow = -1, lastColumn = -1;
-  core::RunGuarded("interference coverage", [&] {
+  StudyRunFailure failure(kRunError);
+  failure.Guard("interference coverage", sink, [&] {
     const RasterMode mode = (request.options & StudyOptionBits::Uniform) ? RasterMode::CopyPen : RasterMode::MaskPen;
     sink.Pump();
     // Each transmitter's link budget, antenna heights and distance from the
@@ -351,7 +355,7 @@ void RunInterference(const InterferenceRequest& request, InterferencePlan& plan,
     });
   }
   result.ok = finished && !sink.Stopped();
-  sink.End();
+  failure.EndJob(sink);
 }
 
 }  // namespace

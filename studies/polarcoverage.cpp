@@ -32,6 +32,7 @@
 #include "network/netfrequency.h"
 #include "studies/picturechecks.h"
 #include "studies/ports.h"
+#include "studies/runfailure.h"
 #include "studies/studystate.h"
 #include "studies/studytarget.h"
 #include "terrain/landcover/landcoverclasses.h"
@@ -48,6 +49,8 @@ constexpr double kDegToRad = kPi / 180.0;
 
 // Stored texts.
 const char kPolarCentred[] = "067E064806340634002006420637062806CC00200645062A0645063106A906320020";  // polar coverage centred on
+const char kRunError[] =  // error computing the polar coverage:
+    "062E063706270020062F063100200645062D06270633062806470020067E064806340634002006420637062806CC003A0020";
 
 // core::RoundHalfEven by the processor's own conversion, which rounds to
 // the nearest whole number and halves to even while the floating-point
@@ -488,11 +491,12 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
   sink.Begin(kCoverageJobKind);
 
   // From here every ending path goes through End; a step that throws ends
-  // the run as a stop would, without area or table.
+  // the run as a failure, without area or table.
   PolarPlan plan;
   double area = 0;
   bool finished = false;
-  core::RunGuarded("polar coverage", [&] {
+  StudyRunFailure failure(kRunError);
+  failure.Guard("polar coverage", sink, [&] {
     plan.frame = frame;
     plan.cx = cxf;
     plan.cy = cyf;
@@ -732,7 +736,7 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
   });
   const bool ok = finished && !sink.Stopped();
   if (!finished) area = 0;
-  sink.End();
+  failure.EndJob(sink);
   result.ok = ok;
   result.areaKm2 = ok ? area : 0;
   if (!ok) result.rows.clear();

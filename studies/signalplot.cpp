@@ -14,6 +14,7 @@
 #include "studies/legend.h"
 #include "studies/picturechecks.h"
 #include "studies/ports.h"
+#include "studies/runfailure.h"
 #include "studies/studycanvas.h"
 #include "studies/studystate.h"
 #include "studies/studytarget.h"
@@ -26,6 +27,8 @@ constexpr qsizetype kMaxLine = 64 * 1024;
 constexpr qint64 kBlock = 1 << 20;
 
 // Stored texts.
+const char kRunError[] =  // error in the signal plot:
+    "062E063706270020062F0631002006370631062D0020063306CC06AF064606270644003A0020";
 const char kLoading[] =  // (loading data from the file)
     "0028062F06310020062D06270644002006280627063106AF06300627063106CC0020062706370644062706390627062A002006270632002006"
     "41062706CC06440029";
@@ -295,7 +298,12 @@ SignalPlotResult RunSignalPlot(const SignalPlotRequest& request, pictures::Pictu
   sink.Status(core::JobStatusText(kPlotJobKind) + QStringLiteral(" \u00A0") + core::ResolveText(kLoading));
   sink.SetMaximum(1);
   SignalPlotResult result;
-  if (!picture.Closed() && !picture.image.isNull()) {
+  // A plot that throws (memory that cannot be had) is told and ends as a
+  // failure; what it drew before stays for the keep question, as a refused
+  // line's points do.
+  StudyRunFailure failure(kRunError);
+  failure.Guard("signal plot", sink, [&] {
+    if (picture.Closed() || picture.image.isNull()) return;
     const RasterMode mode =
         (scheme.options & StudyOptionBits::Uniform) ? RasterMode::CopyPen : RasterMode::MaskPen;
     OverlayPictureTarget<> target(picture, set);
@@ -333,10 +341,10 @@ SignalPlotResult RunSignalPlot(const SignalPlotRequest& request, pictures::Pictu
       }
     }
     target.Painter().Show();
-  }
+  });
   // The plot's message (a refused file or line names it) while the job is on.
   if (!result.message.isEmpty()) sink.Message(result.message, core::vbExclamation);
-  sink.End();
+  failure.EndJob(sink);
   return result;
 }
 

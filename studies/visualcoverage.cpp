@@ -6,6 +6,7 @@
 #include "core/guard.h"
 #include "core/orderedpipeline.h"
 #include "core/rounding.h"
+#include "studies/runfailure.h"
 #include "terrain/landcover/landcoverclasses.h"
 
 namespace studies {
@@ -13,6 +14,8 @@ namespace studies {
 namespace {
 
 constexpr int16_t kCoverageJobKind = 11;
+const char kRunError[] =  // error computing the visual coverage:
+    "062E063706270020062F063100200645062D06270633062806470020064506460638063106470020067E064806340634003A0020";
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 // The Earth's fall below the horizontal plane: d^2 c, a sphere of 6375 km
 // without refraction.
@@ -209,8 +212,9 @@ VisualRunResult RunVisualCoverage(const VisualRequest& request, pictures::Pictur
   PictureStudyTarget target(picture, set);
   VisualRunResult result;
   sink.Begin(kCoverageJobKind);
-  core::RunGuarded("visual coverage", [&] { result = RunVisualCoverage(plan, target, sink); });
-  sink.End();
+  StudyRunFailure failure(kRunError);
+  failure.Guard("visual coverage", sink, [&] { result = RunVisualCoverage(plan, target, sink); });
+  failure.EndJob(sink);
   return result;
 }
 

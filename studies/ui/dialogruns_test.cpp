@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "core/jobs.h"
@@ -24,11 +26,15 @@
 #include "radiolink/modelcall.h"
 #include "studies/coveragelog.h"
 #include "studies/bestsites.h"
+#include "studies/combinedtestnet.h"
 #include "studies/polartestmap.h"
 #include "studies/studyfixture.h"
 #include "studies/ui/frmBestSites.h"
+#include "studies/ui/frmCombine.h"
 #include "studies/ui/frmCoverage.h"
+#include "studies/ui/frmFresnel.h"
 #include "studies/ui/frmInterference.h"
+#include "studies/ui/frmVisual.h"
 #include "studies/ui/signalplotrun.h"
 #include "terrain/profilestate.h"
 #include "testsupport/testsupport.h"
@@ -214,6 +220,120 @@ TEST_F(DialogRunTest, ANetWithoutAUsableFrequencyIsToldWhenTheStudyStarts) {
   }
 }
 
+// The job's window, which at the third event pump of the run (after the
+// 100 with which the job's start lets events run) throws (a run-time error,
+// memory that cannot be had, as a study's own step may meet them) or
+// presses Stop.
+struct FaultingJobUi : core::JobUi {
+  enum class Act { None, Error, NoMemory, Stop } act = Act::None;
+  bool running = false;
+  int pumps = 0;
+  void OnBeginJob(int16_t) override {
+    running = true;
+    pumps = 0;
+  }
+  void OnEndJob() override { running = false; }
+  void PumpEvents() override {
+    if (!running || ++pumps != 100 + 3) return;
+    switch (act) {
+      case Act::None: break;
+      case Act::Error: throw std::runtime_error("the disk is full");
+      case Act::NoMemory: throw std::bad_alloc();
+      case Act::Stop: core::JobState() = 0; break;
+    }
+  }
+};
+
+// Each study run from its dialog ends its job as it went: "completed." after
+// a drawing gone to its end, "stopped by user." after a Stop, and after a
+// failure inside the run a box and then the status line saying that the
+// study failed and why (the program's text for memory that cannot be had),
+// with no keep question. A failure ended as "completed." (the combined
+// coverage's said why, a lack of memory in the library's words).
+TEST_F(DialogRunTest, EachStudySaysOnTheStatusLineWhetherItCompletedStoppedOrFailed) {
+  const network::UnitRecord& centre = network::NetworkState().Units[1];
+  VisualRequest visual;
+  visual.longitude = centre.Longitude, visual.latitude = centre.Latitude, visual.groundElevation = 100;
+  visual.maxRangeKm = 3;
+  FresnelRequest fresnel;
+  fresnel.longitude = centre.Longitude, fresnel.latitude = centre.Latitude, fresnel.groundElevation = 100;
+  fresnel.maxRangeKm = 3;
+  CombinedRequest combined;
+  struct Study {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<bool()> run;
+  } studies[] = {
+      {"polar", [] {}, [] { return RunPolarFromDialog(testing::PolarRequestOfTheSetUp()).ok; }},
+      {"best sites", [] {},
+       [] { return RunBestSitesFromDialog(testing::BestSiteRequestOfTheSetUp(QStringLiteral("net"))).ok; }},
+      {"visual", [] {}, [&] { return RunVisualFromDialog(visual); }},
+      // The Fresnel coverage works on the picture's committed image.
+      {"Fresnel", [] {},
+       [&] { return pictures::Pictures().Current()->Commit() && RunFresnelFromDialog(fresnel); }},
+      {"interference", [] { testing::RidgeInterferenceNetwork(); },
+       [] { return RunInterferenceFromDialog(testing::InterferenceRequestOfTheSetUp()).ok; }},
+      {"combined", [&] { combined = testing::RidgeCombinedNet(); },
+       [&] { return RunCombinedFromDialog(combined).ok; }},
+  };
+  using Act = FaultingJobUi::Act;
+  FaultingJobUi ui;
+  core::SetJobUi(&ui);
+  const QString noMemory = QString::fromUtf8("\u062D\u0627\u0641\u0638\u0647 \u06A9\u0627\u0641\u06CC \u0646\u06CC\u0633\u062A");
+  for (const Study& study : studies) {
+    study.prepare();
+    for (const Act act : {Act::None, Act::Error, Act::NoMemory, Act::Stop}) {
+      const std::string what = std::string(study.what) + " act " + std::to_string(int(act));
+      ui.act = act;
+      messages.clear();
+      core::JobControl().StatusText.clear();
+      MapPicture p;
+      const bool drawn = study.run();
+      EXPECT_EQ(core::JobState(), 0) << what;
+      EXPECT_FALSE(ui.running) << what;
+      const QString status = core::JobControl().StatusText;
+      switch (act) {
+        case Act::None:
+          EXPECT_TRUE(drawn) << what;
+          EXPECT_EQ(status, core::CompletedText()) << what;
+          EXPECT_EQ(p.keepQuestions, 1) << what;
+          break;
+        case Act::Error:
+        case Act::NoMemory: {
+          EXPECT_FALSE(drawn) << what;
+          EXPECT_TRUE(status.contains(act == Act::Error ? QStringLiteral("the disk is full") : noMemory))
+              << what << ": " << status.toStdString();
+          // The study's own text, told once in a box too.
+          EXPECT_TRUE(status.startsWith(QString::fromUtf8("\u062E\u0637\u0627 \u062F\u0631 "))) << what;
+          EXPECT_EQ(messages, std::vector<QString>{status}) << what;
+          EXPECT_EQ(p.keepQuestions, 0) << what;
+          break;
+        }
+        case Act::Stop:
+          EXPECT_FALSE(drawn) << what;
+          EXPECT_EQ(status, core::StoppedByUserText()) << what;
+          EXPECT_TRUE(messages.empty()) << what;
+          EXPECT_EQ(p.keepQuestions, 0) << what;
+          break;
+      }
+    }
+  }
+  core::SetJobUi(nullptr);
+
+  // A picture whose committed image cannot be read gives the Fresnel
+  // coverage nothing to draw on: a failure too, where it "completed.".
+  ui.act = Act::None;
+  messages.clear();
+  MapPicture p;
+  EXPECT_FALSE(RunFresnelFromDialog(fresnel));
+  const QString fresnelFailed = QString::fromUtf8(
+      "\u062E\u0637\u0627 \u062F\u0631 \u0645\u062D\u0627\u0633\u0628\u0647 \u067E\u0648\u0634\u0634 "
+      "\u0646\u0627\u062D\u06CC\u0647 \u0641\u0631\u0646\u0644");
+  EXPECT_EQ(core::JobControl().StatusText, fresnelFailed);
+  EXPECT_EQ(messages, std::vector<QString>{fresnelFailed});
+  EXPECT_EQ(p.keepQuestions, 0);
+}
+
 // The interference study over the ridge, restricted to the picture's
 // selection as its window shows it when the run starts; the keep question
 // once, the signal layer dropped with the drawing kept.
@@ -238,6 +358,50 @@ TEST_F(DialogRunTest, TheInterferenceRunTakesTheSelectionOfThePicturesWindow) {
 
 // The signal plot asks to keep its drawing while its job is on, even when
 // its file was refused (which it tells, naming the file).
+// A signal plot that throws while it reads its file (a run-time error,
+// memory that cannot be had) says so in a box and then on the status line;
+// it ended "completed.". What it drew stays for the keep question, asked
+// whatever the file gave; a plot to its end still says "completed.", a Stop
+// "stopped by user.".
+TEST_F(DialogRunTest, ASignalPlotSaysOnTheStatusLineWhetherItCompletedStoppedOrFailed) {
+  const network::UnitRecord& centre = network::NetworkState().Units[1];
+  QByteArray bytes = "Combined\t40.0dB\t-107.0dBm\r\nCentre\t47.0\t9.0\r\nLat\tLon\tLevel\tUnit\r\n";
+  for (int i = 0; i < 200; ++i)
+    bytes += QByteArray::number(centre.Latitude + 0.0005 * (i % 20), 'f', 4) + '\t' +
+             QByteArray::number(centre.Longitude + 0.0005 * (i / 20), 'f', 4) + "\t 020.0\t1\r\n";
+  const QString path = dir.filePath(QStringLiteral("plot.txt"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(path, bytes));
+  using Act = FaultingJobUi::Act;
+  FaultingJobUi ui;
+  core::SetJobUi(&ui);
+  for (const Act act : {Act::None, Act::Error, Act::Stop}) {
+    ui.act = act;
+    messages.clear();
+    MapPicture p;
+    const SignalPlotResult result = PlotSignalFile(path);
+    const QString status = core::JobControl().StatusText;
+    EXPECT_EQ(p.keepQuestions, 1) << int(act);
+    EXPECT_EQ(core::JobState(), 0) << int(act);
+    switch (act) {
+      case Act::None:
+        EXPECT_EQ(result.status, SignalPlotStatus::kDone);
+        EXPECT_EQ(status, core::CompletedText());
+        EXPECT_TRUE(messages.empty());
+        break;
+      case Act::Error:
+        EXPECT_TRUE(status.contains(QStringLiteral("the disk is full"))) << status.toStdString();
+        EXPECT_EQ(messages, std::vector<QString>{status});
+        break;
+      default:
+        EXPECT_EQ(result.status, SignalPlotStatus::kStopped);
+        EXPECT_EQ(status, core::StoppedByUserText());
+        EXPECT_TRUE(messages.empty());
+        break;
+    }
+  }
+  core::SetJobUi(nullptr);
+}
+
 TEST_F(DialogRunTest, ASignalPlotAsksToKeepEvenWhenItsFileIsRefused) {
   MapPicture p;
   int keeps = 0;

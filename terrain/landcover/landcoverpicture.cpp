@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <exception>
+
+#include "core/guard.h"
 #include "core/jobs.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
@@ -16,6 +19,8 @@ namespace terrain {
 namespace {
 
 const char* const kTextLandCover = "067E06480634063400200632064506CC0646";  // land cover
+// error merging the land cover
+const char* const kMergeFailed = "062E063706270020062F063100200627062F063A062706450020067E06480634063400200632064506CC0646";
 
 // The class colour with red and blue exchanged (the pixel layout).
 uint32_t PixelColor(uint8_t landCoverClass) {
@@ -74,20 +79,18 @@ LandCoverLegend ComputeLandCoverLegend(int16_t position, int32_t pictureWidth, i
   return legend;
 }
 
-void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t legendPosition, core::JobSink& sink) {
-  sink.Pump();
-  if (picture.FormName() != QLatin1String("frmPic") || picture.Pictype() > geodesy::kQuadPicture) return;
-  picture.BecomeJobTarget();
-  sink.Begin(10);  // "merging pictures ..."
+namespace {
+
+// The merge inside its job: false when it failed (pixels that could not be
+// read or written back); a Stop answers true.
+bool MergeIntoPicture(int16_t mergeMode, LandCoverPictureHost& picture, int16_t legendPosition,
+                      core::JobSink& sink) {
   sink.Pump();
   const float contrast = core::ProgramSettings().MergeContrast;
   const float brightness = core::ProgramSettings().MergeBrightness;
 
   PixelArray pixels;
-  if (!picture.CopyToPixels(pixels) || pixels.width() < 1 || pixels.height() < 1) {
-    sink.End();
-    return;
-  }
+  if (!picture.CopyToPixels(pixels) || pixels.width() < 1 || pixels.height() < 1) return false;
   const int32_t W = picture.PictureWidth();
   const int32_t H = picture.PictureHeight();
   const std::array<float, 4> lon = picture.Lon();
@@ -120,10 +123,7 @@ void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t le
         if (k != 0 && k != kNoLandCoverClass) gridHeldLandCover = true;
         colors.At(j, i) = PixelColor(k);
       }
-      if (i % 10 == 0 && !sink.ShowProgress(static_cast<float>(i))) {
-        sink.End();
-        return;
-      }
+      if (i % 10 == 0 && !sink.ShowProgress(static_cast<float>(i))) return true;
     }
     if (gridHeldLandCover) {
       const std::array<double, 8> corners = {0, 0, double(W - 1), 0, double(W - 1), double(H - 1), 0, double(H - 1)};
@@ -158,17 +158,14 @@ void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t le
                              brightness, true, true, false, sink);
         }
         sink.Pump();
-        if (sink.Stopped()) {
-          sink.End();
-          return;
-        }
+        if (sink.Stopped()) return true;
         ++blocksDone;
         sink.ShowProgress(static_cast<float>(blocksDone));
       }
     }
   }
 
-  picture.WritePixels(pixels);
+  if (!picture.WritePixels(pixels)) return false;
   if (legendPosition >= 1) {
     picture.DrawLegend(ComputeLandCoverLegend(
         legendPosition, W, H, [&picture](const QString& t) { return picture.TextWidth(t); },
@@ -178,7 +175,30 @@ void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t le
     picture.Refresh();
     picture.AskKeepOverlay(core::ResolveText(kTextLandCover));
   }
+  return true;
+}
+
+}  // namespace
+
+void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t legendPosition, core::JobSink& sink) {
+  sink.Pump();
+  if (picture.FormName() != QLatin1String("frmPic") || picture.Pictype() > geodesy::kQuadPicture) return;
+  picture.BecomeJobTarget();
+  sink.Begin(10);  // "merging pictures ..."
+  // A failure (pixels that could not be read or written back, an exception)
+  // ends the job as a stop does, so nothing reads as completed, and is then
+  // said on the status line. Nothing is written back, unless the failure
+  // came after the write-back (the keep question was not asked then).
+  bool failed = false;
+  try {
+    failed = !MergeIntoPicture(mergeMode, picture, legendPosition, sink);
+  } catch (const std::exception& e) {
+    core::LogFailedStep("land-cover merge", e.what());
+    failed = true;
+  }
+  if (failed) sink.Stop();
   sink.End();
+  if (failed) sink.Status(core::ResolveText(kMergeFailed));
 }
 
 }  // namespace terrain

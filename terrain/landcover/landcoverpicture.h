@@ -79,7 +79,9 @@ QString& WorldMapName();
 
 // Merges the land cover into the picture as job kind 10 reported to sink (a
 // window passes the program's job control); a stop leaves the picture
-// unwritten and asks nothing.
+// unwritten and asks nothing. A failure (pixels that cannot be read or written
+// back, an exception) asks nothing, ends the job as a stop does and then says
+// on the status line that the merge failed.
 void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t legendPosition, core::JobSink& sink);
 
 }  // namespace terrain

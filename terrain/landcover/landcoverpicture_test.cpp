@@ -1,5 +1,7 @@
 #include "terrain/landcover/landcoverpicture.h"
 
+#include <new>
+
 #include "core/programsettings.h"
 #include "terrain/landcover/landcover.h"
 #include "terrain/landcover/landcoverclasses.h"
@@ -33,9 +35,10 @@ struct FakePicture : LandCoverPictureHost {
   QString Source() const override { return source; }
   int32_t PictureWidth() const override { return width; }
   int32_t PictureHeight() const override { return height; }
+  bool readable = true, writable = true;  // the pixels can be read, written back
   bool CopyToPixels(PixelArray& pixels) override {
     pixels.Resize(width, height);
-    return true;
+    return readable;
   }
   void WarpPixels(PixelArray& destination, int32_t, int32_t, int32_t, int32_t, const PixelArray& src,
                   const std::array<double, 8>& corners, int16_t, float, float, bool, bool, bool,
@@ -45,6 +48,7 @@ struct FakePicture : LandCoverPictureHost {
     if (src.width() == destination.width() && src.height() == destination.height()) destination = src;
   }
   bool WritePixels(const PixelArray& pixels) override {
+    if (!writable) return false;
     written = true;
     result = pixels;
     return true;
@@ -167,6 +171,45 @@ TEST_F(LandCoverPictureTest, StopLeavesThePictureUnchanged) {
   core::SetJobUi(nullptr);
   EXPECT_FALSE(p.written);
   EXPECT_FALSE(p.asked);
+}
+
+// A merge whose picture's pixels cannot be read or written back, or that
+// throws, asks nothing and says on the status line that it failed, where it
+// said "completed."; a merge that went through says "completed.".
+TEST_F(LandCoverPictureTest, AFailedMergeSaysSoOnTheStatusLine) {
+  const QString failed = QString::fromUtf8("\u062E\u0637\u0627 \u062F\u0631 \u0627\u062F\u063A\u0627\u0645 "
+                                           "\u067E\u0648\u0634\u0634 \u0632\u0645\u06CC\u0646");
+  struct ThrowingPicture : FakePicture {
+    void WarpPixels(PixelArray&, int32_t, int32_t, int32_t, int32_t, const PixelArray&, const std::array<double, 8>&,
+                    int16_t, float, float, bool, bool, bool, core::JobSink&) override {
+      throw std::bad_alloc();
+    }
+  };
+  const struct {
+    const char* what;
+    bool readable, writable, throws;
+    bool ok;
+  } cases[] = {
+      {"merged", true, true, false, true},
+      {"pixels not readable", false, true, false, false},
+      {"pixels not written back", true, false, false, false},
+      {"the warp throws", true, true, true, false},
+  };
+  for (const auto& c : cases) {
+    ThrowingPicture thrower;
+    FakePicture plain = MapPicture();
+    FakePicture& p = c.throws ? thrower : plain;
+    if (c.throws) p = MapPicture();
+    TerrainState().LandCoverGrid.At(3, 3) = 5;
+    p.readable = c.readable;
+    p.writable = c.writable;
+    core::JobControl().StatusText.clear();
+    MergeLandCover(0, p, 0, jobs);
+    EXPECT_EQ(p.asked, c.ok) << c.what;
+    EXPECT_EQ(p.written, c.ok) << c.what;
+    EXPECT_EQ(core::JobControl().StatusText, c.ok ? core::CompletedText() : failed) << c.what;
+    EXPECT_EQ(core::JobState(), 0) << c.what;
+  }
 }
 
 TEST_F(LandCoverPictureTest, LegendCorners) {
