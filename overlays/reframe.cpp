@@ -19,6 +19,10 @@ constexpr double kRadiansPerDegree = 0.017453292519943278;
 const char kSizeOutOfRange[] =
     "06270646062F0627063206470020062A0635064806CC06310020062C062F06CC062F0020062E06270631062C002006270632002006450"
     "62D062F0648062F0647002006270633062A";
+// the picture is too small to turn
+const char kTooSmallToTurn[] =
+    "062A0635064806CC0631002006280631062706CC002006860631062E06270646"
+    "062F064600200628063306CC06270631002006A90648068606A9002006270633062A";
 const char kCorrectedMark[] = "002000A00028062A0635062D06CC062D00200634062F0029";  // " (corrected)"
 
 struct Box {
@@ -76,6 +80,13 @@ geodesy::PictureFrame RotatedFrame(const geodesy::PictureFrame& source, float an
   const double dx[4] = {-Wc / 2, Wc / 2, Wc / 2, -Wc / 2}, dy[4] = {-Hc / 2, -Hc / 2, Hc / 2, Hc / 2};
   float* lon[4] = {&out.lon1, &out.lon2, &out.lon3, &out.lon4};
   float* lat[4] = {&out.lat1, &out.lat2, &out.lat3, &out.lat4};
+  // A turn by whole turns keeps the source's corners as they are (a picture
+  // one pixel across has no pixel size to find them through).
+  if (std::fmod(angle, 360.0f) == 0) {
+    out.lon1 = source.lon1, out.lon2 = source.lon2, out.lon3 = source.lon3, out.lon4 = source.lon4;
+    out.lat1 = source.lat1, out.lat2 = source.lat2, out.lat3 = source.lat3, out.lat4 = source.lat4;
+    return out;
+  }
   for (int k = 0; k < 4; ++k) {
     const double x = w1 / 2 + dx[k] * c + dy[k] * s, y = h1 / 2 - dx[k] * s + dy[k] * c;
     geodesy::ConvertPixelToGeo(source, float(x), float(y), *lon[k], *lat[k]);
@@ -143,6 +154,15 @@ void RotatePicture(float angle, double factor) {
   const geodesy::PictureFrame before = picture->Frame();
   geodesy::PictureFrame source = before;
   if (!RotationSourceFrame(source)) return;
+  // One pixel across has no pixel size that way, so there is no ground to
+  // turn it through (the new picture came out white); fitting it, a turn by
+  // whole turns, keeps its corners.
+  if ((source.width < 2 || source.height < 2) && std::fmod(angle, 360.0f) != 0) {
+    core::ShowMessage(
+        core::ResolveText(kTooSmallToTurn) + QStringLiteral(": %1 x %2").arg(source.width).arg(source.height),
+        core::vbExclamation);
+    return;
+  }
   const geodesy::PictureFrame frame = RotatedFrame(source, angle, float(factor));
   if (!NewPictureSizeFits(frame)) return;
   // A plain image keeps the frame it was turned through.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <cmath>
@@ -93,6 +94,19 @@ class LineReader {
 
 bool Number(const QString& text, double& value) { return core::ReadNumberText(text, value); }
 
+// Whether a profile's bytes are UTF-8 text: behind the UTF-8 mark, or
+// unmarked but valid UTF-8 with letters beyond ASCII (a profile written by
+// hand in an editor's default form). The writer's code page text always has
+// Persian words in its title lines, and code page 1256 letters side by side
+// are no valid UTF-8, so what the program writes reads as code page text.
+bool IsUtf8Text(const QByteArray& bytes) {
+  if (core::HasUtf8Mark(bytes)) return true;
+  if (core::AllAscii(bytes)) return false;
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = decoder(bytes);
+  return !decoder.hasError();
+}
+
 }  // namespace
 
 bool IsStartLine(const QString& line) { return line.left(5).trimmed().toLower() == QLatin1String("start"); }
@@ -104,15 +118,17 @@ void ClearProfilePoints(ViewerProfileRecord& p) {
   p.LandCoverHeight.fill(0);
 }
 
-ProfileReadOutcome ReadPathProfile(const QByteArray& bytes, ViewerProfileRecord& out) {
+ProfileReadOutcome ReadPathProfile(const QByteArray& file, ViewerProfileRecord& out) {
   ProfileReadOutcome o;
+  const bool utf8 = IsUtf8Text(file);
+  const QByteArray bytes = core::HasUtf8Mark(file) ? file.mid(core::kUtf8Mark.size()) : file;
   LineReader reader(bytes);
   QByteArray raw;
   // The next line as text; false (with the reason noted) at the end or on an overlong line.
   const auto next = [&](QString& line) {
     bool tooLong = false;
     if (reader.Next(raw, &tooLong)) {
-      line = core::CodePageToWide(raw);
+      line = utf8 ? QString::fromUtf8(raw) : core::CodePageToWide(raw);
       return true;
     }
     o.Stopped = true;

@@ -3,8 +3,10 @@
 // title lines, a start line, both sites (name line, antenna height line), the
 // frequency (GHz) and k lines, then one TAB-separated record per point
 // (distance km, ground m or "NODATA", land-cover class, land-cover height m,
-// and fields the viewer does not read). Code page 1256 text; a line ends at
-// CR or CR LF. Numbers in the user's number form or with a point.
+// and fields the viewer does not read). Code page 1256 text, as the writer
+// writes it; a file behind the UTF-8 mark, or one that is valid UTF-8 with
+// letters beyond ASCII (written by hand), is UTF-8 text. A line ends at CR
+// or CR LF. Numbers in the user's number form or with a point.
 //
 // Reading goes on as far as the file allows: a point array read up to a
 // failure (the end of the file, a field that is no number, a class outside a

@@ -91,6 +91,42 @@ TEST(ProfileFile, TakesSitesValuesAndTheFirstFourFieldsOfEachRecord) {
   EXPECT_EQ(q.LandCoverClass, p.LandCoverClass);
 }
 
+// The writer writes code page 1256; a profile written by hand in an editor is
+// often UTF-8, with or without its mark. Its Persian names read as typed, and
+// the writer's own file reads as before, a name whose code page bytes happen
+// to form UTF-8 ("عپ", DA 81) among them.
+TEST(ProfileFile, SiteNamesReadInTheFormTheFileWasWrittenIn) {
+  const QString persian = QString::fromUtf8("قله دماوند");
+  const QString lucky = QString::fromUtf8("عپ");
+  ASSERT_EQ(core::WideToCodePage(lucky), QByteArray("\xDA\x81"));
+  radiolink::PathProfileValues v;
+  v.NameA = lucky, v.NameB = QStringLiteral("Lake"), v.HeightA = 10, v.HeightB = 12.5, v.FrequencyMHz = 450;
+  const QString written = radiolink::PathProfileHeaderText(QStringLiteral("title"), QStringLiteral("1.0"), v) +
+                          kThree.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+  QString byHand = QStringLiteral("title\r\nStart\r\n") + persian + QStringLiteral("\r\n10\r\n") + lucky +
+                   QStringLiteral("\r\n12.5\r\n0.45\r\n1.333\r\n") + kThree.join(QStringLiteral("\r\n"));
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString siteA, siteB;
+  } cases[] = {
+      {"the writer's code page", core::WideToCodePage(written), lucky, QStringLiteral("Lake")},
+      {"UTF-8 behind its mark", QByteArray(core::kUtf8Mark.data(), 3) + byHand.toUtf8(), persian, lucky},
+      {"UTF-8 without a mark", byHand.toUtf8(), persian, lucky},
+      {"code page written by hand", core::WideToCodePage(byHand), core::ThroughCodePage(persian), lucky},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewerProfileRecord p;
+    const ProfileReadOutcome o = Read(c.bytes, p);
+    ASSERT_TRUE(o.Draws()) << o.Error.Reason.toStdString() << " line " << o.Error.Line;
+    EXPECT_EQ(p.SiteName[1], c.siteA);
+    EXPECT_EQ(p.SiteName[2], c.siteB);
+    EXPECT_FLOAT_EQ(p.AntennaHeight[2], 12.5f);
+    EXPECT_FLOAT_EQ(p.Distance[2], 1.112f);
+  }
+}
+
 TEST(ProfileFile, FrequencyAndKOnlyAboveZeroReplaceTheHeldOnes) {
   ViewerProfileRecord p;
   p.FrequencyGHz = double(2.4f);

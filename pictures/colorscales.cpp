@@ -90,7 +90,8 @@ bool IsColorFile(const QByteArray& head) {
   return head.left(end < 0 ? head.size() : end).trimmed().toLower() == "color file";
 }
 
-bool ParseColorFile(const QByteArray& file, const QString& path, ColorFileContents* out, QString* error) {
+bool ParseColorFile(const QByteArray& file, const QString& path, ColorFileContents* out, QString* error,
+                    bool thresholdsTaken) {
   // A text with CRs and no LF at all (an old Mac editor's) has its CRs as
   // line ends.
   const QByteArray bytes = core::LoneCrLinesAsLf(file);
@@ -106,7 +107,7 @@ bool ParseColorFile(const QByteArray& file, const QString& path, ColorFileConten
   if (!LeadingInt16(lines[1], &c.mode)) return fail(core::ResolveText(kModeOutOfRange));
   if (!LeadingInt16(lines[2], &c.classed)) return fail(core::ResolveText(kClassedOutOfRange));
   for (int i = 0; i < 11; ++i)
-    if (!LeadingInt16(lines[3 + i], &c.thresholds[size_t(i)]))
+    if (!LeadingInt16(lines[3 + i], &c.thresholds[size_t(i)]) && thresholdsTaken)
       return fail(core::ResolveText(kThresholdOutOfRange).arg(4 + i).arg(i));
   for (int i = 0; i < 12; ++i)
     c.colors[size_t(i)] = static_cast<uint32_t>(core::ParseHex(QString::fromLatin1(lines[14 + i])));
@@ -142,7 +143,9 @@ bool LoadColorFile(const QString& path, int16_t kind, QString* error) {
   }
   file.close();
   ColorFileContents c;
-  if (!ParseColorFile(bytes, path, &c, error)) return false;
+  // A signal scale's file carries the levels the dialog showed (microvolts
+  // up to any size); only the elevation scale takes its thresholds.
+  if (!ParseColorFile(bytes, path, &c, error, kind == 0)) return false;
   core::ProgramSettingsRecord& settings = core::ProgramSettings();
   if (kind == 0) {
     scales.ColorScaleMode = c.mode;

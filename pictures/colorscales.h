@@ -46,7 +46,10 @@ struct ColorFileContents {
 bool IsColorFile(const QByteArray& head);
 // Parses the 26 lines a reader uses; false with an error naming the file
 // and the line when a line is missing or a number leaves the 16-bit range.
-bool ParseColorFile(const QByteArray& bytes, const QString& path, ColorFileContents* out, QString* error);
+// Without thresholdsTaken (a signal scale's file, whose levels the reader
+// does not take) a threshold beyond that range reads as 0.
+bool ParseColorFile(const QByteArray& bytes, const QString& path, ColorFileContents* out, QString* error,
+                    bool thresholdsTaken = true);
 
 // The 27-line text the colour dialog writes (CR LF lines).
 QByteArray EncodeColorFile(const ColorFileContents& contents, int16_t legendPosition);

@@ -318,10 +318,18 @@ QByteArray EncodeOverlayKml(const PictureRecord& p, const QString& image, int32_
   // The box holds the image's edges; a box reaches no further than the poles.
   // The edges are worked out in double precision and written as such: in
   // seven digits a fine picture far from Greenwich lost its half pixel.
-  const ImageEdges e = EdgesOf(p, width, height);
+  // A picture turned upside down (its first corner south-east of its third)
+  // is the box of its ground turned about its middle by half a turn: the
+  // box's edges are named by where they lie, and the turn is written.
+  ImageEdges e = EdgesOf(p, width, height);
+  const bool turned = e.north < e.south && e.east < e.west;
+  if (turned) {
+    std::swap(e.north, e.south);
+    std::swap(e.east, e.west);
+  }
   const double north = std::clamp(e.north, -90.0, 90.0), south = std::clamp(e.south, -90.0, 90.0);
   const QString name = core::EscapeXml(core::GetFileNamePart(image));
-  const QStringList lines{
+  QStringList lines{
       QStringLiteral("<kml xmlns=\"http://www.opengis.net/kml/2.2\">"),
       QStringLiteral("<GroundOverlay><name>") + name + QStringLiteral("</name><color>88ffffff</color><Icon>"),
       QStringLiteral("<href>") + core::EscapeXml(core::KmlFileLink(image)) + QStringLiteral("</href>"),
@@ -331,6 +339,7 @@ QByteArray EncodeOverlayKml(const PictureRecord& p, const QString& image, int32_
       QStringLiteral("<east>") + ShortForm(e.east, 15) + QStringLiteral("</east>"),
       QStringLiteral("<west>") + ShortForm(e.west, 15) + QStringLiteral("</west>"),
       QStringLiteral("</LatLonBox></GroundOverlay></kml>")};
+  if (turned) lines.insert(lines.size() - 1, QStringLiteral("<rotation>180</rotation>"));
   return core::GetUtf8XmlHeader() + kCrLf.toLatin1() + Joined(lines).toUtf8();
 }
 

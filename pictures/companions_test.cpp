@@ -285,6 +285,33 @@ TEST(Companions, OverlayAndGeoTiffNameTheEdgesHalfAPixelBeyondTheCornerPixels) {
   }
 }
 
+// A picture turned upside down (by half a turn, or its corners typed so) has
+// its first corner at the south-east. A KML box names its north, south, east
+// and west edges as such, and a turn about its middle (counter-clockwise):
+// such a picture is the box of the same ground turned by 180 degrees. North
+// up, no turn is written.
+TEST(Companions, AnOverlayOfAPictureTurnedUpsideDownIsItsBoxTurnedByHalfATurn) {
+  const char* box = "<north> 36.0025</north>\r\n<south> 34.9975</south>\r\n<east> 52.00125</east>\r\n"
+                    "<west> 50.99875</west>";
+  const struct {
+    const char* name;
+    float lon1, lat1, lon3, lat3;
+    bool turned;
+  } cases[] = {{"north up", 51, 36, 52, 35, false}, {"turned by half a turn", 52, 35, 51, 36, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PictureRecord p;
+    p.Pictype = kQuadPicture;
+    p.lon1 = p.lon4 = c.lon1, p.lon2 = p.lon3 = c.lon3;
+    p.lat1 = p.lat2 = c.lat1, p.lat3 = p.lat4 = c.lat3;
+    ASSERT_TRUE(WantsOverlay(p));
+    const QByteArray kml = EncodeOverlayKml(p, QStringLiteral("a.tif"), 401, 201);
+    EXPECT_TRUE(kml.contains(box)) << kml.toStdString();
+    EXPECT_EQ(kml.contains("</west>\r\n<rotation>180</rotation>\r\n</LatLonBox>"), c.turned) << kml.toStdString();
+    EXPECT_EQ(kml.contains("<rotation>"), c.turned);
+  }
+}
+
 // Far from Greenwich a fine picture's half pixel lies in the eighth or ninth
 // significant digit of its edges: read back, the overlay box and the
 // GeoTIFF's tie and scale still put the corner pixels' centres on the

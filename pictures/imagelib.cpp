@@ -483,7 +483,10 @@ std::optional<bool> ConvertImageFile(const QString& source, const QString& targe
 std::optional<bool> ConvertImageTo24Bit(const QString& source, const QString& target) {
   Dib image = LoadAs(FIF_PNG, source);
   if (!image) return std::nullopt;
-  Dib rgb(FreeImage_ConvertTo24Bits(image.get()));
+  // The library's own conversion refuses 16-bit grey; its high bytes are
+  // taken as grey levels, as the picture reader shows such a file.
+  const Dib wide = FreeImage_GetImageType(image.get()) == FIT_UINT16 ? ConvertTo32Bits(image.get()) : Dib();
+  Dib rgb(FreeImage_ConvertTo24Bits(wide ? wide.get() : image.get()));
   if (!rgb || !WriteBitmap(rgb.get(), FIF_JPEG, JPEG_QUALITYGOOD, target)) return false;
   const QString sourceFound = core::FindFileNoCase(source);
   if (QFileInfo(sourceFound) != QFileInfo(target)) QFile::remove(sourceFound);

@@ -1083,6 +1083,40 @@ TEST_F(PictureFilesTest, Converters) {
   EXPECT_TRUE(Exists("a.png"));  // kept when the JPEG could not be written
 }
 
+// A downloaded tile of 16 bits a sample (grey, colour, colour with alpha)
+// becomes a JPEG of its colours, each sample's high byte a level, as the
+// picture reader shows such a file.
+TEST_F(PictureFilesTest, ASixteenBitTileBecomesAJpegOfItsColours) {
+  const struct {
+    const char* name;
+    QImage::Format format;
+  } cases[] = {{"grey", QImage::Format_Grayscale16}, {"colour", QImage::Format_RGBX64}, {"alpha", QImage::Format_RGBA64}};
+  const QRgb colours[2][3] = {{qRgb(0, 0, 0), qRgb(100, 100, 100), qRgb(255, 255, 255)},
+                              {qRgb(128, 128, 128), qRgb(200, 200, 200), qRgb(40, 40, 40)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Large blocks of one level each, so the JPEG's blocks keep them.
+    QImage image(48, 32, c.format);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 48; ++x) {
+        const QRgb rgb = colours[y / 16][x / 16];
+        image.setPixelColor(x, y, QColor::fromRgba64(qRed(rgb) * 257, qGreen(rgb) * 257, qBlue(rgb) * 257, 65535));
+      }
+    const QString tile = Path(QStringLiteral("%1.jpg").arg(QLatin1String(c.name)));
+    ASSERT_TRUE(image.save(tile, "PNG"));
+    ASSERT_EQ(FreeImage_GetFileType(PathForImageLibrary(tile).constData(), 0), FIF_PNG);
+    EXPECT_EQ(ConvertImageTo24Bit(tile, tile), std::optional<bool>(true));
+    ASSERT_EQ(FreeImage_GetFileType(PathForImageLibrary(tile).constData(), 0), FIF_JPEG);
+    const QImage back(tile);
+    ASSERT_EQ(back.size(), QSize(48, 32));
+    for (int by = 0; by < 2; ++by)
+      for (int bx = 0; bx < 3; ++bx) {
+        const QRgb got = back.pixel(bx * 16 + 8, by * 16 + 8);
+        EXPECT_NEAR(qGray(got), qGray(colours[by][bx]), 4) << bx << "," << by;
+      }
+  }
+}
+
 // The image library is handed an open regular file, never a name to open: a
 // pipe that bears a picture's name is refused at once by every reader.
 TEST_F(PictureFilesTest, APipeNamedLikeAPictureIsRefusedWithoutWaiting) {

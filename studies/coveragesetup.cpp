@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/csv.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/programsettings.h"
@@ -50,7 +51,7 @@ QString CleanName(const QString& text) {
 class Reader {
  public:
   Reader(const QByteArray& bytes, const QString& path) : path_(path) {
-    QString text = core::CodePageToWide(bytes);
+    QString text = core::CodePageToWide(core::LoneCrLinesAsLf(bytes));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines_ = text.split(QLatin1Char('\n'));
     // Trailing empty lines end the file.

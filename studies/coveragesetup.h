@@ -3,7 +3,7 @@
 // mobile unit by name, the threshold unit, the cell size, the threshold
 // pairs of the four threshold units, the plot colour, the selected units
 // with their study antennas, and the link direction; one value a line, CR
-// LF, text in the active code page, numbers with the point (a comma is read
+// LF (read with LF alone, or lone CRs, too), text in the active code page, numbers with the point (a comma is read
 // as the point).
 #include <QByteArray>
 #include <QString>

@@ -69,6 +69,37 @@ TEST_F(CoverageSetupTest, TwoUnitsLoadByNameIgnoringCase) {
   EXPECT_EQ(state.CombineLinkDirection, 0);
 }
 
+TEST_F(CoverageSetupTest, EveryFormOfLineEndReadsTheSameSetup) {
+  // The fixture is written with CR LF; an editor may keep LF alone or, as a
+  // classic Mac editor does, lone CRs.
+  const QByteArray crLf = Fixture("valid_two_units.cov");
+  ASSERT_TRUE(crLf.contains("\r\n"));
+  QByteArray lf = crLf;
+  lf.replace("\r\n", "\n");
+  QByteArray cr = crLf;
+  cr.replace("\r\n", "\r");
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {{"LF", lf}, {"CR LF", crLf}, {"CR", cr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CoverageSetup s = Read(c.bytes);
+    ASSERT_TRUE(s.versionOk);
+    EXPECT_EQ(s.netName, QStringLiteral("Cluster data"));
+    EXPECT_EQ(s.mobileName, QStringLiteral("St. Gallen"));
+    EXPECT_EQ(s.cellSize, 5);
+    EXPECT_EQ(s.color, 0x00FFFF);
+    ASSERT_EQ(s.declaredUnits, 2);
+    ASSERT_EQ(s.units.size(), 2u);
+    EXPECT_EQ(s.units[0].name, QStringLiteral("Saentis"));
+    EXPECT_EQ(s.units[1].name, QStringLiteral("Pfaender"));
+    EXPECT_EQ(s.units[1].azimuth, 270.5f);
+    EXPECT_EQ(s.units[1].tilt, -2.5f);
+    EXPECT_EQ(s.units[1].antennaFile, QStringLiteral("yagi.ant"));
+  }
+}
+
 TEST_F(CoverageSetupTest, WrittenAndReadBackIntoAnotherNetwork) {
   state.CombineNet = 2;
   state.CombineMobileUnit = 2;

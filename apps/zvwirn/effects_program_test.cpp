@@ -240,6 +240,56 @@ TEST_F(MainWindowTest, FitAndQuarterTurnCopyThePictureToItsEdges) {
   pictures::SetKeepQuestionForTests({});
 }
 
+// A picture one pixel wide or high has no pixel size along that side, so it
+// has no ground to turn through: a quarter turn is refused, naming its size
+// (it opened a white picture). Fit to the window, a turn by 0, copies it
+// with its own corners (the copy's corners were all 0).
+TEST_F(MainWindowTest, APictureOnePixelWideOrHighIsFittedButNotTurned) {
+  QTemporaryDir dir;
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  m.w.resize(1100, 800);
+  pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });
+  for (const QSize size : {QSize(1, 5), QSize(5, 1)}) {
+    SCOPED_TRACE(size.width());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(qRgb(200, 0, 0));
+    const QString path = dir.filePath(QStringLiteral("line%1.png").arg(size.width()));
+    ASSERT_TRUE(image.save(path));
+    pictures::frmPic* line = pictures::OpenPictureFile(path, 0);
+    ASSERT_NE(line, nullptr);
+    line->Pic().Pictype = 1;
+    line->Pic().lon1 = line->Pic().lon4 = 9.5f, line->Pic().lon2 = line->Pic().lon3 = 9.75f;
+    line->Pic().lat1 = line->Pic().lat2 = 47.5f, line->Pic().lat3 = line->Pic().lat4 = 47.25f;
+
+    Activate(m.w, line);
+    const size_t windows = pictures::PictureWindows().size();
+    messages.clear();
+    OnModalDialog<overlays::frmRotate>([](overlays::frmRotate& d) {
+      d.Text1->setText(QStringLiteral("90"));
+      d.Command1->click();
+    });
+    m.w.Item(QStringLiteral("mnuRot"))->trigger();
+    EXPECT_EQ(pictures::PictureWindows().size(), windows);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())))
+        << messages[0].toStdString();
+
+    Activate(m.w, line);
+    messages.clear();
+    m.w.Item(QStringLiteral("mnuFitpic"))->trigger();
+    ASSERT_EQ(pictures::PictureWindows().size(), windows + 1);
+    EXPECT_TRUE(messages.empty());
+    const pictures::Picture& fitted = pictures::PictureWindows().back()->Pic();
+    EXPECT_EQ(WhitePixels(fitted.image), 0);
+    EXPECT_EQ(fitted.lon1, 9.5f);
+    EXPECT_EQ(fitted.lon3, 9.75f);
+    EXPECT_EQ(fitted.lat1, 47.5f);
+    EXPECT_EQ(fitted.lat3, 47.25f);
+  }
+  pictures::SetKeepQuestionForTests({});
+}
+
 // A picture opened from a 16-bit grey PNG is read as it is shown: the grey
 // scale runs on it (and asks to keep it) and fit to the window copies it
 // (the committed image gave no pixels: nothing happened, and the copy was

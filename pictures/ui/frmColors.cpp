@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/paths.h"
 #include "core/tempfiles.h"
@@ -41,6 +42,10 @@ const char kBoxNotANumber[] =
     "06CC06A906CC002006270632002006A90627062F06310647062706CC002006450642062F0627063100200639062F062F00200646062F0627"
     "0631062F";
 // "the file cannot be written"
+// one of the thresholds is out of range
+const char kThresholdOutOfRange[] =
+    "06CC06A906CC002006270632002006220633062A062706460647200C064706270020"
+    "062E06270631062C00200627063200200645062D062F0648062F0647002006270633062A";
 const char kCannotBeWritten[] = "0641062706CC06440020064606480634062A064700200646064506CC200C06340648062F";
 
 // Stored texts of the colour-scale dialog.
@@ -330,6 +335,19 @@ void frmColors::Command4_Click() {
   Label2->setText(core::GetFileNamePart(path));
 }
 
+bool frmColors::ThresholdsFitTheFile() const {
+  // The file holds 16-bit whole numbers, and its reader refuses others: an
+  // elevation threshold beyond them would make a file the program cannot
+  // load again.
+  for (const QLineEdit* box : Text1) {
+    double v = 0;
+    if (!ReadBox(box, v)) return false;
+    const double r = core::RoundHalfEvenReal(v);
+    if (!(r >= INT16_MIN && r <= INT16_MAX)) return false;
+  }
+  return true;
+}
+
 bool frmColors::EncodeRows(QByteArray& out) const {
   std::array<double, 11> values{};
   for (int i = 0; i < 11; ++i)
@@ -359,6 +377,8 @@ void frmColors::Command7_Click() {
   QString error;
   if (!EncodeRows(bytes)) {
     error = core::ResolveText(kBoxNotANumber);
+  } else if (kind == 0 && !ThresholdsFitTheFile()) {
+    error = core::ResolveText(kThresholdOutOfRange);
   } else if (core::WriteFileAtomically(path, bytes, &error)) {
     (kind == 0 ? settings.ColorFile : settings.ColorFile2) = path;
     error.clear();

@@ -52,6 +52,8 @@ class frmColors : public QDialog {
   // The 27 lines of the colour scale file for what the dialog shows; false
   // (nothing made) when a value box does not hold a number.
   bool EncodeRows(QByteArray& out) const;
+  // Every value box, rounded, fits the file's 16-bit thresholds.
+  bool ThresholdsFitTheFile() const;
 
  public Q_SLOTS:
   void Check1_Click();

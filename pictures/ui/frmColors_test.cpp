@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLocale>
 #include <QMouseEvent>
@@ -110,6 +111,53 @@ TEST_F(ColourDialog, SaveWithAValueThatIsNoNumberWritesNothingAndSaysSo) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("bad.dat")));
   EXPECT_EQ(core::ProgramSettings().ColorFile, before);
+}
+
+// A colour file holds its thresholds as 16-bit whole numbers, and the loader
+// refuses one beyond them. An elevation threshold typed beyond them is not
+// written (the file was written without a word and then refused by the
+// program that wrote it); a signal scale's levels, which the dialog only
+// shows and the loader does not take, may be any size (a microvolt level
+// of 50000 made the saved signal colours unloadable, at start-up too).
+TEST_F(ColourDialog, ASavedScaleLoadsBackOrIsNotWritten) {
+  const struct {
+    const char* name;
+    int16_t kind;
+    const char* typed;  // elevation threshold 3; null for a signal scale
+    bool written;
+  } cases[] = {{"elevation 40000", 0, "40000", false},   {"elevation -40000", 0, "-40000", false},
+               {"elevation 1e9", 0, "1e9", false},       {"elevation -32768", 0, "-32768", true},
+               {"elevation 32767.4", 0, "32767.4", true}, {"signal 50000 uV", 1, nullptr, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ColorScales().LegendKind = c.kind;
+    ColorScales().SignalScaleUnit = 2;
+    for (int i = 0; i < 11; ++i) ColorScales().SignalScaleValues[size_t(i)] = 5000.0f * float(i);
+    core::ProgramSettings().SignalColors[4] = core::RgbColor{1, 2, 3};
+    frmColors dialog(nullptr, 0, 1000);
+    if (c.typed) dialog.Text1[3]->setText(QString::fromLatin1(c.typed));
+    chosen = dir.filePath(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".dat"));
+    messages.clear();
+    dialog.Command7->click();
+    EXPECT_EQ(QFile::exists(chosen), c.written);
+    if (!c.written) {
+      EXPECT_EQ(messages.size(), 1u);
+      if (!messages.empty()) {
+        EXPECT_TRUE(messages[0].contains(QFileInfo(chosen).fileName())) << messages[0].toStdString();
+      }
+      continue;
+    }
+    EXPECT_TRUE(messages.empty());
+    ColorScales().ElevationThresholds[3] = 300;
+    core::ProgramSettings().SignalColors[4] = core::RgbColor{};
+    dialog.Command4->click();
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages[0].toStdString());
+    if (c.kind == 0) {
+      EXPECT_EQ(ColorScales().ElevationThresholds[3], core::RoundHalfEven16(QByteArray(c.typed).toDouble()));
+    } else {
+      EXPECT_EQ(core::ProgramSettings().SignalColors[4].blue, 3);
+    }
+  }
 }
 
 // A file that cannot be written (its folder is not there) is named once,
