@@ -196,7 +196,11 @@ void SetUnitPosition(float longitude, float latitude) {
   });
   u.Elevation = counted ? elevation : 0;
   DrawUnits(unit, kDrawUnitsClearFirst);
-  m.NetRedrawPending = -1;
+  UnitPlaced(unit);
+}
+
+void UnitPlaced(int16_t unit) {
+  NetworkState().NetRedrawPending = -1;
   NetworkPorts().SendUnitPosition(unit);
 }
 

@@ -53,6 +53,11 @@ bool IsUnitDrawable(const NetworkModel& model, int32_t unit, bool onlyMembers);
 // (DrawUnits mode 1) and marks the network for the timer's redraw. A
 // CurrentUnit outside the unit array changes nothing.
 void SetUnitPosition(float longitude, float latitude);
+// What follows a unit placed anew, by SetUnitPosition or by the unit
+// dialog's undo putting a moved unit back: the network marked for the
+// timer's redraw and the unit's place sent to the live-position peers (the
+// port sends only while the channel is on).
+void UnitPlaced(int16_t unit);
 
 // The unit's pixel position in a window: false when it is outside the
 // picture (or the window has no geographic frame).

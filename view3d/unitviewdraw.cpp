@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,9 @@ bool PrepareFramesFolder(core::JobSink& sink, const UnitViewOrder& order) {
     const QString path = folder.filePath(name);
     QString reason;
     if (order.removeFrame ? order.removeFrame(path, &reason) : RemoveFile(path, &reason)) continue;
+    // Removed by another program since the listing: gone, as asked.
+    const QFileInfo left(path);
+    if (!left.exists() && !left.isSymLink()) continue;
     sink.Message(core::ResolveText(kNotDeleted) + QDir::toNativeSeparators(path) + QStringLiteral(" (") + reason +
                      QLatin1Char(')'),
                  core::vbExclamation);

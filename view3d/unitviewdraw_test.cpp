@@ -206,6 +206,22 @@ TEST_F(UnitViewDrawTest, AnOldFrameThatCannotBeDeletedIsSaidAndEndsTheFlight) {
     EXPECT_EQ(image.pixel(0, 0), QColor(Qt::red).rgb()) << c.name << ": nothing drawn";
   }
 
+  // An old frame another program removed between the listing and its
+  // deletion is gone as the user asked: no refusal, and the flight is drawn.
+  writeOld({1, 2, 3, 4});
+  const QString goneMeanwhile = frames.filePath(FlightFrameName(3));
+  order.removeFrame = [&](const QString& path, QString* reason) {
+    if (path == goneMeanwhile) QFile::remove(path);  // the other program
+    QFile file(path);
+    if (file.remove()) return true;
+    *reason = file.errorString();
+    return false;
+  };
+  sink = core::QuietJobSink();
+  EXPECT_EQ(DrawUnitView(order, &box, set, sink), UnitViewOutcome::kDrawn);
+  EXPECT_EQ(sink.messages.size(), 1u) << "the overwrite question only";
+  EXPECT_EQ(names().size(), 60);
+
   // Deleted, the old frames beyond the new flight's end go with the rest.
   writeOld({1, 2, 61, 62});
   order.removeFrame = nullptr;

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -387,6 +389,28 @@ TEST_F(AftermathTest, ACommandRefusedAfterItsDialogLeavesTheStatusLine) {
            d.Option2[4]->click();
            d.Text1->setText(QStringLiteral("0.00001"));
            d.Text2->setText(QString());
+           d.Command1->click();
+         });
+       },
+       1, true},
+      // A copy of the demo's picture georeferenced over 2 degrees: wider
+      // than a 100 m UTM grid is drawn over.
+      {"UTM grid over an area too wide for its spacing", "mnuGRll",
+       [&demo] {
+         const QDir folder(demo.project.path());
+         ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("demo.jpg")), folder.filePath(QStringLiteral("wide.jpg"))));
+         QFile dat(folder.filePath(QStringLiteral("wide.dat")));
+         ASSERT_TRUE(dat.open(QIODevice::WriteOnly));
+         dat.write("1\r\n8.5,48\r\n10.5,48\r\n10.5,47\r\n8.5,47\r\n");
+         dat.close();
+         pictures::frmPic* wide = pictures::OpenPictureFile(folder.filePath(QStringLiteral("wide.jpg")), 1);
+         ASSERT_NE(wide, nullptr);
+         ASSERT_FLOAT_EQ(wide->Pic().lon2 - wide->Pic().lon1, 2.0f);
+         for (QMdiSubWindow* sub : demo.m.w.mdiArea->subWindowList())
+           if (sub->widget() == wide) demo.m.w.mdiArea->setActiveSubWindow(sub);
+         OnModalDialog<overlays::frmDrawGrid>([](overlays::frmDrawGrid& d) {
+           d.Option1[2]->click();
+           d.Option3[8]->click();  // 100 m
            d.Command1->click();
          });
        },

@@ -19,7 +19,14 @@ void BindCombinedCoverage() {
     studies::ResetCombinedStudyValues(network::NetworkState().CoverageSettings.AreaColor);
     studies::ResetVisualStudyValues();
   };
-  studies::JoinUnitRenumbering();
+  // The listener is the process's, not the main window's: joined once,
+  // however often the program is composed (tests compose it again and
+  // again), so a sort or a move renumbers the study units once.
+  static const bool joined = [] {
+    studies::JoinUnitRenumbering();
+    return true;
+  }();
+  (void)joined;
 }
 
 }  // namespace zvwirn

@@ -43,11 +43,17 @@ void BindLivePositions(mainwindow::frmMain& main) {
     if (livepos::LivePosState().GPSstatus & livepos::kChannelReceive) livepos::SendUnitPosition(unit);
   };
   // My unit keeps being my unit when the units are renumbered; so do the
-  // units APRS stations took over and the next one they take.
-  network::AddUnitRenumberListener(livepos::RenumberOwnUnit);
-  network::AddUnitRenumberListener(livepos::RenumberAprsUnits);
-  // Those units were the previous project's once another replaces it.
-  network::AddUnitsReplacedListener(livepos::ForgetAprsTakenUnits);
+  // units APRS stations took over and the next one they take. Those units
+  // were the previous project's once another replaces it. The listeners are
+  // the process's: joined once, however often the program is composed, so
+  // a sort or a move renumbers them once.
+  static const bool joined = [] {
+    network::AddUnitRenumberListener(livepos::RenumberOwnUnit);
+    network::AddUnitRenumberListener(livepos::RenumberAprsUnits);
+    network::AddUnitsReplacedListener(livepos::ForgetAprsTakenUnits);
+    return true;
+  }();
+  (void)joined;
 
   // APRS: the connection at start-up (and from its dialog), the stations for
   // the unit click, the recording mode of the unit drawing.

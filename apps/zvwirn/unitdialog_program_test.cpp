@@ -27,12 +27,15 @@
 #include "core/jobs.h"
 #include "editors/ui/frmUnit.h"
 #include "editors/ui/unitports.h"
+#include "livepos/aprsclient.h"
+#include "livepos/liveposstate.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkstate.h"
 #include "network/project.h"
 #include "network/unitvalues.h"
 #include "pictures/ui/frmPic.h"
 #include "radiolink/ui/frmLink.h"
+#include "studies/studystate.h"
 #include "testsupport/mainwindowtest.h"
 
 namespace {
@@ -317,4 +320,34 @@ TEST_F(MainWindowTest, TheSelectionStartsAtTheMarkedUnitAfterASortAndNoneInAnoth
   picture = pictures::PictureWindows().front();
   picture->Picture1_MouseDown(1, 1, x, y);
   EXPECT_EQ(QPoint(picture->DragStartX, picture->DragStartY), QPoint(int(x), int(y)));
+}
+
+// The program composed a second time in one process (a main window made
+// and closed before) follows a move of a unit once: the studies' and the
+// live positions' unit numbers were joined to the renumbering again at each
+// composing, so a move applied twice gave the own unit, the interfering and
+// mobile units and the APRS stations' next unit back their old numbers,
+// which then named the other unit.
+TEST_F(MainWindowTest, AProgramComposedAgainFollowsAMoveOnce) {
+  { OpenMainWindow before; }
+  zvwirn::testing::DemoInMainWindow demo;
+  ASSERT_GE(network::NetworkState().UnitCount, 3);
+  livepos::LivePosState().GPSunit = 2;
+  studies::StudyState().InterferingUnit = 2;
+  studies::StudyState().CombineMobileUnit = 3;
+  livepos::AprsState().NextAprsSlot = 2;
+  network::NetworkState().CurrentUnit = 2;
+  OnModalDialog<editors::frmUnit>([](editors::frmUnit& d) {
+    d.Command17->click();  // unit 2 one place down: it becomes 3, 3 becomes 2
+    d.Command2->click();
+  });
+  demo.m.w.Item(QStringLiteral("mnuFileUnit"))->trigger();
+  EXPECT_EQ(livepos::LivePosState().GPSunit, 3);
+  EXPECT_EQ(studies::StudyState().InterferingUnit, 3);
+  EXPECT_EQ(studies::StudyState().CombineMobileUnit, 2);
+  EXPECT_EQ(livepos::AprsState().NextAprsSlot, 3);
+  livepos::LivePosState().GPSunit = 0;
+  livepos::AprsState().NextAprsSlot = 0;
+  studies::StudyState().InterferingUnit = studies::StudyStateRecord{}.InterferingUnit;
+  studies::StudyState().CombineMobileUnit = 0;
 }

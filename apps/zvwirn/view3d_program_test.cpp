@@ -83,8 +83,9 @@ TEST_F(MainWindowTest, A3DPictureRedrawnAfterTheMapPictureIsDrawnAgainKeepsBoth)
 
 // The link window's View > view 40 where no view can be drawn (the
 // receiver off the map, both units at one place) left the profile as it was
-// but titled it "St. Gallen seen from Saentis", as if it were the view. The
-// title goes with a drawn view only.
+// but titled it "St. Gallen seen from Saentis", as if it were the view, and
+// ticked the view's angle in the View menu. The title and the tick go with a
+// drawn view only.
 TEST_F(MainWindowTest, TheLinkWindowTitlesOnlyAViewItDrew) {
   zvwirn::testing::DemoInMainWindow demo(true);
   demo.m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
@@ -113,12 +114,16 @@ TEST_F(MainWindowTest, TheLinkWindowTitlesOnlyAViewItDrew) {
     w->menu21_Click(4);
     EXPECT_EQ(PixelDigest(w->Picture1->Image).toStdString(), before.toStdString()) << c.what << ": nothing drawn";
     EXPECT_FALSE(w->Picture1->Picture3Visible) << c.what;
+    EXPECT_TRUE(w->menu2[1]->isChecked()) << c.what << ": the profile's tick stays";
+    EXPECT_FALSE(w->menu21[4]->isChecked()) << c.what;
   }
   receiver = kept;
   const QString before = PixelDigest(w->Picture1->Image);
   w->menu21_Click(4);
   EXPECT_NE(PixelDigest(w->Picture1->Image).toStdString(), before.toStdString()) << "the view drawn";
   EXPECT_TRUE(w->Picture1->Picture3Visible) << "and titled";
+  EXPECT_TRUE(w->menu21[4]->isChecked()) << "and ticked";
+  EXPECT_FALSE(w->menu2[1]->isChecked());
 }
 
 }  // namespace

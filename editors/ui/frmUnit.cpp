@@ -602,7 +602,12 @@ void frmUnit::Command6_Click() {
 
 void frmUnit::Command7_Click() {
   network::NetworkStateRecord& m = network::NetworkState();
-  if (m.CurrentUnit != undo_.Unit || !RestoreUndoCopy(m, undo_)) return;
+  if (m.CurrentUnit != undo_.Unit) return;
+  const network::UnitRecord* shown = Current();
+  if (!shown) return;
+  // A unit put back at another place is a move, and goes the move's way.
+  const bool moved = shown->Longitude != undo_.Record.Longitude || shown->Latitude != undo_.Record.Latitude;
+  if (!RestoreUndoCopy(m, undo_)) return;
   SetChanged();
   changed_ = false;
   const int entry = m.CurrentUnit - 1;
@@ -612,6 +617,7 @@ void frmUnit::Command7_Click() {
   }
   updatefields();
   network::DrawUnits(m.CurrentUnit, network::kDrawUnitsClearFirst);
+  if (moved) network::UnitPlaced(m.CurrentUnit);
 }
 
 void frmUnit::Command10_Click() {

@@ -17,6 +17,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
@@ -29,6 +33,7 @@
 #include "geodesy/geodesystate.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "network/ports.h"
 #include "network/unitvalues.h"
 #include "terrain/mapfile.h"
 #include "terrain/terrainstate.h"
@@ -254,6 +259,77 @@ TEST_F(UnitDialog, UndoKeepsTheCopyOfTheFirstChoiceUntilAnotherUnitIsChosen) {
   w.Text1->setText(QStringLiteral("changed"));
   w.Command7->click();
   EXPECT_EQ(s.Units[2].Name.trimmed(), QStringLiteral("kept"));
+}
+
+// A move goes out to the live-position peers and leaves the network's
+// redraw pending; so does its undo, which moves the unit back: a peer kept
+// the moved place, and the link lines stayed drawn to it, after the user had
+// undone the move. An undo that moves nothing sends nothing.
+TEST_F(UnitDialog, TheUndoOfAMoveGoesOutAsTheMoveDid) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.Units[2].Longitude = 9, s.Units[2].Latitude = 47, s.Units[2].Elevation = 321;
+  struct Sent {
+    int16_t unit;
+    float longitude, latitude;
+  };
+  std::vector<Sent> sent;
+  network::NetworkPorts().SendUnitPosition = [&](int16_t unit) {
+    sent.push_back({unit, s.Units[size_t(unit)].Longitude, s.Units[size_t(unit)].Latitude});
+  };
+  const std::shared_ptr<void> unbind(nullptr, [](void*) { network::NetworkPorts().SendUnitPosition = nullptr; });
+  UnitDialogPorts().EnterPosition = [](QWidget*, float* lon, float* lat) {
+    *lon = 10, *lat = 48;
+    return true;
+  };
+  const QLocale saved;
+  QLocale::setDefault(QLocale::c());
+  const struct {
+    const char* name;
+    std::function<void(frmUnit&)> edit;
+    bool moved;
+  } cases[] = {
+      {"placed at the cursor",
+       [](frmUnit& w) {
+         geodesy::GeodesyState().CursorLongitude = 10, geodesy::GeodesyState().CursorLatitude = 48;
+         w.Command5->click();
+       },
+       true},
+      {"coordinates entered", [](frmUnit& w) { w.Command4->click(); }, true},
+      {"position pasted",
+       [](frmUnit& w) {
+         QGuiApplication::clipboard()->setText(QStringLiteral("48\t10\t5"));
+         w.Command11->click();
+       },
+       true},
+      {"renamed only", [](frmUnit& w) { w.Text1->setText(QStringLiteral("renamed")); }, false},
+  };
+  for (const auto& c : cases) {
+    s.CurrentUnit = 2;
+    frmUnit w;
+    sent.clear();
+    c.edit(w);
+    EXPECT_EQ(sent.size(), c.moved ? 1u : 0u) << c.name << ": the edit";
+    s.NetRedrawPending = 0;
+    sent.clear();
+    ASSERT_TRUE(w.Command7->isEnabled()) << c.name;
+    w.Command7->click();
+    EXPECT_EQ(s.Units[2].Longitude, 9) << c.name;
+    EXPECT_EQ(s.Units[2].Latitude, 47) << c.name;
+    EXPECT_EQ(s.Units[2].Elevation, 321) << c.name;
+    if (c.moved) {
+      EXPECT_EQ(sent.size(), 1u) << c.name << ": the undo goes out";
+      if (!sent.empty()) {
+        EXPECT_EQ(sent[0].unit, 2) << c.name;
+        EXPECT_EQ(sent[0].longitude, 9) << c.name << ": the place given back";
+        EXPECT_EQ(sent[0].latitude, 47) << c.name;
+      }
+      EXPECT_NE(s.NetRedrawPending, 0) << c.name << ": the network redrawn at the next tick";
+    } else {
+      EXPECT_TRUE(sent.empty()) << c.name;
+      EXPECT_EQ(s.NetRedrawPending, 0) << c.name;
+    }
+  }
+  QLocale::setDefault(saved);
 }
 
 // The elevation box is red only while the value it shows lies outside the

@@ -1398,6 +1398,13 @@ void frmLink::menu21_Click(int index) {
   const QPointer<frmLink> self(this);
   network::NetworkStateRecord& model = network::NetworkState();
   Ports& ports = RadiolinkPorts();
+  // The ticks as they were, for a view into the box that draws nothing: the
+  // box then still shows what they named.
+  std::vector<QAction*> tickedBefore;
+  for (int k = 1; k <= 6; ++k)
+    if (menu2[size_t(k)] && menu2[size_t(k)]->isChecked()) tickedBefore.push_back(menu2[size_t(k)]);
+  for (int k = 1; k <= 5; ++k)
+    if (menu21[size_t(k)]->isChecked()) tickedBefore.push_back(menu21[size_t(k)]);
   for (int k = 1; k <= 6; ++k)
     if (menu2[size_t(k)] && menu2[size_t(k)]->isCheckable()) menu2[size_t(k)]->setChecked(false);
   for (int k = 1; k <= 5; ++k) menu21[size_t(k)]->setChecked(k == index);
@@ -1441,6 +1448,10 @@ void frmLink::menu21_Click(int index) {
     // The title names a view: over the profile left when none was drawn it
     // would take the profile for one.
     Picture1->Picture3Visible = drawn;
+    if (!drawn && self) {
+      for (int k = 1; k <= 5; ++k) menu21[size_t(k)]->setChecked(false);
+      for (QAction* a : tickedBefore) a->setChecked(true);
+    }
     Picture1->update();
     DrawLinkOnAllPictures(model.StudyTxUnit, model.StudyRxUnit, Rgb(200, 200, 200));
   } else if (index == 6 || index == 7) {

@@ -612,6 +612,43 @@ TEST_F(FrmLinkTest, AViewThatFailsLeavesTheWindowFreeAndClosable) {
   EXPECT_FALSE(window_ && window_->isVisible());
 }
 
+// The View menu's ticks name what the box shows: a view that could not be
+// drawn (a unit off the map, both units at one place) leaves the box as it
+// was, and the ticks with it; the angle's tick stood over the profile.
+TEST_F(FrmLinkTest, TheViewMenusTicksFollowWhatTheBoxShows) {
+  frmLink& w = Open();
+  Choose(w, 0, 1);
+  Choose(w, 1, 2);
+  w.show();
+  bool draws = false;
+  RadiolinkPorts().DrawUnitView = [&](QImage*, std::function<void()>, int16_t, int16_t, int16_t, float, bool,
+                                      int16_t) { return draws; };
+  const auto ticked = [&w] {
+    std::string marks;
+    for (int k = 1; k <= 6; ++k) marks += w.menu2[size_t(k)]->isChecked() ? char('0' + k) : '-';
+    marks += '|';
+    for (int k = 1; k <= 5; ++k) marks += w.menu21[size_t(k)]->isChecked() ? char('0' + k) : '-';
+    return marks;
+  };
+  ASSERT_EQ(ticked(), "1-----|-----") << "the profile";
+  const struct {
+    const char* name;
+    bool draws;
+    int item;
+    const char* after;
+  } steps[] = {
+      {"a view not drawn over the profile", false, 4, "1-----|-----"},
+      {"a view drawn", true, 2, "------|-2---"},
+      {"another view not drawn over it", false, 5, "------|-2---"},
+  };
+  for (const auto& s : steps) {
+    draws = s.draws;
+    w.menu21_Click(s.item);
+    EXPECT_EQ(ticked(), s.after) << s.name;
+  }
+  RadiolinkPorts().DrawUnitView = nullptr;
+}
+
 // The window sees each key once, whichever control has the focus: Ctrl+plus
 // (the next picture window) pressed in a height box, on the profile or on a
 // button steps the picture switching by one, not once per control that the
