@@ -174,6 +174,7 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
     const QString why = core::FolderCannotBeOpenedReason(core::FindFileNoCase(folder.trimmed()));
     if (!why.isEmpty()) told += QStringLiteral("\r\n") + why;
     sink.Message(told, core::vbExclamation);
+    paste.Fail(told);  // its first line stands on the status line
     return paste.End();
   }
   if (!draw || !paste.TakeTargetPixels()) return paste.End();

@@ -264,6 +264,11 @@ TEST_F(AdrgMergeTest, NoSetIsToldAndAStopPastesNothing) {
   EXPECT_TRUE(sink_.messages[0].endsWith(nowhere));
   EXPECT_TRUE(none.asked.isEmpty());
   EXPECT_EQ(none.committed.At(1, 1), 0x123456u);
+  // Ended as a failure, not as completed: the message's first line on the
+  // status line.
+  EXPECT_TRUE(sink_.stopped);
+  ASSERT_FALSE(sink_.statusTexts.empty());
+  EXPECT_EQ(sink_.statusTexts.back(), sink_.messages[0].section(QStringLiteral("\r\n"), 0, 0));
 
   // Stopped after the first tile: nothing pasted, no question.
   sink_.stopAtPump = sink_.pumps + 3;  // the first tile's pump

@@ -290,9 +290,10 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
   if (pasted == 0 && paste.Running()) {
     // No frame of the folder covers the picture (or the folder holds none):
     // said in one line, with no keep question over the unchanged picture.
+    const QString told = QString::fromUtf16(kNoFrameText) + QStringLiteral("\r\n") + chartFolder.trimmed();
+    paste.Fail(told);  // its first line stands on the status line
     paste.End();
-    sink.Message(QString::fromUtf16(kNoFrameText) + QStringLiteral("\r\n") + chartFolder.trimmed(),
-                 core::vbExclamation);
+    sink.Message(told, core::vbExclamation);
     return;
   }
   paste.Finish(QStringLiteral("CADRG"));

@@ -148,6 +148,11 @@ TEST_F(CadrgTest, MergeLaterFramesWinAndAStopPastesNothing) {
     ASSERT_EQ(told.messages.size(), 1u) << folder.toStdString();
     EXPECT_TRUE(told.messages[0].endsWith(folder));
     EXPECT_FALSE(told.running);
+    // Ended as a failure, not as completed: the line's first half (no
+    // frames found) on the status line.
+    EXPECT_TRUE(told.stopped);
+    ASSERT_FALSE(told.statusTexts.empty());
+    EXPECT_EQ(told.statusTexts.back(), told.messages[0].section(QStringLiteral("\r\n"), 0, 0));
   }
   // Stopped while the first frame is decoded (the first pump after the
   // candidates were counted): nothing of it is pasted, nothing asked.

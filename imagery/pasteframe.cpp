@@ -82,7 +82,7 @@ void PasteFrame::End() {
   if (std::uncaught_exceptions() > uncaught_) failed_ = true;
   if (failed_) sink_.Stop();
   sink_.End();
-  if (failed_) sink_.Status(core::ResolveText(kMergeFailed));
+  if (failed_) sink_.Status(failText_.isEmpty() ? core::ResolveText(kMergeFailed) : failText_);
 }
 
 void RunPasteFrame(MergeTarget& target, const QString& keepText, const std::function<bool(PasteFrame&)>& pieces,

@@ -38,9 +38,13 @@ class PasteFrame {
   bool TakeTargetPixels();
   // The merge failed (a picture that cannot be read, say): its end asks
   // nothing, ends the job as a stop does, so it does not read as completed,
-  // and then says on the status line that the merge failed. An end while an
+  // and then says on the status line that the merge failed, or the first
+  // line of `why` when one is given (what a box says of it). An end while an
   // exception leaves the merge is a failure too.
-  void Fail() { failed_ = true; }
+  void Fail(const QString& why = QString()) {
+    failed_ = true;
+    if (failText_.isEmpty()) failText_ = why.section(QStringLiteral("\r\n"), 0, 0);
+  }
   bool Failed() const { return failed_; }
   PixelArray& Pixels() { return pixels_; }
   MergeTarget& Target() { return target_; }
@@ -81,6 +85,7 @@ class PasteFrame {
   int threads_;
   bool ended_ = false;
   bool failed_ = false;
+  QString failText_;  // the status line's text of a failure; empty: the merge failed
   int uncaught_;  // exceptions in flight when the frame was made
 };
 

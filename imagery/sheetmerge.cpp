@@ -227,7 +227,9 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
            core::ResolveText(QString::fromLatin1(tail)) + QStringLiteral("\r\n") + firstFailure;
   };
   if (noneFetched && !request.drawIndex) {
-    // The picture is as it was: nothing to keep.
+    // The picture is as it was: nothing to keep; the first line of what is
+    // said stands on the status line.
+    paste.Fail(noneFetchedText(kNoSheetUsedHex));
     paste.End();
     sink.Message(noneFetchedText(kNoSheetUsedHex), core::vbExclamation);
     return;

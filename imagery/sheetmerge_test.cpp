@@ -141,6 +141,10 @@ TEST_F(SheetMergeTest, AMergeThatCouldFetchNoSheetNamesTheFirstAddressAndWhy) {
     const QString& told = job_.messages[0];
     EXPECT_TRUE(told.startsWith(QStringLiteral("0 "))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral(" 6 "))) << told.toStdString();
+    // Ended as a failure, not as completed: its first line on the status line.
+    EXPECT_TRUE(job_.stopped);
+    ASSERT_FALSE(job_.statusTexts.empty());
+    EXPECT_EQ(job_.statusTexts.back(), told.section(QStringLiteral("\r\n"), 0, 0));
     EXPECT_TRUE(told.contains(first) && told.contains(c.says)) << told.toStdString();
     EXPECT_EQ(target.box.At(101, 113), 0u);
   }

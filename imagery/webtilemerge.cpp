@@ -498,11 +498,12 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
     pool.Stop();
   }
   if (ended) {
+    // A lost connection ends the merge as a failure, the status line saying
+    // so, and is then said with the tile it ended at.
+    const QString told = terrain::DownloadFailureText() + QStringLiteral("\r\n") + noConnection;
+    if (!noConnection.isEmpty()) paste.Fail(told);
     paste.End();
-    // The job's end calls the merge completed: a lost connection is said
-    // after it, with the tile it ended at.
-    if (!noConnection.isEmpty())
-      sink.Message(terrain::DownloadFailureText() + QStringLiteral("\r\n") + noConnection, core::vbExclamation);
+    if (!noConnection.isEmpty()) sink.Message(told, core::vbExclamation);
     return;
   }
   if (pasted == 0) {
@@ -510,11 +511,12 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
     // was, and a keep question over it would ask about nothing. The first
     // tile that failed says where and why (a wrong server answers every
     // tile alike).
+    const QString told = QStringLiteral("0") + core::ResolveText(QString::fromLatin1(kOfHex)) +
+                         QString::number(cells.size()) + core::ResolveText(QString::fromLatin1(kNoTileUsedHex)) +
+                         (firstFailure.isEmpty() ? QString() : QStringLiteral("\r\n") + firstFailure);
+    paste.Fail(told);  // its first line stands on the status line
     paste.End();
-    sink.Message(QStringLiteral("0") + core::ResolveText(QString::fromLatin1(kOfHex)) + QString::number(cells.size()) +
-                     core::ResolveText(QString::fromLatin1(kNoTileUsedHex)) +
-                     (firstFailure.isEmpty() ? QString() : QStringLiteral("\r\n") + firstFailure),
-                 core::vbExclamation);
+    sink.Message(told, core::vbExclamation);
     return;
   }
   paste.WriteBack();

@@ -300,6 +300,10 @@ TEST_F(WebTileMergeTest, AMergeWithNoUsableTileSaysSoInsteadOfAskingToKeep) {
   EXPECT_TRUE(told.startsWith(QStringLiteral("0 "))) << told.toStdString();
   EXPECT_TRUE(told.contains(QStringLiteral(" 20 "))) << told.toStdString();
   EXPECT_FALSE(sink_.running);
+  // Ended as a failure, not as completed: its first line on the status line.
+  EXPECT_TRUE(sink_.stopped);
+  ASSERT_FALSE(sink_.statusTexts.empty());
+  EXPECT_EQ(sink_.statusTexts.back(), told.section(QStringLiteral("\r\n"), 0, 0));
 }
 
 // A server that answers no tile (a wrong address gives 404 for each, a
@@ -418,6 +422,10 @@ TEST_F(WebTileMergeTest, NoConnectionEndsTheMergeWithoutQuestion) {
   EXPECT_TRUE(told.contains(QStringLiteral("http://osm.localhost:%1/11/1076/714.png").arg(server_.Port())))
       << told.toStdString();
   EXPECT_FALSE(sink_.running);
+  // Ended as a failure, not as completed: its first line on the status line.
+  EXPECT_TRUE(sink_.stopped);
+  ASSERT_FALSE(sink_.statusTexts.empty());
+  EXPECT_EQ(sink_.statusTexts.back(), terrain::DownloadFailureText());
 }
 
 

@@ -102,6 +102,8 @@ TEST_F(MainWindowTest, ObjectsAndTheObjectEditorOnTheDemoMap) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("no-such-folder"))) << messages[0].toStdString();
   EXPECT_EQ(core::JobState(), 0);
+  // The status line keeps saying so after the job's end ("completed." stood there).
+  EXPECT_EQ(core::JobControl().StatusText, messages[0]);
 
   // A minimised editor takes none.
   editor->showMinimized();

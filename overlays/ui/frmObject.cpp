@@ -470,22 +470,27 @@ void frmObject::mnuDraw_Click() {
   const int16_t fill = Check2->isChecked() ? int16_t(-1) : int16_t(0);
   core::JobControlSink sink;
   sink.Begin(1);
+  // A temporary folder that cannot take the file (a full disk) is said,
+  // naming the file, rather than drawing nothing without a word; the job
+  // then ends as a stop does and the text stands on the status line, where
+  // "completed." stood.
+  QString error;
   core::RunGuarded([&] {
     pictures::ClearPictureOverlays();
     const auto target = PaintOnActivePicture();
     if (!target) return;
     pictures::Pictures().SetCurrent(target->ShownPicture());
-    // A temporary folder that cannot take the file (a full disk) is said,
-    // naming the file, rather than drawing nothing without a word.
-    QString error;
     if (!core::WriteFileAtomically(temp, encoded, &error)) {
       core::ShowMessage(error, core::vbCritical);
       return;
     }
+    error.clear();
     DrawVectorObjects(target.get(), temp, 0, fill, sink);
     target->Show();
   });
+  if (!error.isEmpty()) sink.Stop();
   sink.End();
+  if (!error.isEmpty()) sink.Status(error);
   QFile::remove(temp);
 }
 
