@@ -21,6 +21,7 @@
 #include "network/networkfile.h"
 #include "network/networkstate.h"
 #include "network/project.h"
+#include "studies/studystate.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
 
@@ -68,7 +69,10 @@ inline bool RenameProjectFiles(const QString& net, const QString& map, const QSt
 
 // A copy of the demo project opened in the main window as the program
 // composes it; with the maker's library named first where the test needs
-// the model (the program names it before it makes its main window).
+// the model (the program names it before it makes its main window). The
+// program starts afresh: the network model's and the studies' program-wide
+// choices (the link and study pair, the interfering unit), which opening a
+// project keeps, are not those an earlier test of the same process left.
 struct DemoInMainWindow {
   explicit DemoInMainWindow(bool withMakerLibrary = false) : libraryNamed(NameMakerLibrary(withMakerLibrary)) {
     const QString net = CopyDemoProject(project.path());
@@ -79,6 +83,12 @@ struct DemoInMainWindow {
     if (name) core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
     return name;
   }
+  static bool StartAfresh() {
+    network::ResetNetworkState();
+    studies::ResetStudyState();
+    return true;
+  }
+  bool fresh = StartAfresh();
   bool libraryNamed;
   QTemporaryDir project;
   OpenMainWindow m;
