@@ -153,11 +153,6 @@ TEST_F(SheetMergeTest, AMergeThatCouldFetchNoSheetNamesTheFirstAddressAndWhy) {
   }
 }
 
-// With the sheet index asked for, a merge that could fetch no sheet still
-// labels every sheet over the picture, as after any merge, says how many
-// sheets it used with the first address and why, and asks to keep the
-// labels; it drew nothing and asked nothing, the index dropped with the
-// sheets.
 // No temporary folder can be made for the sheets (its parent is a file): the
 // merge fetches nothing, asks nothing and ends as a failure, its last status
 // saying that the merge failed, where it ended as completed.
@@ -176,6 +171,11 @@ TEST_F(SheetMergeTest, AMergeWithoutItsTemporaryFolderFails) {
                                                        "\u062A\u0635\u0627\u0648\u06CC\u0631"));
 }
 
+// With the sheet index asked for, a merge that could fetch no sheet still
+// labels every sheet over the picture, as after any merge, says how many
+// sheets it used with the first address and why, and asks to keep the
+// labels; it drew nothing and asked nothing, the index dropped with the
+// sheets.
 TEST_F(SheetMergeTest, TheIndexIsDrawnWhenNoSheetCouldBeFetched) {
   QFile::remove(root_ + QStringLiteral("/pub/nrcan_rncan/raster/toporama/50k_geo_tif/031/g/toporama_031g05_geo.zip"));
   SheetMergeRequest r = Request(1, 0);

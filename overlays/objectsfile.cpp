@@ -169,6 +169,11 @@ void DrawObjectsFile(pictures::OverlayWindow* window, const QString& path, core:
   } catch (const std::exception& e) {
     core::LogFailedStep("objects file", e.what());
     failure = core::ResolveText(kDrawFailed) + QString::fromLocal8Bit(e.what());
+  } catch (...) {
+    // No reason to give: the text ends at what failed.
+    core::LogFailedStep("objects file", "not a standard exception");
+    failure = core::ResolveText(kDrawFailed).trimmed();
+    if (failure.endsWith(QLatin1Char(':'))) failure.chop(1);
   }
   if (!failure.isEmpty()) {
     sink.Message(failure, core::vbExclamation);

@@ -183,5 +183,25 @@ TEST_F(ObjectsFileTest, AFailedDrawingSaysSoOnTheStatusLine) {
   }
 }
 
+// A drawing that throws something other than a standard exception ends its
+// job as the others do, saying what failed without a reason; it went on up
+// out of the drawing and left the job running.
+TEST_F(ObjectsFileTest, ADrawingThatThrowsNoStandardExceptionFailsToo) {
+  struct NotStandard {};
+  struct ThrowingStandIn : PixelStandIn {
+    using PixelStandIn::PixelStandIn;
+    void Refresh() override { throw NotStandard{}; }
+  };
+  ThrowingStandIn p(500, 500, 9, 48, 10, 47);
+  BoundOverlays bound(&p);
+  MessageRecorder messages;
+  EXPECT_NO_THROW(DrawObjectsFile(&p, Write("BEGIN LINE\r\n47.5,9.2\r\n47.5,9.8\r\nEND\r\n"), sink));
+  const QString failed = QString::fromUtf8("\u062E\u0637\u0627 \u062F\u0631 \u0631\u0633\u0645 \u0627\u0634\u06CC\u0627");
+  EXPECT_EQ(messages.prompts, std::vector<QString>{failed});
+  EXPECT_EQ(core::JobControl().StatusText, failed);
+  EXPECT_TRUE(bound.asked.empty());
+  EXPECT_EQ(core::JobState(), 0);
+}
+
 }  // namespace
 }  // namespace overlays

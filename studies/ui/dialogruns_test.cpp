@@ -356,8 +356,6 @@ TEST_F(DialogRunTest, TheInterferenceRunTakesTheSelectionOfThePicturesWindow) {
   EXPECT_EQ(core::JobState(), 0);
 }
 
-// The signal plot asks to keep its drawing while its job is on, even when
-// its file was refused (which it tells, naming the file).
 // A signal plot that throws while it reads its file (a run-time error,
 // memory that cannot be had) says so in a box and then on the status line;
 // it ended "completed.". What it drew stays for the keep question, asked
@@ -402,6 +400,8 @@ TEST_F(DialogRunTest, ASignalPlotSaysOnTheStatusLineWhetherItCompletedStoppedOrF
   core::SetJobUi(nullptr);
 }
 
+// The signal plot asks to keep its drawing while its job is on, even when
+// its file was refused (which it tells, naming the file).
 TEST_F(DialogRunTest, ASignalPlotAsksToKeepEvenWhenItsFileIsRefused) {
   MapPicture p;
   int keeps = 0;

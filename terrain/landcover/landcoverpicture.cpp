@@ -195,6 +195,9 @@ void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t le
   } catch (const std::exception& e) {
     core::LogFailedStep("land-cover merge", e.what());
     failed = true;
+  } catch (...) {
+    core::LogFailedStep("land-cover merge", "not a standard exception");
+    failed = true;
   }
   if (failed) sink.Stop();
   sink.End();

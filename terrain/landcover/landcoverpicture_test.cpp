@@ -212,6 +212,28 @@ TEST_F(LandCoverPictureTest, AFailedMergeSaysSoOnTheStatusLine) {
   }
 }
 
+// A merge that throws something other than a standard exception ends as a
+// failure too: it went on up out of the merge and left the job running.
+TEST_F(LandCoverPictureTest, AMergeThatThrowsNoStandardExceptionFailsToo) {
+  struct NotStandard {};
+  struct ThrowingPicture : FakePicture {
+    void WarpPixels(PixelArray&, int32_t, int32_t, int32_t, int32_t, const PixelArray&, const std::array<double, 8>&,
+                    int16_t, float, float, bool, bool, bool, core::JobSink&) override {
+      throw NotStandard{};
+    }
+  } p;
+  static_cast<FakePicture&>(p) = MapPicture();
+  TerrainState().LandCoverGrid.At(3, 3) = 5;
+  core::JobControl().StatusText.clear();
+  EXPECT_NO_THROW(MergeLandCover(0, p, 0, jobs));
+  EXPECT_FALSE(p.asked);
+  EXPECT_FALSE(p.written);
+  EXPECT_EQ(core::JobControl().StatusText,
+            QString::fromUtf8("\u062E\u0637\u0627 \u062F\u0631 \u0627\u062F\u063A\u0627\u0645 "
+                              "\u067E\u0648\u0634\u0634 \u0632\u0645\u06CC\u0646"));
+  EXPECT_EQ(core::JobState(), 0);
+}
+
 TEST_F(LandCoverPictureTest, LegendCorners) {
   auto width = [](const QString& t) { return 6 * static_cast<int32_t>(t.size()); };
   const LandCoverLegend topLeft = ComputeLandCoverLegend(1, 800, 600, width, 12);
