@@ -90,14 +90,18 @@ QString ReadyText() { return ResolveText(kReady); }
 void BeginJob(int16_t kind) {
   JobStateRecord& s = JobControl();
   JobUi& ui = *g_ui;
-  ui.PumpEvents();
-  // Coverage studies keep the unit and link overlays; a nested job too.
+  // Whether this job runs inside another is decided before the events run: a
+  // Stop taken in them ends the outer job, and the job begun inside it is
+  // then stopped too (taken for a new job, it overwrote the Stop and ran on).
   const bool nested = s.JobState != 0;
+  ui.PumpEvents();
+  const bool outerStopped = nested && s.JobState == 0;
+  // Coverage studies keep the unit and link overlays; a nested job too.
   if (kind != 11 && !nested) ui.ClearPictureOverlays();
   if (!nested) s.JobPartsDone = 0;
   // The kind is set before the windows lock: they enable Stop and run their
   // events, and a Stop taken there must end this job, not be overwritten.
-  s.JobState = kind;
+  s.JobState = outerStopped ? 0 : kind;
   ui.OnBeginJob(kind);
   MakerLibrary::Instance().RegisterProgressCallback(&ReportJobProgress);
 

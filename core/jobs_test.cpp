@@ -152,6 +152,33 @@ TEST_F(JobsTest, AStopTakenWhileTheWindowsLockIsKept) {
   core::SetJobUi(&ui);
 }
 
+// A Stop taken in the events a job begun inside another runs first (the
+// extraction's reader as the extraction starts) stops both: the inner job was
+// taken for a new one, its kind overwrote the Stop and the whole job ran on.
+TEST_F(JobsTest, AStopTakenAsAJobBeginsInsideAnotherStopsIt) {
+  core::BeginJob(4);
+  s.JobPartsDone = 2;
+  const int cleared = ui.overlaysCleared;
+  bool stopOnce = true;
+  ui.onPump = [&] {
+    if (stopOnce && s.JobState != 0) s.JobState = 0, stopOnce = false;  // Stop
+  };
+  core::BeginJob(14);
+  ui.onPump = nullptr;
+  EXPECT_EQ(s.JobState, 0);
+  EXPECT_EQ(core::ReportJobProgress(8), 0);
+  EXPECT_EQ(s.JobPartsDone, 2) << "still the outer job's parts";
+  EXPECT_EQ(ui.overlaysCleared, cleared) << "a job inside another keeps the overlays";
+  core::EndJob();
+  EXPECT_EQ(ui.statusTexts.back(), core::StoppedByUserText());
+  // No Stop: the inner job runs as before.
+  core::BeginJob(4);
+  core::BeginJob(14);
+  EXPECT_EQ(s.JobState, 14);
+  core::EndJob();
+  EXPECT_EQ(ui.statusTexts.back(), core::CompletedText());
+}
+
 TEST_F(JobsTest, EndJobTextsAndReset) {
   core::BeginJob(4);
   core::EndJob();
