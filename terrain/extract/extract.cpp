@@ -228,6 +228,14 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request, core::JobSi
 
   sink.Begin(kStatisticsJobKind);
   if (request.hideDialog) request.hideDialog();
+  // A Stop taken as the job began (the windows run their events while they
+  // lock) ends it here, the map untouched: the first reader's job, begun
+  // after it, took itself for a new job and the extraction ran whole.
+  if (sink.Stopped()) {
+    if (request.unloadDialog) request.unloadDialog();
+    sink.End();
+    return ExtractionOutcome::kStopped;
+  }
   s.PendingMapRecord.adjust = uint8_t((request.adjustUnits ? 1 : 0) + 2 * (request.mergePictures ? 1 : 0) +
                                       4 * (request.greyPage ? 1 : 0));
   s.MapRecord = s.PendingMapRecord;

@@ -696,6 +696,33 @@ TEST_F(ExtractTest, StopMidWayKeepsThePartlyFilledGridAndTheNewRecord) {
   EXPECT_EQ(core::JobState(), 0);
 }
 
+// A Stop taken as the extraction's job begins (the windows run their events
+// while they lock) ends it before the map is touched: the first reader's job,
+// begun after it, took itself for a new job and the extraction ran whole,
+// "completed.", the map replaced.
+TEST_F(ExtractTest, AStopTakenAsTheExtractionBeginsEndsItWithTheMapAsItWas) {
+  const QString f = Path("one");
+  QDir().mkpath(f);
+  ASSERT_TRUE(fx::WriteFile((f + "/N47E009.hgt").toStdString(), fx::HgtBytes(1201, [](int, int) { return int16_t(111); })));
+  const MapRecord before = TerrainState().MapRecord;
+  ExtractionRequest r = Request(9.5f, 47.5f, 20, 100);
+  Layer(r, 0, kLayerSrtm, f);
+  class StopAsItLocks : public core::JobUi {
+   public:
+    void OnBeginJob(int16_t kind) override {
+      if (kind == 4 && stops++ == 0) core::JobState() = 0;  // Stop
+    }
+    int stops = 0;
+  } stopping;
+  core::SetJobUi(&stopping);
+  EXPECT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kStopped);
+  core::SetJobUi(nullptr);
+  EXPECT_EQ(TerrainState().MapRecord.CentreLongitude, before.CentreLongitude) << "the map was replaced";
+  EXPECT_TRUE(MapHistory().entries.empty());
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_EQ(core::JobControl().StatusText, core::StoppedByUserText());
+}
+
 // The same stop through a sink of the caller's own: the extraction reports
 // its tiles, status and progress to the sink alone and never touches the
 // program's job control (no job begins there, its state stays idle).
