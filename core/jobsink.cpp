@@ -47,4 +47,17 @@ int32_t QuietJobSink::Message(const QString& prompt, int32_t style) {
   return DefaultButtonOf(style);
 }
 
+void EndJobSaying(JobSink& sink, const QString& failure) {
+  if (!failure.isEmpty()) sink.Stop();
+  sink.End();
+  if (!failure.isEmpty()) sink.Status(failure);
+}
+
+QString FailureText(const QString& errorText, const QString& why) {
+  if (!why.isEmpty()) return errorText + why;
+  QString text = errorText.trimmed();
+  if (text.endsWith(QLatin1Char(':'))) text.chop(1);
+  return text;
+}
+
 }  // namespace core

@@ -57,6 +57,17 @@ class JobSink {
   virtual int32_t Message(const QString& prompt, int32_t style) = 0;
 };
 
+// Ends the sink's job. A job that failed (`failure` not empty: what the
+// status line is to say of it) ends as a stop does, so its end does not read
+// "completed.", and the failure then stands on the status line; a Stop still
+// reads "stopped by user." and a finished job "completed.".
+void EndJobSaying(JobSink& sink, const QString& failure);
+
+// A failure's text: the stored `errorText` ("error …: ", resolved) followed
+// by why; without a reason the text ends at what failed.
+QString FailureText(const QString& errorText, const QString& why);
+
+
 // The program's job control: BeginJob/EndJob, ReportJobProgress, JobState 0
 // as Stop, ShowMessage, the status line.
 class JobControlSink : public JobSink {

@@ -90,9 +90,7 @@ void PasteFrame::End() {
   if (ended_) return;
   ended_ = true;
   if (std::uncaught_exceptions() > uncaught_) failed_ = true;
-  if (failed_) sink_.Stop();
-  sink_.End();
-  if (failed_) sink_.Status(failText_.isEmpty() ? core::ResolveText(kMergeFailed) : failText_);
+  core::EndJobSaying(sink_, !failed_ ? QString() : failText_.isEmpty() ? core::ResolveText(kMergeFailed) : failText_);
 }
 
 void RunPasteFrame(MergeTarget& target, const QString& keepText, const std::function<bool(PasteFrame&)>& pieces,

@@ -124,9 +124,7 @@ bool MapPictureEffectFrame(pictures::Picture* picture, int16_t kind, float progr
     // The picture keeps what it had, unless the write-back had happened.
     failed = true;
   }
-  if (failed) sink.Stop();
-  sink.End();
-  if (failed) sink.Status(core::ResolveText(kCorrectionFailed));
+  core::EndJobSaying(sink, failed ? core::ResolveText(kCorrectionFailed) : QString());
   return written;
 }
 

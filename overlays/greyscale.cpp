@@ -52,8 +52,7 @@ void GreyScalePicture(core::JobSink& sink) {
     sink.Progress(reached);
     if (AskKeep(picture, core::ResolveText(kGreyPage))) picture->Mapmode = 0;
   }
-  sink.End();
-  if (failed) sink.Status(core::ResolveText(kGreyPageFailed));
+  core::EndJobSaying(sink, failed ? core::ResolveText(kGreyPageFailed) : QString());
 }
 
 void GreyActivePicture(core::JobSink& sink) {

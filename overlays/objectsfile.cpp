@@ -168,19 +168,14 @@ void DrawObjectsFile(pictures::OverlayWindow* window, const QString& path, core:
     }
   } catch (const std::exception& e) {
     core::LogFailedStep("objects file", e.what());
-    failure = core::ResolveText(kDrawFailed) + QString::fromLocal8Bit(e.what());
+    failure = core::FailureText(core::ResolveText(kDrawFailed), QString::fromLocal8Bit(e.what()));
   } catch (...) {
     // No reason to give: the text ends at what failed.
     core::LogFailedStep("objects file", "not a standard exception");
-    failure = core::ResolveText(kDrawFailed).trimmed();
-    if (failure.endsWith(QLatin1Char(':'))) failure.chop(1);
+    failure = core::FailureText(core::ResolveText(kDrawFailed), QString());
   }
-  if (!failure.isEmpty()) {
-    sink.Message(failure, core::vbExclamation);
-    sink.Stop();
-  }
-  sink.End();
-  if (!failure.isEmpty()) sink.Status(failure);
+  if (!failure.isEmpty()) sink.Message(failure, core::vbExclamation);
+  core::EndJobSaying(sink, failure);
 }
 
 }  // namespace overlays

@@ -14,21 +14,12 @@ QString StudyRunFailure::NotEnoughMemoryText() { return core::ResolveText(kNoMem
 void StudyRunFailure::Fail(core::JobSink& sink, const QString& why) {
   if (failed_) return;
   failed_ = true;
-  text_ = core::ResolveText(errorText_);
-  // Without a reason the text ends at the study's name.
-  if (why.isEmpty()) {
-    text_ = text_.trimmed();
-    if (text_.endsWith(QLatin1Char(':'))) text_.chop(1);
-  } else {
-    text_ += why;
-  }
+  text_ = core::FailureText(core::ResolveText(errorText_), why);
   sink.Message(text_, core::vbExclamation);
 }
 
 void StudyRunFailure::EndJob(core::JobSink& sink) {
-  if (failed_) sink.Stop();
-  sink.End();
-  if (failed_) sink.Status(text_);
+  core::EndJobSaying(sink, failed_ ? text_ : QString());
 }
 
 }  // namespace studies

@@ -199,9 +199,7 @@ void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t le
     core::LogFailedStep("land-cover merge", "not a standard exception");
     failed = true;
   }
-  if (failed) sink.Stop();
-  sink.End();
-  if (failed) sink.Status(core::ResolveText(kMergeFailed));
+  core::EndJobSaying(sink, failed ? core::ResolveText(kMergeFailed) : QString());
 }
 
 }  // namespace terrain
