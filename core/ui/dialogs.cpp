@@ -52,10 +52,11 @@ QString RunFileDialog(QWidget* owner, const FileDialogRequest& r) {
     // chose, as the system's save dialog gives it (a report saved with the
     // KML type chosen is a KML file); a type of any extension takes the
     // caller's.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &r](const QString& entry) {
-      const QString extension = TypeExtension(entry);
-      dialog.setDefaultSuffix(extension.isEmpty() ? r.defaultExtension : extension);
-    });
+    if (r.kind == FileDialogRequest::Save)
+      QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &r](const QString& entry) {
+        const QString extension = TypeExtension(entry);
+        dialog.setDefaultSuffix(extension.isEmpty() ? r.defaultExtension : extension);
+      });
   }
   if (!r.folder.isEmpty()) dialog.setDirectory(r.folder);
   if (!r.name.isEmpty()) dialog.selectFile(r.name);
