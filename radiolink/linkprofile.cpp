@@ -242,7 +242,13 @@ int16_t DrawLinkProfile(LinkCanvas& picture, int16_t unitA, int16_t unitB, int16
   }
   link.LinkAzimuthAB = p.ProfileAzimuth;
   link.LinkAzimuthBA = p.ProfileBackAzimuth;
-  if (n <= 1 || n + 3 >= kProfileArraySize) return int16_t(std::clamp(n, -1, 1));
+  if (n <= 1 || n + 3 >= kProfileArraySize) {
+    // Nothing to draw (an end off the map, both ends at one place): the link
+    // drawn before comes off the pictures, where it would end at a place
+    // this pair's unit may have left.
+    core::RunGuarded("HideLinkOnAllPictures", [] { HideLinkOnAllPictures(); });
+    return int16_t(std::clamp(n, -1, 1));
+  }
 
   // 3. The units' own elevations at the ends; the model's output cleared.
   p.ElevationProfile[3] = ua.Elevation;

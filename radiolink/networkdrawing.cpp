@@ -202,4 +202,9 @@ void DrawLinkOnAllPictures(int16_t unitA, int16_t unitB, int32_t color) {
   network::DrawUnits(unitB, network::kDrawUnitsControls);
 }
 
+void HideLinkOnAllPictures() {
+  for (OverlayWindow* w : pictures::OverlayWindows())
+    core::RunGuarded("HideLinkLines", [&] { pictures::HideLinkLines(*w); });
+}
+
 }  // namespace radiolink

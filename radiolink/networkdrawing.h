@@ -35,5 +35,7 @@ void RedrawNetworkWith(int16_t mode, core::JobSink& sink, const std::function<bo
 void DrawLinkOnPicture(pictures::OverlayWindow& window, int16_t unitA, int16_t unitB, int32_t color);
 // The same on every picture window, then the two units' controls to the front.
 void DrawLinkOnAllPictures(int16_t unitA, int16_t unitB, int32_t color);
+// The displayed link taken off every picture window.
+void HideLinkOnAllPictures();
 
 }  // namespace radiolink

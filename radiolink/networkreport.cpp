@@ -64,6 +64,11 @@ const char kLegendRelay[] = "06A906CC064106CC062A003D00350030002D0020062A0639062
 QString R(const char* hex) { return core::ResolveText(hex); }
 
 const QString kCrLf = QStringLiteral("\r\n");
+// A name as the report writes it on its row: a line break or TAB it holds
+// (a name box kept from pasted text, the name field of a file made
+// elsewhere) is a blank, as the name is shown, so the row and its columns
+// stay on one line.
+QString Shown(const QString& name) { return core::BlankControlCharacters(name); }
 const QString kDashes = QString(75, QLatin1Char('-'));
 
 QString F(double value, const char* pattern) { return core::FormatSigned(value, QString::fromLatin1(pattern)); }
@@ -99,7 +104,7 @@ void WriteProjectPart(ReportChannel& out, const network::NetworkStateRecord& mod
     float x = 0, y = 0, e = 0;
     uint8_t landCover = 0;
     if (terrain::ConvertGeoToGridCell(unit.Longitude, unit.Latitude, x, y, e, -1, landCover) == 0) continue;
-    out.Text(kCrLf + unit.Name.trimmed());
+    out.Text(kCrLf + Shown(unit.Name).trimmed());
     out.Tab(21);
     out.Text(geodesy::FormatLatitude(unit.Latitude) + QLatin1Char(' ') + geodesy::FormatLongitude(unit.Longitude) +
              QLatin1Char(' ') + geodesy::FormatMapReference(unit.Longitude, unit.Latitude));
@@ -118,7 +123,7 @@ void WriteProjectPart(ReportChannel& out, const network::NetworkStateRecord& mod
   out.Text(kCrLf);
   for (int16_t s = 1; s <= model.SystemCount; ++s) {
     const network::SystemRecord& system = model.Systems[s];
-    out.Text(kCrLf + network::FixedText(system.Name, network::kSystemNameWidth).left(20));
+    out.Text(kCrLf + Shown(network::FixedText(system.Name, network::kSystemNameWidth).left(20)));
     out.Tab(21);
     out.Text(F(system.TxPower, "0.000W"));
     out.Tab(31);
@@ -155,7 +160,7 @@ void WriteNetSection(ReportChannel& out, const network::NetworkStateRecord& mode
   const int c = int(members.size());
   const QString topology = GetTopologyRoleNames();
 
-  QString s = kCrLf + network::FixedText(net.Name, network::kNetNameWidth) + kCrLf + R(kArrangement) + topology +
+  QString s = kCrLf + Shown(network::FixedText(net.Name, network::kNetNameWidth)) + kCrLf + R(kArrangement) + topology +
               kCrLf + F(net.MinFrequency, "0.0 MHz");
   if (net.MaxFrequency != net.MinFrequency) s += R(kTo) + F(net.MaxFrequency, "0.0 MHz");
   if (LinkState().ModelRecord.TwoRayMode == 1) s += R(kOptimistic);
@@ -215,7 +220,7 @@ void WriteNetSection(ReportChannel& out, const network::NetworkStateRecord& mode
     } else {
       out.Tab(0);
     }
-    out.Text(model.Units[m].Name.left(20));
+    out.Text(Shown(model.Units[m].Name.left(20)));
     out.Colour(kReportDarkBlue);
     out.Tab(28);
     out.Text(F(i, "00"));
@@ -237,7 +242,7 @@ void WriteNetSection(ReportChannel& out, const network::NetworkStateRecord& mode
     out.Text(roleIndex < 3 ? TopologyNames().RoleNames[size_t(roleIndex)] : QString());
     out.Colour(kReportGrey);
     out.Tab(systemColumn);
-    out.Text(model.IsSystem(system) ? model.Systems[system].Name.left(18) : QString());
+    out.Text(model.IsSystem(system) ? Shown(model.Systems[system].Name.left(18)) : QString());
     out.Colour(kReportGrey);
     out.Tab(antenna);
     out.Text(F(network::GetUnitAntennaHeight(model, n, m), "0.0m"));

@@ -217,6 +217,30 @@ TEST_F(NetworkReportTest, StarNetShowsQualitiesInTheRelayViewAndPointingTexts) {
   EXPECT_EQ(ReportPointingText(p, 2, 6), QStringLiteral("000.0° 00.0°"));
 }
 
+// A name holding a line break or a TAB (a name box kept from pasted text, the
+// name field of a file made elsewhere) is written on its row with blanks in their place,
+// as the name is shown: a member row, a unit line and a system line were
+// split in two, the matrix cells and the values below the name's columns on
+// a line of their own (in the window over the next member's row).
+TEST_F(NetworkReportTest, NamesWithLineBreaksKeepTheirRowsWhole) {
+  project_.Units[1].Name = network::FixedText(QStringLiteral("A&B\r\nhill"), network::kUnitNameWidth);
+  project_.Systems[2].Name = network::FixedText(QStringLiteral("Yagi\tlink"), network::kSystemNameWidth);
+  project_.Nets[1].Name = network::FixedText(QStringLiteral("Voice\r\ndata"), network::kNetNameWidth);
+  ReportTextFile file;
+  ASSERT_TRUE(WriteNetworkReportOn(file, project_, cube_, 1, 3, 1, now_));
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QStringList lines = QString(utf8(file.Bytes().mid(3))).split(QStringLiteral("\r\n"));
+  for (const char* start : {"A&B  hill", "Yagi link", "Voice  data"})
+    EXPECT_EQ(lines.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(QLatin1String(start)))).size(),
+              start[0] == 'A' ? 3 : 1)
+        << start;
+  // Its member rows (first member of nets 1 and 2): the name, its number and
+  // its cells on one line.
+  EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^A&B  hill +01 "))).size(), 2);
+  EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^hill"))).isEmpty());
+  for (const QString& line : lines) EXPECT_FALSE(line.contains(QLatin1Char('\t'))) << line.toStdString();
+}
+
 TEST_F(NetworkReportTest, WindowGetsColoursRowsAndNoParameterLines) {
   RecordingChannel out(ReportChannel::Window);
   ASSERT_TRUE(WriteNetworkReportOn(out, project_, cube_, 1, 3, 1, now_));

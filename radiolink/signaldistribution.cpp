@@ -5,10 +5,12 @@
 
 #include "core/guard.h"
 #include "core/numbertext.h"
+#include "core/rounding.h"
 #include "core/texts.h"
 #include "radiolink/linkprofile.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/modelcall.h"
+#include "terrain/profilestate.h"
 
 namespace radiolink {
 namespace {
@@ -113,6 +115,10 @@ void RenderSignalDistribution(LinkCanvas& canvas, const DistributionLosses& l) {
 
 void DrawSignalDistribution(LinkCanvas& picture, int16_t net, int16_t unitA, int16_t unitB) {
   if (LinkProfileState().LinkReportLines[3].isEmpty() || net == 0) return;
+  // A report kept from a link that can no longer be drawn (an end moved off
+  // the map) has no profile left to run the model on: no chart, as with no
+  // report.
+  if (core::RoundHalfEven(terrain::ProfileState().ElevationProfile[1]) < 2) return;
   picture.Clear();
   ModelRecord& m = LinkState().ModelRecord;
   DistributionLosses l;

@@ -372,6 +372,45 @@ TEST_F(MainWindowTest, TheLinkWindowReadsItsOwnLinkAfterANetworkRedraw) {
   EXPECT_EQ(exported(QStringLiteral("after.txt")), file);
 }
 
+// A pair whose link cannot be drawn (the receiver moved off the map, or
+// onto the transmitter's place, as live positions move it) leaves no link
+// line on the pictures: the line of the link drawn before stayed, ending
+// where the receiver no longer stands, beside the window's empty profile.
+TEST_F(MainWindowTest, APairWhoseLinkCannotBeDrawnLeavesNoLinkLineOnThePictures) {
+  DemoInMainWindow demo(true);
+  radiolink::frmLink* w = LinkWindowOnSaentisRomanshorn(demo.m);
+  ASSERT_NE(w, nullptr);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+  auto linkShown = [picture] {
+    bool shown = false;
+    for (auto* line : picture->findChildren<pictures::LineControl*>()) shown = shown || line->isVisible();
+    return shown;
+  };
+  network::NetworkStateRecord& s = network::NetworkState();
+  network::UnitRecord& rx = s.Units[size_t(w->RxUnit)];
+  const network::UnitRecord& tx = s.Units[size_t(w->TxUnit)];
+  const float lon = rx.Longitude, lat = rx.Latitude;
+  const struct {
+    const char* name;
+    float lon, lat;
+  } places[] = {
+      {"off the map", terrain::TerrainState().MapCorners.Lon[1] + 0.5f, lat},
+      {"at the transmitter's place", tx.Longitude, tx.Latitude},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.name);
+    rx.Longitude = lon, rx.Latitude = lat;
+    w->menu2_Click(1);
+    ASSERT_TRUE(linkShown());
+    rx.Longitude = place.lon, rx.Latitude = place.lat;
+    w->menu2_Click(1);
+    EXPECT_LE(terrain::ProfileState().ElevationProfile[1], 1);
+    EXPECT_FALSE(linkShown());
+  }
+  w->close();
+}
+
 // A click on the profile moves the geographic cursor and scrolls every
 // picture to it, letting window events through: the link window closed by
 // then was freed, and the click went on writing into it.

@@ -23,6 +23,20 @@ DialogRunner& Runner() {
   return runner;
 }
 
+// The extension of a file type entry "name (*.ext ...)": that of its first
+// pattern, empty for a pattern of any extension ("*.*", "*").
+QString TypeExtension(const QString& entry) {
+  const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
+  const qsizetype close = entry.lastIndexOf(QLatin1Char(')'));
+  if (open < 0 || close < open) return {};
+  const QString first = entry.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+  if (!first.startsWith(QLatin1String("*."))) return {};
+  const QString extension = first.mid(2);
+  for (QChar c : extension)
+    if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('[')) return {};
+  return extension;
+}
+
 QString RunFileDialog(QWidget* owner, const FileDialogRequest& r) {
   if (Runner().file) return Runner().file(owner, r);
   QFileDialog dialog(owner, r.title);
@@ -32,7 +46,18 @@ QString RunFileDialog(QWidget* owner, const FileDialogRequest& r) {
   dialog.setAcceptMode(r.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   if (r.kind == FileDialogRequest::Folder) dialog.setOption(QFileDialog::ShowDirsOnly);
   if (!r.filter.isEmpty()) dialog.setNameFilter(r.filter);
-  if (!r.defaultExtension.isEmpty()) dialog.setDefaultSuffix(r.defaultExtension);
+  if (!r.defaultExtension.isEmpty()) {
+    dialog.setDefaultSuffix(r.defaultExtension);
+    // A name typed without an extension takes that of the file type the user
+    // chose, as the system's save dialog gives it (a report saved with the
+    // KML type chosen is a KML file); a type of any extension takes the
+    // caller's.
+    if (r.kind == FileDialogRequest::Save)
+      QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &r](const QString& entry) {
+        const QString extension = TypeExtension(entry);
+        dialog.setDefaultSuffix(extension.isEmpty() ? r.defaultExtension : extension);
+      });
+  }
   if (!r.folder.isEmpty()) dialog.setDirectory(r.folder);
   if (!r.name.isEmpty()) dialog.selectFile(r.name);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

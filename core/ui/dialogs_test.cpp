@@ -1,8 +1,13 @@
 #include "core/ui/dialogs.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/numbertext.h"
@@ -90,6 +95,60 @@ TEST(PickSaveFile, ChosenFolderBecomesCurrent) {
   EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.path()).canonicalPath());  // cancel changes nothing
   EXPECT_EQ(moves.size(), 2);
   core::CorePorts().CurrentFolderMoved = oldPort;
+  QDir::setCurrent(before);
+}
+
+// The save dialog itself: a name typed without an extension takes the
+// extension of the file type chosen in the dialog, as the system's save
+// dialog gives it; the caller's default extension stays for the type first
+// shown and for a type of any extension. A report saved with the KML type
+// chosen and the proposed name kept was written as a text file "name.txt".
+TEST(PickSaveFile, ANameWithoutExtensionTakesTheChosenTypesExtension) {
+  QTemporaryDir dir;
+  const QString before = QDir::currentPath();
+  const struct {
+    const char* type;  // the file type chosen in the dialog; none: the first
+    const char* typed;  // the name typed; none: the proposed one
+    const char* chosen;
+  } cases[] = {
+      {nullptr, nullptr, "report.txt"},
+      {"KML file (*.kml)", nullptr, "report.kml"},
+      {"KML file (*.kml)", "net", "net.kml"},
+      {"Text file (*.txt)", "net", "net.txt"},
+      {"All files (*.*)", "net", "net.txt"},
+      {"KML file (*.kml)", "net.log", "net.log"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type ? c.type : "first type") + " / " + (c.typed ? c.typed : "proposed"));
+    bool answered = false;
+    std::function<void()> answer = [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return QTimer::singleShot(20, answer);
+      if (c.type) {
+        // Picked in the dialog's list of file types, as the user picks it.
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        const int i = types->findText(QString::fromLatin1(c.type));
+        ASSERT_GE(i, 0);
+        types->setCurrentIndex(i);
+        Q_EMIT types->activated(i);
+        Q_EMIT types->textActivated(types->itemText(i));
+      }
+      if (c.typed) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromLatin1(c.typed));
+      }
+      answered = true;
+      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    };
+    QTimer::singleShot(0, answer);
+    const QString chosen = core::PickSaveFile(
+        nullptr, dir.filePath(QStringLiteral("report")),
+        core::FileFilters{{"Text file", "*.txt"}, {"KML file", "*.kml"}, {"All files", "*.*"}}, "Save", "txt");
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(QFileInfo(chosen).fileName().toStdString(), c.chosen);
+  }
   QDir::setCurrent(before);
 }
 

@@ -810,6 +810,30 @@ TEST_F(FrmLinkTest, DistributionRestoresThePercentagesAndTheModelsResult) {
   EXPECT_FALSE(w.menu2[1]->isChecked());
 }
 
+// A link that can no longer be drawn (its receiver moved off the map, as
+// live positions move it) keeps its report lines, which say a report
+// exists: the distribution chart ran the model on the empty profile and drew
+// a bell of that and "success" with a margin, for a link the window shows
+// none of. It draws nothing, as with no report.
+TEST_F(FrmLinkTest, NoDistributionForALinkThatCannotBeDrawn) {
+  frmLink& w = Open();
+  w.menu2_Click(1);
+  ASSERT_GT(terrain::ProfileState().ElevationProfile[1], 1);
+  network::NetworkState().Units[size_t(w.RxUnit)].Longitude = 11;  // east of the map
+  w.menu2_Click(1);
+  ASSERT_EQ(terrain::ProfileState().ElevationProfile[1], 0);
+  ASSERT_FALSE(LinkProfileState().LinkReportLines[3].isEmpty());
+  const double loss = LinkState().ModelRecord.PathLoss;
+  w.menu2_Click(5);
+  int drawn = 0;
+  const QImage& image = w.Picture1->Image;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) drawn += image.pixelColor(x, y) != QColor(190, 190, 190);
+  EXPECT_EQ(drawn, 0);
+  EXPECT_DOUBLE_EQ(+LinkState().ModelRecord.PathLoss, loss);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
 // The S-meters once fell to S0 in the details and distribution views while
 // the link closed with a wide margin.
 TEST_F(FrmLinkTest, EveryViewShowsTheLinksLevel) {
