@@ -76,7 +76,7 @@ void frmSaveNet::Form_Load(const std::vector<pictures::Picture*>& pictures) {
   });
   const NetworkStateRecord& s = NetworkState();
   const terrain::TerrainStateRecord& t = terrain::TerrainState();
-  rows_ = MakeSaveFileRows(s.ProjectFileName, s.MapFileName, t.MapModified != 0, pictures);
+  rows_ = MakeSaveFileRows(s.ProjectFileName, s.MapFileName, t.MapModified != 0, pictures, t.GridHoldsNoTerrain);
   for (const SaveFileRow& row : rows_) {
     auto* item = new QListWidgetItem(core::GetFileNamePart(row.path), List1);
     item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsSelectable);
