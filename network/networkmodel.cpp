@@ -234,8 +234,12 @@ void AdjustUnitHeightsToMap() {
     if (r.Locked == 255 || (r.Longitude == 0 && r.Latitude == 0)) continue;
     float x, y, ground;
     uint8_t landCover;
-    if (terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, ground, 0, landCover) == -1)
-      r.Elevation = terrain::AdjustedUnitElevation(r.Elevation, ground);
+    if (terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, ground, 0, landCover) != -1) continue;
+    const float adjusted = terrain::AdjustedUnitElevation(r.Elevation, ground);
+    // The project file keeps the heights: a height changed is a change of
+    // the network, offered for saving at exit and before another project.
+    if (adjusted != r.Elevation) s.NetworkChanged = -1;
+    r.Elevation = adjusted;
   }
 }
 

@@ -246,6 +246,14 @@ TEST(NetworkModel, ExtractionTakesUnlockedUnitsToTheGround) {
   EXPECT_EQ(s.Units[2].Elevation, 300.0f);
   EXPECT_EQ(s.Units[3].Elevation, 800.0f);
   EXPECT_EQ(s.Units[4].Elevation, 300.0f);
+  // The project file keeps the heights: a height raised marks the network
+  // changed, so exit and opening another project offer to save it; a map
+  // that raises no height leaves the mark as it was.
+  EXPECT_NE(s.NetworkChanged, 0);
+  s.NetworkChanged = 0;
+  AdjustUnitHeightsToMap();
+  EXPECT_EQ(s.Units[1].Elevation, 500.0f);
+  EXPECT_EQ(s.NetworkChanged, 0);
   ResetNetworkState();
   terrain::ResetTerrainState();
 }

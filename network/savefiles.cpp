@@ -49,7 +49,7 @@ bool SaveFileExists(const QString& path) {
 }
 
 std::vector<SaveFileRow> MakeSaveFileRows(const QString& projectFile, const QString& mapFile, bool mapChanged,
-                                          const std::vector<pictures::Picture*>& pictures) {
+                                          const std::vector<pictures::Picture*>& pictures, bool gridStandsInForMap) {
   // A name without a folder is looked for where saving will put it: in the
   // project file's folder.
   const QString projectFolder = core::FolderBehindLinks(projectFile);
@@ -59,7 +59,7 @@ std::vector<SaveFileRow> MakeSaveFileRows(const QString& projectFile, const QStr
   };
   std::vector<SaveFileRow> rows;
   rows.push_back({projectFile, true, nullptr});
-  rows.push_back({mapFile, mapChanged || !exists(mapFile), nullptr});
+  rows.push_back({mapFile, !gridStandsInForMap && (mapChanged || !exists(mapFile)), nullptr});
   for (pictures::Picture* w : pictures) {
     if (!w || pictures::IsWorldMap(*w)) continue;
     const pictures::PictureRecord& p = *w;

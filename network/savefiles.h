@@ -27,9 +27,13 @@ bool SaveFileExists(const QString& path);
 // for a name: it has no file, or it is new and its file describes another
 // frame. A picture saved over its own file is never ticked beforehand, so
 // the project's base map is not overwritten unless the user ticks it. A
-// name without a folder is looked for in the project's folder.
+// name without a folder is looked for in the project's folder. When the grid
+// only stands in for a map the project names and that could not be loaded
+// (gridStandsInForMap), the map is not ticked: the blank grid is no map to
+// keep, and written under the map's name it would be opened as the map.
 std::vector<SaveFileRow> MakeSaveFileRows(const QString& projectFile, const QString& mapFile, bool mapChanged,
-                                          const std::vector<pictures::Picture*>& pictures);
+                                          const std::vector<pictures::Picture*>& pictures,
+                                          bool gridStandsInForMap = false);
 
 // What saving the rows does outside this logic.
 struct SaveFileActions {

@@ -44,6 +44,11 @@ frmSaveNet::frmSaveNet(QWidget* owner, const std::vector<pictures::Picture*>& pi
   Label1 = new QLabel(QString::fromLatin1(kFilesOf), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setTextFormat(Qt::PlainText);  // it ends with the project's file name
+  // A long file name wraps within the window's width, which the list and
+  // the buttons set (the list scrolls its long names): on one line the
+  // caption made the window wider than the screen, its buttons off it.
+  Label1->setWordWrap(true);
+  Label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   List1 = new QListWidget(this);
   List1->setObjectName(QStringLiteral("List1"));
   Command1 = new QPushButton(QString::fromLatin1(kYes), this);
@@ -76,7 +81,7 @@ void frmSaveNet::Form_Load(const std::vector<pictures::Picture*>& pictures) {
   });
   const NetworkStateRecord& s = NetworkState();
   const terrain::TerrainStateRecord& t = terrain::TerrainState();
-  rows_ = MakeSaveFileRows(s.ProjectFileName, s.MapFileName, t.MapModified != 0, pictures);
+  rows_ = MakeSaveFileRows(s.ProjectFileName, s.MapFileName, t.MapModified != 0, pictures, t.GridHoldsNoTerrain);
   for (const SaveFileRow& row : rows_) {
     auto* item = new QListWidgetItem(core::GetFileNamePart(row.path), List1);
     item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsSelectable);

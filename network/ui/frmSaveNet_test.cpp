@@ -122,6 +122,28 @@ TEST_F(FrmSaveNetTest, AProjectNameThatLooksLikeMarkupIsShownAsGiven) {
       << dialog.Label1->text().toStdString();
 }
 
+// A long project file name (the system allows 255 characters) is wrapped
+// into the window's width, and the long names of the list scroll in it: the
+// caption's one line made the window 1,817 pixels wide for a name of 204
+// characters, wider than a 1366 x 768 screen, so Yes and the title bar's
+// buttons lay off it. A short name still shows whole on one line.
+TEST_F(FrmSaveNetTest, ALongProjectNameKeepsTheWindowWithinTheScreen) {
+  const QString longName = QString(200, QLatin1Char('n')) + QStringLiteral(".net");
+  NetworkState().MapFileName = QString(200, QChar(0x0645)) + QStringLiteral(".map");
+  for (const QString& name : {QStringLiteral("net1.net"), longName}) {
+    SCOPED_TRACE(name.size());
+    NetworkState().ProjectFileName = dir_.filePath(name);
+    frmSaveNet dialog(nullptr, {});
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_LE(dialog.frameGeometry().width(), 1366 / 2);
+    for (QWidget* w : std::initializer_list<QWidget*>{dialog.Label1, dialog.List1, dialog.Command1, dialog.Command3})
+      EXPECT_TRUE(dialog.rect().contains(w->geometry())) << w->objectName().toStdString();
+    EXPECT_TRUE(testsupport::ShownLabelText(dialog.Label1).endsWith(QLatin1Char(' ') + name));
+    if (name.size() < 10) EXPECT_EQ(dialog.Label1->height(), dialog.Label1->fontMetrics().height());
+  }
+}
+
 // Yes writes the ticked files and the network file last; existing files are
 // written over without a dialog, a new picture is named first.
 TEST_F(FrmSaveNetTest, YesSavesTheTickedFilesAndTheNetworkLast) {
