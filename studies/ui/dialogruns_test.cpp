@@ -183,6 +183,52 @@ TEST_F(DialogRunTest, ARequestThatCannotRunOnThePictureDoesNothing) {
   EXPECT_TRUE(core::JobControl().StatusText.isEmpty());
 }
 
+// A centre (polar) or a transmitter (interference) off the map: the study
+// cannot run, and says so naming the unit, where it ended without a word;
+// nothing is shown, asked or drawn.
+TEST_F(DialogRunTest, AUnitOffTheMapIsNamedWhenTheStudyCannotStart) {
+  struct Study {
+    const char* what;
+    std::function<int16_t()> prepare;  // the unit to move off the map
+    std::function<bool()> run;
+  } studies[] = {
+      {"polar", [] { return testing::PolarRequestOfTheSetUp().centreUnit; },
+       [] { return RunPolarFromDialog(testing::PolarRequestOfTheSetUp()).ok; }},
+      {"interference, the wanted transmitter",
+       [] {
+         testing::RidgeInterferenceNetwork();
+         return testing::InterferenceRequestOfTheSetUp().wanted;
+       },
+       [] { return RunInterferenceFromDialog(testing::InterferenceRequestOfTheSetUp()).ok; }},
+      {"interference, the interferer",
+       [] {
+         testing::RidgeInterferenceNetwork();
+         return testing::InterferenceRequestOfTheSetUp().interferer;
+       },
+       [] { return RunInterferenceFromDialog(testing::InterferenceRequestOfTheSetUp()).ok; }},
+  };
+  for (const Study& study : studies) {
+    network::UnitRecord& unit = network::NetworkState().Units[size_t(study.prepare())];
+    const float longitude = unit.Longitude;
+    unit.Name = QStringLiteral("Far Away").leftJustified(20);
+    unit.Longitude += 5;
+    messages.clear();
+    MapPicture p;
+    int fronts = 0;
+    pictures::WindowActs().BringToFront = [&](pictures::Picture&) { ++fronts; };
+    const std::vector<uint32_t> before = p.picture->pixels;
+    EXPECT_FALSE(study.run()) << study.what;
+    ASSERT_EQ(messages.size(), 1u) << study.what;
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Far Away "))) << study.what << ": " << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QString::fromUtf8("خارج از محدوده نقشه"))) << messages[0].toStdString();
+    EXPECT_EQ(fronts, 0) << study.what;
+    EXPECT_EQ(p.keepQuestions, 0) << study.what;
+    EXPECT_TRUE(p.picture->pixels == before) << study.what;
+    EXPECT_EQ(core::JobState(), 0);
+    unit.Longitude = longitude;
+  }
+}
+
 // A net whose band read from a file is 0 or below: the model refuses every
 // path and the study drew nothing, or a picture of nothing, without a word.
 // Each study says so with the frequencies when started, and nothing is

@@ -375,12 +375,20 @@ void frmBestSites::Text1_Change() {
   Check2->setEnabled(fileHeights);
 }
 
-void frmBestSites::Text2_Change() {
-  MinPercent = static_cast<float>(core::RoundHalfEven(core::ReadTextBoxInRange(0, MaxPercent, Text2)));
-}
-void frmBestSites::Text4_Change() {
+// The two percentages are read together from what the boxes show, the
+// minimum held at or below the maximum typed: each read against the other's
+// value as it stood, a minimum typed above the old maximum (60 where 10 to
+// 50 stood) stayed at 50 and red after the maximum was raised to 80, and the
+// search took 50 to 80.
+void frmBestSites::ReadPercentBoxes() {
+  double typedMax = 0;
+  if (!core::ReadNumberText(Text4->text(), typedMax)) typedMax = 0;
+  MinPercent = static_cast<float>(
+      core::RoundHalfEven(core::ReadTextBoxInRange(0, std::clamp(typedMax, 0.0, 100.0), Text2)));
   MaxPercent = static_cast<float>(core::RoundHalfEven(core::ReadTextBoxInRange(MinPercent, 100, Text4)));
 }
+void frmBestSites::Text2_Change() { ReadPercentBoxes(); }
+void frmBestSites::Text4_Change() { ReadPercentBoxes(); }
 void frmBestSites::Text3_Change() {
   core::ProgramSettings().CombSize = static_cast<int16_t>(core::RoundHalfEven(core::ReadTextBoxInRange(1, 50, Text3)));
 }

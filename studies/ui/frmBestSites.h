@@ -98,6 +98,7 @@ class frmBestSites : public QDialog {
   void Option3_Click(int index);
   void Text1_Change();
   void Text2_Change();
+  void ReadPercentBoxes();
   void Text3_Change();
   void Text4_Change();
 

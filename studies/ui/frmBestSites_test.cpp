@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -103,6 +104,39 @@ TEST_F(BestSitesDialogWindowTest, FirstUseAndDraw) {
   EXPECT_EQ(f.Request().maxPercent, 90.0f);
   EXPECT_EQ(f.Request().cellSize, 1);
   EXPECT_EQ(f.Request().direction, 2);
+}
+
+// The two percentage boxes are read together, whichever is typed first: a
+// window raised above the old maximum by typing its minimum first (10 to 50
+// made 60 to 80) searches with what the boxes show, and a box shown red
+// turns black once the other makes its value fit.
+TEST_F(BestSitesDialogWindowTest, ThePercentagesDrawnAreTheOnesTheBoxesShow) {
+  struct Case {
+    const char *firstBox, *first, *secondBox, *second;
+    float min, max;
+    bool minRed, maxRed;
+  } cases[] = {
+      {"min", "60", "max", "80", 60, 80, false, false},  // raised, minimum first
+      {"max", "5", "min", "2", 2, 5, false, false},      // lowered, maximum first
+      {"max", "30", "min", "40", 30, 30, true, false},   // crossed: the minimum is held at the maximum
+      {"min", "20", "max", "120", 20, 100, false, true},
+  };
+  for (const Case& c : cases) {
+    core::SaveSettingValue(QStringLiteral("MinCovPer"), QStringLiteral("10"));
+    core::SaveSettingValue(QStringLiteral("MaxCovPer"), QStringLiteral("50"));
+    frmBestSites f;
+    auto box = [&f](const char* which) { return QByteArray(which) == "min" ? f.Text2 : f.Text4; };
+    box(c.firstBox)->setText(QString::fromLatin1(c.first));
+    box(c.secondBox)->setText(QString::fromLatin1(c.second));
+    const QString typed = QStringLiteral("%1 %2, then %3 %4").arg(c.firstBox, c.first, c.secondBox, c.second);
+    auto red = [](const QLineEdit* b) { return b->palette().color(QPalette::Text) == QColor(255, 0, 0); };
+    EXPECT_EQ(red(f.Text2), c.minRed) << typed.toStdString();
+    EXPECT_EQ(red(f.Text4), c.maxRed) << typed.toStdString();
+    f.Command3->click();
+    ASSERT_TRUE(f.DrawRequested()) << typed.toStdString();
+    EXPECT_EQ(f.Request().minPercent, c.min) << typed.toStdString();
+    EXPECT_EQ(f.Request().maxPercent, c.max) << typed.toStdString();
+  }
 }
 
 // The area colour is kept in the project file: a colour chosen and drawn

@@ -833,6 +833,11 @@ void ShowPolarCoverage(QWidget* owner) {
 PolarResult RunPolarFromDialog(const PolarRequest& request) {
   PolarResult result;
   if (!network::CheckStudyNetFrequency(request.net)) return result;
+  const network::NetworkStateRecord& units = network::NetworkState();
+  if (units.IsUnit(request.centreUnit)) {
+    const network::UnitRecord& centre = units.Units[static_cast<size_t>(request.centreUnit)];
+    if (SayIfOffTheMap(centre.Name, centre.Longitude, centre.Latitude)) return result;
+  }
   StudyWindowRun how;
   how.keepWhat = core::ResolveText(kKeepWhat);
   how.completionSound = true;

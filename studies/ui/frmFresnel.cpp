@@ -266,20 +266,23 @@ void ShowFresnelCoverage(QWidget* owner) {
   if (!CheckSourcePicture2D()) return;
   bool draw = false;
   FresnelRequest request;
+  QString centre;
   {
     frmFresnel dialog(owner);
     dialog.exec();
     draw = dialog.DrawRequested();
     request = dialog.Request();
+    centre = dialog.Combo2[0]->currentText();
   }
-  if (draw) RunFresnelFromDialog(request);
+  if (draw) RunFresnelFromDialog(request, centre);
 }
 
-bool RunFresnelFromDialog(const FresnelRequest& request) {
+bool RunFresnelFromDialog(const FresnelRequest& request, const QString& centreName) {
   // A net read from a file may hold a frequency of 0 or below, for which
   // the radius of the Fresnel zone has no meaning (every ratio 0, or not a
   // number): said, with the frequencies, instead of a picture of nothing.
   if (!network::CheckStudyFrequency(request.minFrequencyMHz, request.maxFrequencyMHz)) return false;
+  if (SayIfOffTheMap(centreName, request.longitude, request.latitude)) return false;
   StudyWindowRun how;
   how.keepWhat = core::ResolveText(kFresnelCoverage);
   how.ready = [&](pictures::Picture& picture) { return FresnelCoverageApplies(request, picture); };

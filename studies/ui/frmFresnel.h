@@ -87,6 +87,6 @@ void ShowFresnelCoverage(QWidget* owner);
 // The dialog's request run on the current picture with the window half
 // (studies/ui/studyrun.h); nothing is shown or asked when it cannot be
 // drawn there. True when the drawing went to its end.
-bool RunFresnelFromDialog(const FresnelRequest& request);
+bool RunFresnelFromDialog(const FresnelRequest& request, const QString& centreName = QString());
 
 }  // namespace studies

@@ -39,6 +39,7 @@
 #include "studies/picturechecks.h"
 #include "studies/studysettings.h"
 #include "studies/ui/dialogparts.h"
+#include "studies/ui/studyrun.h"
 #include "terrain/terrainstate.h"
 
 namespace studies {
@@ -257,7 +258,11 @@ void frmHorizon::Command1_Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool scanned = ScanHorizon(observer, terrain::TerrainState(), ClutterHeights(), tables_);
   QApplication::restoreOverrideCursor();
-  if (!scanned) return;
+  if (!scanned) {
+    // An observer off the elevation grid is said; the chart stays empty.
+    SayIfOffTheMap(observer.name, observer.longitude, observer.latitude, true);
+    return;
+  }
   const HorizonScale scale =
       Check1->isChecked() ? AutomaticHorizonScale(tables_) : ManualHorizonScale(tables_, Number(Text2), Number(Text3));
   {

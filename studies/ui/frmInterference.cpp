@@ -668,6 +668,13 @@ void ShowInterferenceCoverage(QWidget* owner) {
 InterferenceRunResult RunInterferenceFromDialog(InterferenceRequest request) {
   InterferenceRunResult result;
   if (!network::CheckStudyNetFrequency(request.net)) return result;
+  // Both transmitters are sampled from the elevation grid.
+  const network::NetworkStateRecord& net = network::NetworkState();
+  for (const int16_t u : {request.wanted, request.interferer}) {
+    if (!net.IsUnit(u)) continue;
+    const network::UnitRecord& unit = net.Units[static_cast<size_t>(u)];
+    if (SayIfOffTheMap(unit.Name, unit.Longitude, unit.Latitude, true)) return result;
+  }
   StudyWindowRun how;
   how.keepWhat = core::ResolveText(kKeepWhat);
   how.ready = [&](pictures::Picture&) { return CanRunInterferenceCoverage(request); };

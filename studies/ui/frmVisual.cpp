@@ -333,6 +333,7 @@ void ShowVisualCoverage(QWidget* owner) {
   if (!CheckSourcePicture2D()) return;
   bool draw = false;
   VisualRequest request;
+  QString observer;
   {
     frmVisual dialog(owner);
     // Loaded before it is shown: centred over its owner at its real size.
@@ -340,11 +341,13 @@ void ShowVisualCoverage(QWidget* owner) {
     dialog.exec();
     draw = dialog.DrawRequested();
     request = dialog.Request();
+    observer = dialog.Combo1->currentText();
   }
-  if (draw) RunVisualFromDialog(request);
+  if (draw) RunVisualFromDialog(request, observer);
 }
 
-bool RunVisualFromDialog(const VisualRequest& request) {
+bool RunVisualFromDialog(const VisualRequest& request, const QString& observerName) {
+  if (SayIfOffTheMap(observerName, request.longitude, request.latitude)) return false;
   StudyWindowRun how;
   how.keepWhat = core::ResolveText(kCoverage);
   how.ready = [&](pictures::Picture& picture) { return VisualCoverageApplies(request, picture); };

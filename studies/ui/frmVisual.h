@@ -91,6 +91,6 @@ void ShowVisualCoverage(QWidget* owner);
 // The dialog's request run on the current picture with the window half
 // (studies/ui/studyrun.h); nothing is shown or asked when it cannot be
 // drawn there. True when the drawing went to its end.
-bool RunVisualFromDialog(const VisualRequest& request);
+bool RunVisualFromDialog(const VisualRequest& request, const QString& observerName = QString());
 
 }  // namespace studies

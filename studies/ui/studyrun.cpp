@@ -6,10 +6,12 @@
 #include "core/system.h"
 #include "core/tempfiles.h"
 #include "core/texts.h"
+#include "geodesy/transforms.h"
 #include "pictures/picturefiles.h"
 #include "pictures/pictureset.h"
 #include "pictures/windowacts.h"
 #include "studies/picturechecks.h"
+#include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 
 namespace studies {
@@ -17,6 +19,7 @@ namespace studies {
 namespace {
 
 // Stored texts.
+const char kOffTheMap[] = "062E06270631062C00200627063200200645062D062F0648062F064700200646064206340647002006270633062A";  // lies outside the map area
 const char kWriteFailed[] = "062E063706270020062F06310020064606480634062A064600200641062706CC0644";  // error writing the file
 
 }  // namespace
@@ -102,6 +105,23 @@ void SaveCurrentPicture(const QString& path) {
 }
 
 void ShowStudyStatus(const QString& text) { StudyPorts().SetStatusLabel(text); }
+
+bool SayIfOffTheMap(const QString& name, float longitude, float latitude, bool onTheGrid) {
+  pictures::Picture* picture = pictures::Pictures().Current();
+  if (!onTheGrid && (!picture || picture->Closed())) return false;
+  bool outside = false;
+  if (onTheGrid) {
+    float x = 0, y = 0, e = 0;
+    uint8_t c = 0;
+    outside = terrain::ConvertGeoToGridCell(longitude, latitude, x, y, e, 1, c) != -1;
+  } else {
+    float x = 0, y = 0;
+    outside = geodesy::ConvertGeoToPixel(picture->Frame(), longitude, latitude, x, y) != -1;
+  }
+  if (!outside) return false;
+  core::ShowMessage(name.trimmed() + QLatin1Char(' ') + core::ResolveText(kOffTheMap), core::vbExclamation);
+  return true;
+}
 
 QString SaveStudyTable(const QString& initial, const QString& title, const QByteArray& bytes) {
   const QString path = StudyPorts().PickTextFileToSave(initial, title);

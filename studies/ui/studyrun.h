@@ -85,6 +85,14 @@ void SaveCurrentPicture(const QString& path);
 // does not write over it).
 void ShowStudyStatus(const QString& text);
 
+// A study's place (its centre, observer or transmitter) off the current
+// picture's map, or off the elevation grid for a study that samples from
+// it: said in a box naming the place, true. Nothing is drawn then, and
+// without the box the run ended without a word. False (nothing said) when
+// the place lies on it, or, for the picture's map, there is no current
+// picture.
+bool SayIfOffTheMap(const QString& name, float longitude, float latitude, bool onTheGrid = false);
+
 // A study's table through the save dialog (`initial` file name, `title`),
 // written through a temporary file, so a failed write leaves an earlier file
 // whole; the failure is told, naming the file. The path written, or empty.

@@ -387,6 +387,42 @@ TEST_F(TerrainDialogTest, VisualAndFresnelRunOnTheCurrentPicture) {
   terrain::ResetTerrainState();
 }
 
+// An observer (visual) or a centre (Fresnel) off the map: said, naming it,
+// where the run ended without a word; nothing is shown, asked or drawn.
+TEST_F(TerrainDialogTest, VisualAndFresnelNameAPlaceOffTheMap) {
+  testing::LoadConeMap(201, 10.0f, 140, 100, 300, 10);
+  {
+    testing::MapPicture p;
+    ASSERT_TRUE(p.picture->record.Commit());
+    int fronts = 0;
+    pictures::WindowActs().BringToFront = [&](pictures::Picture&) { ++fronts; };
+    VisualRequest visual;
+    testing::CellPosition(100, 100, visual.longitude, visual.latitude);
+    FresnelRequest fresnel;
+    testing::CellPosition(100, 100, fresnel.longitude, fresnel.latitude);
+    visual.longitude += 1;
+    fresnel.longitude += 1;
+    QStringList messages;
+    const core::MessageSink old = core::SetMessageSink([&](const QString& text, int32_t) {
+      messages << text;
+      return core::vbOK;
+    });
+    const QImage before = p.picture->record.image.copy();
+    EXPECT_FALSE(RunVisualFromDialog(visual, QStringLiteral("Lookout")));
+    EXPECT_FALSE(RunFresnelFromDialog(fresnel, QStringLiteral("Summit")));
+    core::SetMessageSink(old);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Lookout "))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Summit "))) << messages[1].toStdString();
+    for (const QString& m : messages) EXPECT_TRUE(m.contains(QString::fromUtf8("خارج از محدوده نقشه"))) << m.toStdString();
+    EXPECT_TRUE(p.picture->record.image == before);
+    EXPECT_EQ(fronts, 0);
+    EXPECT_EQ(p.keepQuestions, 0);
+  }
+  StudyPorts() = Ports{};
+  terrain::ResetTerrainState();
+}
+
 TEST_F(TerrainDialogTest, HorizonScaleBoxesAndSettings) {
   frmHorizon w(nullptr);
   w.Form_Load();
@@ -574,6 +610,27 @@ TEST_F(TerrainDialogTest, HorizonClickShowsACursorLine) {
   EXPECT_GT(redInColumn(x), before + kHorizonPlotHeight / 4);
 }
 
+
+// An observer off the map: the chart stays empty and a box names it, where
+// Draw did nothing without a word.
+TEST_F(TerrainDialogTest, HorizonNamesAnObserverOffTheMap) {
+  testing::LoadFlatMap(201, 10.0f, 0);
+  network::NetworkState().Units[1].Longitude = 100;
+  frmHorizon w(nullptr);
+  w.Form_Load();
+  w.Combo1->setCurrentIndex(0);
+  QStringList messages;
+  const core::MessageSink old = core::SetMessageSink([&](const QString& text, int32_t) {
+    messages << text;
+    return core::vbOK;
+  });
+  w.Command1_Click();
+  core::SetMessageSink(old);
+  EXPECT_EQ(w.PlotLeft(), 0);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Summit "))) << messages[0].toStdString();
+  terrain::ResetTerrainState();
+}
 
 // The exported table opens in the desktop's viewer; where none starts, a
 // message names the file the table was written to (it lay unseen).
