@@ -119,8 +119,10 @@ bool ReadSrtmTileSet(TileFolderListing& folder, const QString& name, float x0, f
 bool ReadHgtFile(const QString& path, float x0, float y0, float stepX, float stepY, bool ninth,
                  bool third, core::JobSink& sink);
 
-// Global 30-arc-second pieces.
-void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy, core::JobSink& sink);
+// Global 30-arc-second pieces. False when the file could not be read as a
+// tile: not opened, not holding every sample of a tile, or a read that
+// failed; true when read or stopped.
+bool ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy, core::JobSink& sink);
 
 // BIL pieces.
 void ReadBilFile(const QString& path, core::JobSink& sink);

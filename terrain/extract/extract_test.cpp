@@ -995,6 +995,10 @@ TEST_F(ExtractTest, TheMissingTileQuestionSaysWhyATileThereWasNotRead) {
   ASSERT_TRUE(QDir().mkpath(Path("srtmfilelocked")));
   ASSERT_TRUE(fx::WriteFile(Path("srtmfilelocked/N47E009.hgt").toStdString(), std::string(1201 * 1201 * 2, '\1')));
   ASSERT_TRUE(QFile::setPermissions(Path("srtmfilelocked/N47E009.hgt"), {}));
+  ASSERT_TRUE(QDir().mkpath(Path("globefilelocked")));
+  ASSERT_TRUE(fx::WriteSparseRaster(Path("globefilelocked/g10g").toStdString(), 10800, 6000, false, 0, 0, 0, 0,
+                                    [](int, int) { return int16_t(5); }));
+  ASSERT_TRUE(QFile::setPermissions(Path("globefilelocked/g10g"), {}));
   ASSERT_TRUE(QDir().mkpath(Path("dtedcut/dted/E009")));
   ASSERT_TRUE(fx::WriteFile(Path("dtedcut/dted/E009/N47.DT1").toStdString(), "U"));
   ASSERT_TRUE(QDir().mkpath(Path("gtopocut/W020N90")));
@@ -1009,6 +1013,7 @@ TEST_F(ExtractTest, TheMissingTileQuestionSaysWhyATileThereWasNotRead) {
       {"SRTM tile of another length", kLayerSrtm, "srtmcut", Path("srtmcut/N47E009.hgt: ") + notRead},
       {"SRTM tile not readable", kLayerSrtm, "srtmfilelocked", Path("srtmfilelocked/N47E009.hgt") + denied},
       {"global folder not readable", kLayerGlobe30, "globelocked", Path("globelocked") + denied},
+      {"global tile not readable", kLayerGlobe30, "globefilelocked", Path("globefilelocked/g10g") + denied},
       {"DTED cell cut short", kLayerDted, "dtedcut", Path("dtedcut/dted/E009/N47.DT1: ") + notRead},
       {"GTOPO30 tile cut short", kLayerGtopo30, "gtopocut", Path("gtopocut/W020N90/W020N90.DEM: ") + notRead},
   };
@@ -1035,6 +1040,50 @@ TEST_F(ExtractTest, TheMissingTileQuestionSaysWhyATileThereWasNotRead) {
   ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   ASSERT_FALSE(messages.isEmpty());
   EXPECT_EQ(messages[0].count(QStringLiteral("\r\n")), 1) << messages[0].toStdString();
+}
+
+// A global 30-second tile under its letter that does not hold its whole
+// raster is asked about by name, as the other formats' tiles are, and none of
+// it is read: read as far as it went, a tile cut short left the rest of the
+// map at the no-data height with "completed." said, and one of no tile's
+// length was passed over without a word.
+TEST_F(ExtractTest, AGlobalTileThatIsNotWholeIsAskedAboutByName) {
+  const QString notRead = QString::fromUtf8("فایل هست ولی خوانده نشد");
+  // Tile G (50 N to the equator, 0 to 90 E) of 6000 rows, its samples 0 m;
+  // cut after row 5519 (4 N), so a map about 4 N lies half in it.
+  const struct {
+    const char* what;
+    int64_t rows;  // rows the file holds
+    int extraBytes;
+    float lat;
+  } cases[] = {
+      {"cut short at 4 N", 5520, 0, 4.0f},
+      {"cut short in a row", 5999, 3, 1.0f},
+      {"of no tile's length", 0, 1000, 47.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    const QString folder = Path(QStringLiteral("globe-%1").arg(c.rows));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+      std::ofstream out((folder + "/g10g").toStdString(), std::ios::binary | std::ios::trunc);
+      ASSERT_TRUE(out);
+    }
+    std::filesystem::resize_file((folder + "/g10g").toStdString(), uintmax_t(c.rows) * 21600 + c.extraBytes);
+    ExtractionRequest r = Request(9.5f, c.lat, 100, 50);
+    Layer(r, 0, kLayerGlobe30, folder);
+    TerrainState().NoDataElevation = -7;
+    ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
+    EXPECT_FALSE(messages.isEmpty());
+    if (messages.isEmpty()) continue;
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("\r\n") + folder + QStringLiteral("/g10g: ") + notRead))
+        << messages[0].toStdString();
+    EXPECT_EQ(styles[0], core::vbAbortRetryIgnore | core::vbExclamation);
+    // Ignored: every cell keeps the no-data height.
+    const ElevationGrid& g = TerrainState().ElevationGrid;
+    EXPECT_EQ(std::count(g.data(), g.data() + g.size(), int16_t(-7)), int64_t(g.size()));
+  }
 }
 
 TEST_F(ExtractTest, UnitHeightsAreOnlyRaised) {

@@ -204,6 +204,10 @@ TEST_F(ReaderTest, BilWorldFileWidthsAndMissingSamples) {
       {"negative counts", "NROWS -3e9\nNCOLS -3e9\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47\n", ""},
       {"origin far away", "NROWS 11\nNCOLS 11\nNBITS 16\n", "0.1\n0\n0\n-0.1\n1e300\n-1e300\n"},
       {"spacing almost 0", "NROWS 11\nNCOLS 11\nNBITS 16\n", "1e-300\n0\n0\n-1e-300\n9\n48\n"},
+      // Taken as it stands, a negative cell size turns the raster half a
+      // turn about its lower-left sample, onto the square (10 E 48 N is
+      // the lower-left centre, the samples running west and south of it).
+      {"negative cell size", "NROWS 11\nNCOLS 11\nCELLSIZE -0.1\nXLLCENTER 10\nYLLCENTER 48\n", ""},
   };
   for (const Odd& o : odd) {
     Grid(11, -1);

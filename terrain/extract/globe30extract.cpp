@@ -48,14 +48,15 @@ Axis Locate(double pos, int lastIndex) {
 
 }  // namespace
 
-void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy, core::JobSink& sink) {
+bool ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy, core::JobSink& sink) {
+  // A tile cut short is refused whole, before any cell is written: read as
+  // far as it went, it left the rest of its part of the map unwritten.
   const QFileInfo info(path);
-  const int32_t tileRows = info.exists() ? globe30::RowsOfLength(info.size()) : 0;
-  if (tileRows == 0) return;
-  const int R = tileRows - 1;
+  if (!info.exists() || !globe30::HoldsWholeTile(info.size())) return false;
+  const int R = globe30::RowsOfLength(info.size()) - 1;
   const int C = globe30::kColumns - 1;
   QFile file(path);
-  if (!core::OpenRegularFile(file)) return;
+  if (!core::OpenRegularFile(file)) return false;
   ElevationGrid& grid = TerrainState().ElevationGrid;
   const int32_t X = grid.LastX(), Y = grid.LastY();
   const qint64 rowBytes = qint64(globe30::kColumns) * 2;
@@ -73,7 +74,7 @@ void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy,
     if (ay.i > lastRead || lastRead < 0) {
       if (!file.seek(qint64(ay.i) * rowBytes) ||
           file.read(reinterpret_cast<char*>(rows.data()), rowBytes * 2) != rowBytes * 2)
-        break;
+        return false;
       lastRead = ay.i;
     }
     for (int32_t c = int32_t(std::ceil(std::max(0.0f, x))); c <= X; ++c) {
@@ -88,6 +89,7 @@ void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy,
     }
     if (!sink.Progress(r + 1) || ay.last) break;
   }
+  return true;
 }
 
 bool ExtractGlobal30(const QString& folderText, core::JobSink& sink) {
@@ -118,18 +120,21 @@ bool ExtractGlobal30(const QString& folderText, core::JobSink& sink) {
       const float x = float((l - double(m.LonW)) * cellsPerDegX);
       const float y = float((double(m.LatN) - top) * cellsPerDegY);
       const QChar letter = globe30::TileLetter(band, j);
+      QString file;  // the tile's file as last looked up
       ReadOrAskWhileMissing(
           [&] {
-            const QString file = globe30::FindTile(folder, letter);
+            file = globe30::FindTile(folder, letter);
             if (file.isEmpty()) return false;
-            ReadGlobal30Tile(file, x, y, sx, sy, sink);
+            const bool read = ReadGlobal30Tile(file, x, y, sx, sy, sink);
             sink.Pump();
-            return true;
+            return read;
           },
           [&] {
+            // A file there that was refused (cut short, not readable) is
+            // said with its reason under the question.
             return WithTileNotReadReason(
                 core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + folder + letter + QLatin1Char('*'),
-                {folder + letter});
+                {file.isEmpty() ? folder + letter : file});
           },
           sink);
       if (sink.Stopped()) {

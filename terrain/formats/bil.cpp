@@ -94,6 +94,10 @@ bool ReadRaster(const QString& path, Raster* out) {
     r.y0 = line(6);
     bits = h.nbits;
   } else {
+    // A cell size below 0 is no spacing of this layout: taken as it stands,
+    // it turned the raster half a turn onto the ground south-west of its
+    // lower-left sample.
+    if (!(h.cellSize > 0)) return false;
     r.xStep = h.cellSize;
     r.yStep = -h.cellSize;
     r.x0 = h.xllCenter;

@@ -117,6 +117,19 @@ TEST(FormatsTest, GlobalTileIsTheFirstFileOfItsLetterWithoutExtension) {
   }
   EXPECT_EQ(QFileInfo(globe30::FindTile(dir.path(), 'C')).fileName(), "c10g");
   EXPECT_TRUE(globe30::FindTile(dir.path(), 'A').isEmpty());
+
+  // Names are taken in order without regard to case, so another file of the
+  // letter beside the tiles (a licence, a makefile) comes after the tile,
+  // whose name has a digit second; sorted with upper case first, it was
+  // taken for the tile.
+  QTemporaryDir other;
+  for (const char* name : {"LICENSE", "l10g", "Makefile", "m10g", "a10g"}) {
+    QFile f(other.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  EXPECT_EQ(QFileInfo(globe30::FindTile(other.path(), 'L')).fileName().toStdString(), "l10g");
+  EXPECT_EQ(QFileInfo(globe30::FindTile(other.path(), 'M')).fileName().toStdString(), "m10g");
+  EXPECT_EQ(QFileInfo(globe30::FindTile(other.path(), 'A')).fileName().toStdString(), "a10g");
 }
 
 }  // namespace

@@ -14,7 +14,10 @@ QChar TileLetter(int32_t band, int32_t column) {
 QString FindTile(const QString& folder, QChar letter) {
   const QDir dir(core::FindFileNoCase(folder));
   if (!dir.exists()) return {};
-  for (const QString& e : dir.entryList(QDir::Files, QDir::Name)) {
+  // In name order without regard to case: a tile's name has a digit second,
+  // so it comes before another file of its letter (LICENSE, Makefile), which
+  // upper case first would put ahead of it.
+  for (const QString& e : core::FolderEntryNames(dir, QDir::Files)) {
     if (e.isEmpty() || e[0].toUpper() != letter.toUpper() || e.contains(QLatin1Char('.'))) continue;
     return dir.filePath(e);
   }

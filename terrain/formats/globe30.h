@@ -34,6 +34,11 @@ QChar TileLetter(int32_t band, int32_t column);
 constexpr int32_t RowsOfLength(int64_t length) {
   return length < kSmallestTile ? 0 : (length <= kShortTileLimit ? 4800 : 6000);
 }
+// Whether a file of that length holds every sample of the rows its length
+// gives (a tile cut short does not).
+constexpr bool HoldsWholeTile(int64_t length) {
+  return RowsOfLength(length) != 0 && length >= int64_t(RowsOfLength(length)) * kColumns * 2;
+}
 inline int16_t Sample(const unsigned char* p) { return int16_t(p[0] | p[1] << 8); }
 
 // The tile file of a letter in a folder; empty when there is none.
