@@ -24,14 +24,17 @@ constexpr int16_t kStereoJob = 12;
 // error drawing the stereo picture:
 const char kStereoFailed[] = "062E063706270020062F063100200631063306450020062A0635064806CC0631002006270633062A063106CC0648003A0020";
 
-bool AllocateStereoPixels(core::PixelArray& pixels, int32_t width, int32_t height) {
-  return pixels.Allocate(width, height);
-}
-StereoPixelsAllocator g_allocate = &AllocateStereoPixels;
+bool AllocatePixels(core::PixelArray& pixels, int32_t width, int32_t height) { return pixels.Allocate(width, height); }
+// Set before a run, read on the workers of a flight.
+StereoPixelsAllocator g_allocate = &AllocatePixels;
 }  // namespace
 
+bool AllocateStereoPixels(core::PixelArray& pixels, int32_t width, int32_t height) {
+  return g_allocate(pixels, width, height);
+}
+
 void SetStereoPixelsAllocatorForTests(StereoPixelsAllocator allocate) {
-  g_allocate = allocate ? allocate : &AllocateStereoPixels;
+  g_allocate = allocate ? allocate : &AllocatePixels;
 }
 
 QString StereoPictureSource() { return QStringLiteral("Stereo - ") + core::ResolveText(kStereoKind); }
@@ -68,7 +71,7 @@ void DrawAnaglyph(core::JobSink& sink, pictures::PictureSet& set) {
     terrain::ElevationGrid& grid = terrain::TerrainState().ElevationGrid;
     sink.SetMaximum(float(std::max(0, grid.LastY())));
     core::PixelArray stereo;
-    if (!g_allocate(stereo, width, height)) {
+    if (!AllocateStereoPixels(stereo, width, height)) {
       failure = core::FailureText(core::ResolveText(kStereoFailed), studies::StudyRunFailure::NotEnoughMemoryText());
       return;
     }

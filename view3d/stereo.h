@@ -28,9 +28,13 @@ float AnaglyphRatio(const terrain::MapRecord& map);
 // on the status line.
 void DrawAnaglyph(core::JobSink& sink, pictures::PictureSet& set = pictures::Pictures());
 
-// How the stereo picture's pixels are had: false, the array untouched, when
-// they cannot be (tests stand in for memory that runs out); null puts back
-// the pixel array's own allocation.
+// The pixels of a stereo picture's second view (the stereo picture's own,
+// a stereo unit view's second eye): false, the array untouched, when they
+// cannot be had.
+bool AllocateStereoPixels(core::PixelArray& pixels, int32_t width, int32_t height);
+
+// How AllocateStereoPixels has them (tests stand in for memory that runs
+// out); null puts back the pixel array's own allocation.
 using StereoPixelsAllocator = bool (*)(core::PixelArray& pixels, int32_t width, int32_t height);
 void SetStereoPixelsAllocatorForTests(StereoPixelsAllocator allocate);
 

@@ -17,6 +17,7 @@
 #include "pictures/pixels.h"
 #include "studies/runfailure.h"
 #include "view3d/player.h"
+#include "view3d/stereo.h"
 
 namespace view3d {
 
@@ -188,6 +189,12 @@ UnitViewOutcome RunUnitView(const UnitViewRequest& request, Drawpic3DEntry drawp
     };
 
     if (request.frames <= 0) {
+      // The second eye's pixels of a stereo view, had before the first eye is
+      // drawn: without them one eye was shown and kept as the view.
+      if (g.stereo && !AllocateStereoPixels(scratch, image.width(), image.height())) {
+        failure = core::FailureText(core::ResolveText(kViewFailed), studies::StudyRunFailure::NotEnoughMemoryText());
+        return;
+      }
       // One picture, its progress in columns (both eyes of a stereo view).
       sink.SetMaximum(float(g.stereo ? 2 * image.width() : image.width()));
       core::JobSink* const outer = t_sink;

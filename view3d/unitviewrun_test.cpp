@@ -20,6 +20,7 @@
 #include "studies/runfailure.h"
 #include "testsupport/testsupport.h"
 #include "view3d/player.h"
+#include "view3d/stereo.h"
 
 namespace view3d {
 namespace {
@@ -291,6 +292,29 @@ TEST(RunUnitView, ABoxWhosePixelsCannotBeHadIsAFailure) {
   ASSERT_EQ(sink.statusTexts.size(), 1u);
   EXPECT_TRUE(sink.statusTexts[0].endsWith(studies::StudyRunFailure::NotEnoughMemoryText()))
       << sink.statusTexts[0].toStdString();
+}
+
+// A stereo view whose second eye's pixels cannot be had is a failure, its job
+// ended as a stop and "not enough memory" said on the status line: one eye
+// was shown, kept as the stereo view and "completed.".
+TEST(RunUnitView, AStereoViewWithoutPixelsForItsSecondEyeIsAFailure) {
+  HillMap map;
+  map.g.stereo = true;
+  SourcePicture source(map);
+  QImage box(16, 10, QImage::Format_RGB32);
+  UnitViewTarget target;
+  target.image = &box;
+  UnitViewRequest request;
+  request.geometry = map.g;
+  core::QuietJobSink sink;
+  SetStereoPixelsAllocatorForTests([](core::PixelArray&, int32_t, int32_t) { return false; });
+  const UnitViewOutcome outcome = RunUnitView(request, &drawpic3Dp, map.grid, source.picture, target, sink);
+  SetStereoPixelsAllocatorForTests(nullptr);
+  EXPECT_EQ(outcome, UnitViewOutcome::kFailed);
+  EXPECT_FALSE(sink.running);
+  EXPECT_TRUE(sink.stopped) << "the end reads \"completed.\"";
+  ASSERT_EQ(sink.statusTexts.size(), 1u);
+  EXPECT_TRUE(sink.statusTexts[0].endsWith(studies::StudyRunFailure::NotEnoughMemoryText()));
 }
 
 // A failure on the way (here the box's refresh, as memory running out
