@@ -8,6 +8,15 @@
 
 namespace overlays {
 
+namespace {
+// "error drawing " (the drawing's name and a colon follow)
+const char kDrawingFailed[] = "062E063706270020062F063100200631063306450020";
+}  // namespace
+
+QString DrawingFailedText(const QString& what, const QString& why) {
+  return core::FailureText(core::ResolveText(kDrawingFailed) + what + QStringLiteral(": "), why);
+}
+
 geodesy::PictureFrame FrameOf(const pictures::OverlayWindow& window) {
   return pictures::FrameOf(window.Record(), window.BoxWidth(), window.BoxHeight());
 }

@@ -6,9 +6,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <vector>
 
+#include "core/guard.h"
 #include "core/jobsink.h"
 #include "geodesy/transforms.h"
 
@@ -46,6 +48,32 @@ void UseLabelFont(pictures::Surface& surface);
 // Runs pending window events once through the job's sink; false when the
 // job has been stopped.
 bool PumpAndGoOn(core::JobSink& sink);
+
+// "error drawing <what>: " and why; without a reason the text ends at what
+// failed (core::FailureText).
+QString DrawingFailedText(const QString& what, const QString& why);
+
+// A drawing's job from just after its Begin to its end: `body` draws and
+// answers a failure it found itself (empty: none); a body that throws is
+// logged and has failed too, with the exception's text as why. A failed
+// drawing ends the job as a stop does, so the end does not read
+// "completed.", and its text then stands on the status line; a Stop still
+// reads "stopped by user.". The job ends on every path (a throw left it
+// running, the menus locked).
+template <typename F>
+void RunDrawingJob(core::JobSink& sink, const QString& what, F&& body) {
+  QString failure;
+  try {
+    failure = body();
+  } catch (const std::exception& e) {
+    core::LogFailedStep(what.toStdString(), e.what());
+    failure = DrawingFailedText(what, QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    core::LogFailedStep(what.toStdString(), "not a standard exception");
+    failure = DrawingFailedText(what, QString());
+  }
+  core::EndJobSaying(sink, failure);
+}
 
 // The distance units of the rings and the scale bar, by option index 1..5:
 // metre, kilometre, nautical mile, foot, mile.

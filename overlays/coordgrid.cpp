@@ -113,63 +113,68 @@ void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t col
   UseLabelFont(paint);
   const int32_t contrast = ContrastColor(color);
   sink.Begin(1);
-  auto segment = [&](float lonA, float latA, float lonB, float latB, int width) {
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    geodesy::ConvertGeoToPixel(frame, lonA, latA, x1, y1);
-    geodesy::ConvertGeoToPixel(frame, lonB, latB, x2, y2);
-    paint.PaintLine(x1, y1, x2, y2, color, width, false);
-  };
-  for (float lat = lat0; lat <= box.maxLat; lat += steps.latStep) {
-    segment(lon0, lat, box.maxLon, lat, IsThickGridLine(lat, steps.latStep, steps.latThick) ? 2 : 1);
-    if (!PumpAndGoOn(sink)) return sink.End();
-  }
-  for (float lon = lon0; lon <= box.maxLon; lon += steps.lonStep) {
-    segment(lon, lat0, lon, box.maxLat, IsThickGridLine(lon, steps.lonStep, steps.lonThick) ? 2 : 1);
-    if (!PumpAndGoOn(sink)) return sink.End();
-  }
-  w.Refresh();
-  if (labelFlags & kGridLabels) {
-    const bool transparent = (labelFlags & kGridTransparentLabels) != 0;
-    const bool mapPicture = frame.Pictype == geodesy::kMapPicture;
-    LabelColumn column;
+  // A label box that cannot be read, or a step that throws, fails the drawing:
+  // it ended "completed." (or left the job running), the grid half drawn.
+  const QString what = core::ResolveText(kGuideGrid);
+  RunDrawingJob(sink, what, [&]() -> QString {
+    auto segment = [&](float lonA, float latA, float lonB, float latB, int width) {
+      float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      geodesy::ConvertGeoToPixel(frame, lonA, latA, x1, y1);
+      geodesy::ConvertGeoToPixel(frame, lonB, latB, x2, y2);
+      paint.PaintLine(x1, y1, x2, y2, color, width, false);
+    };
     for (float lat = lat0; lat <= box.maxLat; lat += steps.latStep) {
-      float x = 0, y = 0;
-      geodesy::ConvertGeoToPixel(frame, centreLon, lat, x, y);
-      const QString text = GridLabel(lat, true, steps.form);
-      const int tw = core::RoundHalfEven(paint.TextWidth(text)), th = core::RoundHalfEven(paint.TextHeight(text));
-      const double left = mapPicture ? 0 : x - tw / 2.0, right = mapPicture ? tw : x + tw / 2.0;
-      const double top = y - th / 2.0, bottom = y + th / 2.0;
-      if (!transparent) paint.PaintBox(right, bottom - 1, left, top, color);
-      paint.PaintText(left, top, text, contrast);
-      column.left = core::RoundHalfEven(left);
-      column.right = core::RoundHalfEven(right);
-      if (!PumpAndGoOn(sink)) return sink.End();
+      segment(lon0, lat, box.maxLon, lat, IsThickGridLine(lat, steps.latStep, steps.latThick) ? 2 : 1);
+      if (!PumpAndGoOn(sink)) return QString();
     }
-    core::PixelArray pixels;
     for (float lon = lon0; lon <= box.maxLon; lon += steps.lonStep) {
-      const QString text = GridLabel(lon, false, steps.form);
-      const int tw = core::RoundHalfEven(paint.TextWidth(text)), th = core::RoundHalfEven(paint.TextHeight(text));
-      float x = 0, y = 0;
-      geodesy::ConvertGeoToPixel(frame, lon, centreLat, x, y);
-      const int32_t top = mapPicture ? 0 : core::RoundHalfEven(y - tw / 2.0);
-      const int32_t right = core::RoundHalfEven(x + th / 2.0);
-      if (right < column.left || right - th > column.right) {
-        // The label is written upright into the scratch box, then copied
-        // turned: text column i becomes row top + i + 1, text row j column
-        // right - j + 1.
-        if (!w.ScratchLabelPixels(text, color, contrast, pixels)) return sink.End();
-        for (int32_t i = 1; i <= std::min(tw, pixels.width()); ++i)
-          for (int32_t j = 1; j <= std::min(th, pixels.height()); ++j) {
-            const int32_t c = ColourOfPixel(pixels.At(i, j));
-            if (c == contrast || !transparent) paint.PaintPoint(right - j + 1, top + i + 1, c);
-          }
-        w.Refresh();
-      }
-      if (!PumpAndGoOn(sink)) return sink.End();
+      segment(lon, lat0, lon, box.maxLat, IsThickGridLine(lon, steps.lonStep, steps.lonThick) ? 2 : 1);
+      if (!PumpAndGoOn(sink)) return QString();
     }
-  }
-  AskKeep(window, core::ResolveText(kGuideGrid));
-  sink.End();
+    w.Refresh();
+    if (labelFlags & kGridLabels) {
+      const bool transparent = (labelFlags & kGridTransparentLabels) != 0;
+      const bool mapPicture = frame.Pictype == geodesy::kMapPicture;
+      LabelColumn column;
+      for (float lat = lat0; lat <= box.maxLat; lat += steps.latStep) {
+        float x = 0, y = 0;
+        geodesy::ConvertGeoToPixel(frame, centreLon, lat, x, y);
+        const QString text = GridLabel(lat, true, steps.form);
+        const int tw = core::RoundHalfEven(paint.TextWidth(text)), th = core::RoundHalfEven(paint.TextHeight(text));
+        const double left = mapPicture ? 0 : x - tw / 2.0, right = mapPicture ? tw : x + tw / 2.0;
+        const double top = y - th / 2.0, bottom = y + th / 2.0;
+        if (!transparent) paint.PaintBox(right, bottom - 1, left, top, color);
+        paint.PaintText(left, top, text, contrast);
+        column.left = core::RoundHalfEven(left);
+        column.right = core::RoundHalfEven(right);
+        if (!PumpAndGoOn(sink)) return QString();
+      }
+      core::PixelArray pixels;
+      for (float lon = lon0; lon <= box.maxLon; lon += steps.lonStep) {
+        const QString text = GridLabel(lon, false, steps.form);
+        const int tw = core::RoundHalfEven(paint.TextWidth(text)), th = core::RoundHalfEven(paint.TextHeight(text));
+        float x = 0, y = 0;
+        geodesy::ConvertGeoToPixel(frame, lon, centreLat, x, y);
+        const int32_t top = mapPicture ? 0 : core::RoundHalfEven(y - tw / 2.0);
+        const int32_t right = core::RoundHalfEven(x + th / 2.0);
+        if (right < column.left || right - th > column.right) {
+          // The label is written upright into the scratch box, then copied
+          // turned: text column i becomes row top + i + 1, text row j column
+          // right - j + 1.
+          if (!w.ScratchLabelPixels(text, color, contrast, pixels)) return DrawingFailedText(what, QString());
+          for (int32_t i = 1; i <= std::min(tw, pixels.width()); ++i)
+            for (int32_t j = 1; j <= std::min(th, pixels.height()); ++j) {
+              const int32_t c = ColourOfPixel(pixels.At(i, j));
+              if (c == contrast || !transparent) paint.PaintPoint(right - j + 1, top + i + 1, c);
+            }
+          w.Refresh();
+        }
+        if (!PumpAndGoOn(sink)) return QString();
+      }
+    }
+    AskKeep(window, what);
+    return QString();
+  });
 }
 
 GridDialogChoice GridChoiceFromIndex(int g) {

@@ -11,6 +11,7 @@
 #include "core/jobs.h"
 #include "core/jobsink.h"
 #include "core/texts.h"
+#include "overlays/annotation.h"
 #include "overlays/testpicture.h"
 
 namespace overlays {
@@ -222,6 +223,9 @@ TEST_F(CoordGridTest, TurnedLabelsKeepClearOfTheLatitudeColumn) {
   }
 }
 
+// A label box that cannot be read ends the drawing as a failure, said on the
+// status line after the job's end (it read "completed." over a grid with its
+// labels half drawn).
 TEST_F(CoordGridTest, AFailingScratchReadEndsWithoutTheQuestion) {
   AnnotationStandIn picture(100, 100, 9, 47.5f, 9.5f, 47);
   picture.scratchWorks = false;
@@ -229,6 +233,9 @@ TEST_F(CoordGridTest, AFailingScratchReadEndsWithoutTheQuestion) {
   DrawGridLines(&picture, 2, 0x800000, 1, sink);
   EXPECT_TRUE(ports.asked.empty());
   EXPECT_EQ(core::JobState(), 0);
+  const QString guideGrid = QStringLiteral("شبکه راهنما");
+  EXPECT_EQ(core::JobControl().StatusText, DrawingFailedText(guideGrid, QString()));
+  EXPECT_NE(core::JobControl().StatusText, core::CompletedText());
 }
 
 TEST_F(CoordGridTest, StoredIndexRestoresTheDialog) {

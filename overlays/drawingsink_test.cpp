@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "core/jobs.h"
 #include "core/texts.h"
@@ -15,6 +16,7 @@
 #include "geodesy/utm.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "overlays/annotation.h"
 #include "overlays/coordgrid.h"
 #include "overlays/objectsfile.h"
 #include "overlays/rangerings.h"
@@ -159,6 +161,33 @@ TEST_F(DrawingSinkTest, RefusalsBeginAndEndNoJob) {
     EXPECT_EQ(int(sink.messages.size()), c.messages) << c.name;
     EXPECT_TRUE(shown.prompts.empty()) << c.name;
     EXPECT_TRUE(ports.asked.empty()) << c.name;
+  }
+}
+
+// A drawing that throws inside its job (here the window refusing to show
+// what was painted) ends the job it began, asks nothing, and says on the
+// status line that it failed and why, after the end: the grid, the UTM grid
+// and the rings left their job running (the menus locked) with the throw
+// gone on out of them.
+TEST_F(DrawingSinkTest, AThrowInsideTheDrawingEndsItsJobAsAFailure) {
+  class RefusingWindow : public PixelStandIn {
+   public:
+    using PixelStandIn::PixelStandIn;
+    void Refresh() override { throw std::runtime_error("refresh refused"); }
+  };
+  for (const Tool& tool : Tools()) {
+    if (tool.jobs == 0) continue;  // the caller's job: the caller ends it
+    RefusingWindow picture(500, 500, kWest, kNorth, kEast, kSouth);
+    testing::BoundOverlays ports(&picture);
+    testing::MessageRecorder shown;
+    CountingSink sink;
+    EXPECT_NO_THROW(tool.draw(&picture, sink)) << tool.name;
+    EXPECT_EQ(sink.begins, 1) << tool.name;
+    EXPECT_EQ(sink.ends, 1) << tool.name;
+    EXPECT_TRUE(sink.stopped) << tool.name << ": the end reads \"completed.\"";
+    EXPECT_TRUE(ports.asked.empty()) << tool.name;
+    const QString said = sink.statusTexts.empty() ? QString() : sink.statusTexts.back();
+    EXPECT_TRUE(said.contains(QStringLiteral("refresh refused"))) << tool.name << ": " << said.toStdString();
   }
 }
 

@@ -26,10 +26,10 @@ const char kWidthBelowOne[] =
     "00250031003A0020063306370631002000250032003A0020067E06470646062706CC0020062E0637002006A90645062A0631002006270632"
     "00200031";
 
-namespace {
-
 // error drawing the objects:
-const char kDrawFailed[] = "062E063706270020062F0631002006310633064500200627063406CC0627003A0020";
+const char kObjectsDrawFailed[] = "062E063706270020062F0631002006310633064500200627063406CC0627003A0020";
+
+namespace {
 
 enum class Block { None, Style, Line, Text };
 
@@ -168,11 +168,11 @@ void DrawObjectsFile(pictures::OverlayWindow* window, const QString& path, core:
     }
   } catch (const std::exception& e) {
     core::LogFailedStep("objects file", e.what());
-    failure = core::FailureText(core::ResolveText(kDrawFailed), QString::fromLocal8Bit(e.what()));
+    failure = core::FailureText(core::ResolveText(kObjectsDrawFailed), QString::fromLocal8Bit(e.what()));
   } catch (...) {
     // No reason to give: the text ends at what failed.
     core::LogFailedStep("objects file", "not a standard exception");
-    failure = core::FailureText(core::ResolveText(kDrawFailed), QString());
+    failure = core::FailureText(core::ResolveText(kObjectsDrawFailed), QString());
   }
   if (!failure.isEmpty()) sink.Message(failure, core::vbExclamation);
   core::EndJobSaying(sink, failure);

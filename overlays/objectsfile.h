@@ -22,6 +22,8 @@ constexpr qsizetype kObjectsLineByteLimit = 64 * 1024;
 // Why a line width below 1 is refused (a stored text, core::ResolveText; %1
 // the path, %2 the line).
 extern const char kWidthBelowOne[];  // "%1: line %2: a line width below 1"
+// What a drawing of objects that failed says before why (a stored text).
+extern const char kObjectsDrawFailed[];  // "error drawing the objects: "
 
 struct ObjectsRecord {
   enum Kind : uint8_t {

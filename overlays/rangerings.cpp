@@ -169,12 +169,16 @@ void DrawRangeRings(pictures::OverlayWindow* window, const RingRequest& request,
   }
   pictures::ClearPictureOverlays();
   sink.Begin(1);
-  bool goOn = true;
-  for (const RingCentre& c : inside)
-    if (goOn) goOn = DrawRingsAround(*window, frame, c, request, sink);
-  window->Refresh();
-  if (goOn) AskKeep(window, core::ResolveText(kRingsText));
-  sink.End();
+  // A step that throws fails the drawing (it left the job running).
+  const QString what = core::ResolveText(kRingsText);
+  RunDrawingJob(sink, what, [&]() -> QString {
+    bool goOn = true;
+    for (const RingCentre& c : inside)
+      if (goOn) goOn = DrawRingsAround(*window, frame, c, request, sink);
+    window->Refresh();
+    if (goOn) AskKeep(window, what);
+    return QString();
+  });
 }
 
 QString InvalidRingStepMessage() { return core::ResolveText(kInvalidStep) + core::ResolveText(kInvalidValue); }

@@ -110,24 +110,28 @@ void DrawUtmGridLines(pictures::OverlayWindow* window, int16_t mode, int32_t col
   const double E0 = std::floor((g.Ec - g.R) / spacing) * spacing;
   const double N0 = std::floor((g.Nc - g.R) / spacing) * spacing;
   sink.Begin(1);
-  auto line = [&](double Ea, double Na, double Eb, double Nb) {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    g.ToPixel(Ea, Na, x1, y1);
-    g.ToPixel(Eb, Nb, x2, y2);
-    paint.PaintLine(x1, y1, x2, y2, color, 1, false);
-  };
-  for (double E = E0; E <= g.Ec + g.R; E += spacing) {
-    line(E, N0, E, g.Nc + g.R);
-    if (!PumpAndGoOn(sink)) return sink.End();
-  }
-  for (double N = N0; N <= g.Nc + g.R; N += spacing) {
-    line(E0, N, g.Ec + g.R, N);
-    if (!PumpAndGoOn(sink)) return sink.End();
-  }
-  w.Refresh();
-  sink.Message(UtmNorthMessage(g.m), core::vbOKOnly);
-  AskKeep(window, core::ResolveText(kUtmTitle));
-  sink.End();
+  // A step that throws fails the drawing (it left the job running).
+  const QString what = core::ResolveText(kUtmTitle);
+  RunDrawingJob(sink, what, [&]() -> QString {
+    auto line = [&](double Ea, double Na, double Eb, double Nb) {
+      double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      g.ToPixel(Ea, Na, x1, y1);
+      g.ToPixel(Eb, Nb, x2, y2);
+      paint.PaintLine(x1, y1, x2, y2, color, 1, false);
+    };
+    for (double E = E0; E <= g.Ec + g.R; E += spacing) {
+      line(E, N0, E, g.Nc + g.R);
+      if (!PumpAndGoOn(sink)) return QString();
+    }
+    for (double N = N0; N <= g.Nc + g.R; N += spacing) {
+      line(E0, N, g.Ec + g.R, N);
+      if (!PumpAndGoOn(sink)) return QString();
+    }
+    w.Refresh();
+    sink.Message(UtmNorthMessage(g.m), core::vbOKOnly);
+    AskKeep(window, what);
+    return QString();
+  });
 }
 
 }  // namespace overlays

@@ -116,18 +116,18 @@ bool CheckSourcePicture2D() {
   return StudyPorts().DrawNewMapPicture();
 }
 
-void AskGreyBackground() {
+bool AskGreyBackground() {
   const pictures::Picture* picture = pictures::Pictures().Current();
-  if (!picture) return;
-  if (StudySetting("NotAskGray").trimmed().toDouble() != 0) return;
+  if (!picture) return true;
+  if (StudySetting("NotAskGray").trimmed().toDouble() != 0) return true;
   const pictures::PictureRecord& record = *picture;
-  if (record.Mapmode == 0 || record.Mapmode == 6) return;
+  if (record.Mapmode == 0 || record.Mapmode == 6) return true;
   const QString question = core::ResolveText(kRedrawGrey);
   if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) {
     const QString again = question + QStringLiteral("...\r\n") + core::ResolveText(kDoNotAskAgain);
     if (core::ShowMessage(again, core::vbYesNo | core::vbQuestion) == core::vbYes)
       SaveStudySetting("NotAskGray", QStringLiteral("1"));
-    return;
+    return true;
   }
   // The map's own rendering is put back after the redraw. It is kept here,
   // not in the pending record: that holds the map the map-properties window
@@ -144,11 +144,13 @@ void AskGreyBackground() {
   t.MapRecord.adjust = record.adjust;
   t.MapCorners.city = record.city != 0 ? 1 : 0;
   t.MapRecord.Mapmode = 0;
-  if (StudyPorts().RedrawCurrentPicture()) {
+  const bool redrawn = StudyPorts().RedrawCurrentPicture();
+  if (redrawn) {
     if (pictures::Picture* current = pictures::Pictures().Current()) current->Mapmode = 0;
   }
   t.MapRecord = kept;
   t.MapCorners = keptCorners;
+  return redrawn;
 }
 
 }  // namespace studies

@@ -69,6 +69,9 @@ bool RefuseStudyOverNoTerrain(bool readsElevationFiles);
 
 // Offers to redraw a coloured map picture on grey before a study draws on it
 // (not for grey or white pictures, nor once the user asked not to be asked).
-void AskGreyBackground();
+// False when the redraw asked for did not come to its end (the user stopped
+// it, or the map could not be drawn, which it said): the study then does
+// not begin, where it ran whole after a Stop pressed during the redraw.
+bool AskGreyBackground();
 
 }  // namespace studies

@@ -10,6 +10,7 @@
 #include "pictures/pictureset.h"
 #include "pictures/pixels.h"
 #include "studies/picturechecks.h"
+#include "studies/runfailure.h"
 #include "terrain/libraryrecords.h"
 #include "view3d/viewpicture.h"
 #include "zvwdlx32/zvwdlx32.h"
@@ -20,7 +21,21 @@ namespace {
 // The stereo picture's kind: "3-D display (red and blue)".
 const char kStereoKind[] = "06460645062706CC0634002006330647002006280639062F06CC0020002806420631064506320020064800200622062806CC0029";
 constexpr int16_t kStereoJob = 12;
+// error drawing the stereo picture:
+const char kStereoFailed[] = "062E063706270020062F063100200631063306450020062A0635064806CC0631002006270633062A063106CC0648003A0020";
+
+bool AllocatePixels(core::PixelArray& pixels, int32_t width, int32_t height) { return pixels.Allocate(width, height); }
+// Set before a run, read on the workers of a flight.
+StereoPixelsAllocator g_allocate = &AllocatePixels;
 }  // namespace
+
+bool AllocateStereoPixels(core::PixelArray& pixels, int32_t width, int32_t height) {
+  return g_allocate(pixels, width, height);
+}
+
+void SetStereoPixelsAllocatorForTests(StereoPixelsAllocator allocate) {
+  g_allocate = allocate ? allocate : &AllocatePixels;
+}
 
 QString StereoPictureSource() { return QStringLiteral("Stereo - ") + core::ResolveText(kStereoKind); }
 
@@ -41,6 +56,10 @@ void DrawAnaglyph(core::JobSink& sink, pictures::PictureSet& set) {
   const std::shared_ptr<pictures::Picture> held = set.Hold(target);
   sink.Pump();
   sink.Begin(kStereoJob);
+  // The stereo picture's own pixels that cannot be had end the job as a stop
+  // does, the new picture left blank and uncommitted, and the status line
+  // then says so; it read "completed." over the blank picture.
+  QString failure;
   [&] {
     target->lon1 = source->lon1, target->lon2 = source->lon2, target->lon3 = source->lon3;
     target->lon4 = source->lon4, target->lat1 = source->lat1, target->lat2 = source->lat2;
@@ -52,7 +71,10 @@ void DrawAnaglyph(core::JobSink& sink, pictures::PictureSet& set) {
     terrain::ElevationGrid& grid = terrain::TerrainState().ElevationGrid;
     sink.SetMaximum(float(std::max(0, grid.LastY())));
     core::PixelArray stereo;
-    if (!stereo.Allocate(width, height)) return;
+    if (!AllocateStereoPixels(stereo, width, height)) {
+      failure = core::FailureText(core::ResolveText(kStereoFailed), studies::StudyRunFailure::NotEnoughMemoryText());
+      return;
+    }
     if (const auto top3d = ZV_MAKER_ENTRY(top3d)) {
       const ZvGrid view = terrain::LibraryGridView(grid);
       const ZvPixels from{colours.data(), width, height};
@@ -64,7 +86,7 @@ void DrawAnaglyph(core::JobSink& sink, pictures::PictureSet& set) {
     SetViewPictureSize(set, *target, width, height);
     if (!sink.Stopped()) target->Commit();
   }();
-  sink.End();
+  core::EndJobSaying(sink, failure);
 }
 
 }  // namespace view3d

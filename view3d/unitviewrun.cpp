@@ -15,7 +15,9 @@
 #include "core/texts.h"
 #include "pictures/pictureset.h"
 #include "pictures/pixels.h"
+#include "studies/runfailure.h"
 #include "view3d/player.h"
+#include "view3d/stereo.h"
 
 namespace view3d {
 
@@ -26,6 +28,8 @@ constexpr int32_t kMaxFrames = 9999;
 // "picture file not written: "
 const char kNotWritten[] =
     "0641062706CC06440020062A0635064806CC06310020064606480634062A0647002006460634062F003A0020";
+// "error drawing the 3-D view: "
+const char kViewFailed[] = "062E063706270020062F06310020063106330645002006460645062706CC002006330647002006280639062F06CC003A0020";
 
 // The library reports a single view's columns through a plain function: the
 // sink of the run on this thread, the second eye counting on from the first.
@@ -152,22 +156,32 @@ UnitViewOutcome RunUnitView(const UnitViewRequest& request, Drawpic3DEntry drawp
   UnitViewOutcome outcome = UnitViewOutcome::kFailed;
   // A failure on the way (memory, a worker the system refuses) ends the job
   // too: the menus, the Stop button and the job state come back.
+  // Such a failure, and a view that cannot be had (no colours of the source
+  // to read, no memory for its pixels), ends the job as a stop does, so it
+  // does not read "completed." over the white box, and then says so.
   struct EndOnFailure {
     core::JobSink& sink;
     bool armed = true;
     ~EndOnFailure() {
-      if (armed) sink.End();
+      if (armed) core::EndJobSaying(sink, core::FailureText(core::ResolveText(kViewFailed), QString()));
     }
   } endOnFailure{sink};
-  QString failed;  // a flight's frame not written
+  QString failed;   // a flight's frame not written
+  QString failure;  // the view could not be had
   [&] {
     sink.Pump();
     if (!target.image || target.image->isNull()) return;
     QImage& image = *target.image;
     image.fill(Qt::white);
     core::PixelArray sourcePixels, picture, scratch;
-    if (!source.dib || !pictures::CopyFreeImageToPixels(source.dib.get(), sourcePixels, true)) return;
-    if (!picture.Allocate(image.width(), image.height())) return;
+    if (!source.dib || !pictures::CopyFreeImageToPixels(source.dib.get(), sourcePixels, true)) {
+      failure = core::FailureText(core::ResolveText(kViewFailed), QString());
+      return;
+    }
+    if (!picture.Allocate(image.width(), image.height())) {
+      failure = core::FailureText(core::ResolveText(kViewFailed), studies::StudyRunFailure::NotEnoughMemoryText());
+      return;
+    }
     const ZvPixels sourceView{sourcePixels.data(), sourcePixels.width(), sourcePixels.height()};
     const UnitViewGeometry& g = request.geometry;
     auto refresh = [&] {
@@ -175,6 +189,12 @@ UnitViewOutcome RunUnitView(const UnitViewRequest& request, Drawpic3DEntry drawp
     };
 
     if (request.frames <= 0) {
+      // The second eye's pixels of a stereo view, had before the first eye is
+      // drawn: without them one eye was shown and kept as the view.
+      if (g.stereo && !AllocateStereoPixels(scratch, image.width(), image.height())) {
+        failure = core::FailureText(core::ResolveText(kViewFailed), studies::StudyRunFailure::NotEnoughMemoryText());
+        return;
+      }
       // One picture, its progress in columns (both eyes of a stereo view).
       sink.SetMaximum(float(g.stereo ? 2 * image.width() : image.width()));
       core::JobSink* const outer = t_sink;
@@ -228,6 +248,10 @@ UnitViewOutcome RunUnitView(const UnitViewRequest& request, Drawpic3DEntry drawp
     outcome = complete && !sink.Stopped() ? UnitViewOutcome::kDrawn : UnitViewOutcome::kStopped;
   }();
   endOnFailure.armed = false;
+  if (!failure.isEmpty()) {
+    core::EndJobSaying(sink, failure);
+    return outcome;
+  }
   sink.End();
   // The job's end says "completed"; the flight was cut short.
   if (!failed.isEmpty()) sink.Status(FrameNotWrittenText(failed));

@@ -17,8 +17,10 @@
 
 #include "pictures/pictureset.h"
 #include "pictures/pixels.h"
+#include "studies/runfailure.h"
 #include "testsupport/testsupport.h"
 #include "view3d/player.h"
+#include "view3d/stereo.h"
 
 namespace view3d {
 namespace {
@@ -266,6 +268,53 @@ TEST(RunUnitView, WithoutCommittedColoursNothingIsDrawn) {
   core::QuietJobSink sink;
   EXPECT_EQ(RunUnitView(request, &drawpic3Dp, map.grid, source.picture, target, sink), UnitViewOutcome::kFailed);
   EXPECT_FALSE(sink.running) << "the job ends on every path";
+  // Ended as a stop does, the failure then said: it read "completed." over
+  // the white box.
+  EXPECT_TRUE(sink.stopped);
+  EXPECT_EQ(sink.statusTexts.size(), 1u);
+}
+
+// A box whose pixels cannot be had (wider than a pixel array holds, as a
+// box without memory for them): nothing drawn, the job ended as a stop and
+// the failure said, where it read "completed." over the white box.
+TEST(RunUnitView, ABoxWhosePixelsCannotBeHadIsAFailure) {
+  const HillMap map;
+  SourcePicture source(map);
+  QImage box(core::PixelArray::kMaxSide + 1, 2, QImage::Format_RGB32);
+  UnitViewTarget target;
+  target.image = &box;
+  UnitViewRequest request;
+  request.geometry = map.g;
+  core::QuietJobSink sink;
+  EXPECT_EQ(RunUnitView(request, &drawpic3Dp, map.grid, source.picture, target, sink), UnitViewOutcome::kFailed);
+  EXPECT_FALSE(sink.running);
+  EXPECT_TRUE(sink.stopped);
+  ASSERT_EQ(sink.statusTexts.size(), 1u);
+  EXPECT_TRUE(sink.statusTexts[0].endsWith(studies::StudyRunFailure::NotEnoughMemoryText()))
+      << sink.statusTexts[0].toStdString();
+}
+
+// A stereo view whose second eye's pixels cannot be had is a failure, its job
+// ended as a stop and "not enough memory" said on the status line: one eye
+// was shown, kept as the stereo view and "completed.".
+TEST(RunUnitView, AStereoViewWithoutPixelsForItsSecondEyeIsAFailure) {
+  HillMap map;
+  map.g.stereo = true;
+  SourcePicture source(map);
+  QImage box(16, 10, QImage::Format_RGB32);
+  UnitViewTarget target;
+  target.image = &box;
+  UnitViewRequest request;
+  request.geometry = map.g;
+  core::QuietJobSink sink;
+  SetStereoPixelsAllocatorForTests([](core::PixelArray&, int32_t, int32_t) { return false; });
+  const UnitViewOutcome outcome = RunUnitView(request, &drawpic3Dp, map.grid, source.picture, target, sink);
+  SetStereoPixelsAllocatorForTests(nullptr);
+  EXPECT_EQ(outcome, UnitViewOutcome::kFailed);
+  EXPECT_FALSE(sink.running);
+  EXPECT_TRUE(sink.stopped) << "the end reads \"completed.\"";
+  ASSERT_EQ(sink.statusTexts.size(), 1u);
+  EXPECT_TRUE(sink.statusTexts[0].endsWith(studies::StudyRunFailure::NotEnoughMemoryText()));
 }
 
 // A failure on the way (here the box's refresh, as memory running out
@@ -282,6 +331,8 @@ TEST(RunUnitView, AFailureOnTheWayEndsTheJob) {
   core::QuietJobSink sink;
   EXPECT_THROW(RunUnitView(request, &drawpic3Dp, map.grid, source.picture, target, sink), std::bad_alloc);
   EXPECT_FALSE(sink.running);
+  EXPECT_TRUE(sink.stopped) << "the end reads \"completed.\"";
+  EXPECT_EQ(sink.statusTexts.size(), 1u);
 }
 
 TEST(PlaceUnitView, BothUnitsInsideTheFrame) {

@@ -478,26 +478,36 @@ void frmObject::mnuDraw_Click() {
   core::JobControlSink sink;
   sink.Begin(1);
   // A temporary folder that cannot take the file (a full disk) is said,
-  // naming the file, rather than drawing nothing without a word; the job
-  // then ends as a stop does and the text stands on the status line, where
+  // naming the file, rather than drawing nothing without a word, and so is a
+  // drawing that throws ("error drawing the objects:" and why); the job then
+  // ends as a stop does and the text stands on the status line, where
   // "completed." stood.
   QString error;
-  core::RunGuarded([&] {
-    pictures::ClearPictureOverlays();
-    const auto target = PaintOnActivePicture();
-    if (!target) return;
-    pictures::Pictures().SetCurrent(target->ShownPicture());
-    if (!core::WriteFileAtomically(temp, encoded, &error)) {
-      core::ShowMessage(error, core::vbCritical);
-      return;
-    }
-    error.clear();
-    DrawVectorObjects(target.get(), temp, 0, fill, sink);
-    target->Show();
-  });
-  if (!error.isEmpty()) sink.Stop();
-  sink.End();
-  if (!error.isEmpty()) sink.Status(error);
+  bool threw = true;
+  try {
+    [&] {
+      pictures::ClearPictureOverlays();
+      const auto target = PaintOnActivePicture();
+      if (!target) return;
+      pictures::Pictures().SetCurrent(target->ShownPicture());
+      if (!core::WriteFileAtomically(temp, encoded, &error)) {
+        core::ShowMessage(error, core::vbCritical);
+        return;
+      }
+      error.clear();
+      DrawVectorObjects(target.get(), temp, 0, fill, sink);
+      target->Show();
+    }();
+    threw = false;
+  } catch (const std::exception& e) {
+    core::LogFailedStep("object editor drawing", e.what());
+    error = core::FailureText(core::ResolveText(kObjectsDrawFailed), QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    core::LogFailedStep("object editor drawing", "not a standard exception");
+    error = core::FailureText(core::ResolveText(kObjectsDrawFailed), QString());
+  }
+  if (threw) core::ShowMessage(error, core::vbExclamation);
+  core::EndJobSaying(sink, error);
   QFile::remove(temp);
 }
 

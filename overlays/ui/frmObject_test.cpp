@@ -16,10 +16,15 @@
 
 #include <functional>
 
+#include "core/jobs.h"
+#include "core/messages.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
+#include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "overlays/objecteditor.h"
+#include "overlays/objectsfile.h"
+#include "pictures/pictureset.h"
 #include "testsupport/labeltext.h"
 #include "testsupport/ownerkeys.h"
 
@@ -192,6 +197,45 @@ TEST(ObjectEditorWindow, EachPlacementButtonSitsWhereItPutsTheText) {
     EXPECT_LT(at(2).y(), at(4).y());
     EXPECT_LT(at(4).y(), at(3).y());
   });
+}
+
+// Draw over the active picture when the drawing throws (here its window
+// failing to repaint what was drawn): told in a box as the objects file's
+// drawing is, and the job ends as a failure whose text stands on the status
+// line; it was logged and the job ended "completed.".
+TEST(ObjectEditorWindow, ADrawingThatThrowsIsToldAndNotCompleted) {
+  pictures::PictureSet& set = pictures::Pictures();
+  pictures::Picture& picture = set.Add();
+  picture.Pictype = 1;
+  picture.lon1 = 35, picture.lat1 = 32, picture.lon2 = 36, picture.lat2 = 32;
+  picture.lon3 = 36, picture.lat3 = 31, picture.lon4 = 35, picture.lat4 = 31;
+  picture.image = QImage(200, 200, QImage::Format_RGB32);
+  picture.image.fill(Qt::white);
+  ASSERT_TRUE(picture.Commit());
+  set.SetActive(&picture);
+  int repaints = 0;
+  const int listener = set.AddChangedListener([&](pictures::Picture&, const pictures::CanvasRect&) {
+    ++repaints;
+    throw std::runtime_error("repaint refused");
+  });
+  std::vector<QString> messages;
+  const core::MessageSink old = core::SetMessageSink([&](const QString& prompt, int32_t) {
+    messages.push_back(prompt);
+    return int32_t(core::vbOK);
+  });
+  core::ResetJobControl();
+  const QByteArray track = "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in metre\r\n"
+                           "Reserved 3\r\n0,2,255,road\r\n2\r\n31.2,35.2,1,0\r\n31.8,35.8,0,0\r\n";
+  WithLoadedFile(QStringLiteral("road.plt"), track, [&](frmObject& w) { w.mnuDraw_Click(); });
+  set.RemoveListener(listener);
+  core::SetMessageSink(old);
+  set.CloseAll();
+  ASSERT_GT(repaints, 0) << "the track was drawn over the picture";
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith(core::ResolveText(kObjectsDrawFailed).trimmed())) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("repaint refused"))) << messages[0].toStdString();
+  EXPECT_EQ(core::JobControl().StatusText, messages[0]) << "the end read \"completed.\"";
+  EXPECT_EQ(core::JobState(), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/settings.h"
+#include "core/guard.h"
 #include "core/texts.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
@@ -130,12 +131,36 @@ void frmScale::Command1_Click() {
   SaveOverlaySetting("LegendPosition", QString::number(corner_));
   SaveOverlaySetting("DistanceUnit", QString::number(unit_));
   SaveOverlaySetting("DistanceValue", Text1->text());
-  if (target_) DrawScaleBar(*target_, v, unit_, corner_, pixelsPerKm_);
+  // A bar whose drawing throws is taken off the picture and said, and the
+  // dialog closes; the keep question's job state is put back on every path.
+  // (The throw went on out of the dialog, and one from the keep question
+  // left the state on, so every command that waits for no job refused.)
+  const QString what = core::ResolveText(kCaption + 2);
+  QString failure;
+  try {
+    if (target_) DrawScaleBar(*target_, v, unit_, corner_, pixelsPerKm_);
+  } catch (const std::exception& e) {
+    core::LogFailedStep(what.toStdString(), e.what());
+    failure = DrawingFailedText(what, QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    core::LogFailedStep(what.toStdString(), "not a standard exception");
+    failure = DrawingFailedText(what, QString());
+  }
   hide();
+  if (!failure.isEmpty()) {
+    core::RunGuarded("scale bar", [&] {
+      if (target_) target_->PicCls();
+    });
+    core::ShowMessage(failure, core::vbExclamation);
+    reject();
+    return;
+  }
   // The keep question acts only while a job goes on.
   core::JobControlSink sink;
   sink.GoOn();
-  if (target_) AskKeep(target_, core::ResolveText(kSymbols));
+  core::RunGuarded("scale bar", [&] {
+    if (target_) AskKeep(target_, core::ResolveText(kSymbols));
+  });
   sink.Stop();
   accept();
 }

@@ -8,9 +8,11 @@
 #include <QRadioButton>
 
 #include <cstdio>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
+#include "core/jobs.h"
 #include "overlays/overlaysettings.h"
 #include "overlays/scalebar.h"
 #include "overlays/testpicture.h"
@@ -68,6 +70,52 @@ TEST_F(ScaleDialogSettingsTest, AStoredBarReopensAndDrawsAgain) {
     EXPECT_NEAR(x2 - x1, c.value * KilometresPerUnit(int16_t(QByteArray(c.unit).toInt())) * d.PixelsPerKm(), 1)
         << c.stored;
   }
+}
+
+// Draw when the bar's drawing or the keep question throws: the dialog
+// closes with the bar taken off and a box saying so, or the keep question's
+// job state put back; the throw went on out of the dialog's button, or left
+// the state on, and every command that waits for no job refused to run.
+TEST_F(ScaleDialogSettingsTest, ADrawThatThrowsIsSaidAndLeavesNoJobOn) {
+  class RefusingWindow : public testing::AnnotationStandIn {
+   public:
+    using AnnotationStandIn::AnnotationStandIn;
+    void Refresh() override {
+      if (refuse) throw std::runtime_error("refresh refused");
+    }
+    bool refuse = false;
+  };
+  struct Case {
+    const char* what;
+    bool drawingThrows, keepThrows;
+    size_t boxes;  // messages said
+    bool barStays;
+  } cases[] = {
+      {"the bar's drawing throws", true, false, 1, false},
+      {"the keep question throws", false, true, 0, true},
+  };
+  for (const Case& c : cases) {
+    core::ResetJobControl();
+    SaveOverlaySetting("DistanceValue", QStringLiteral("1"));
+    RefusingWindow picture(600, 400, 9, 47.5f, 10, 47);
+    picture.refuse = c.drawingThrows;
+    testing::BoundOverlays ports(&picture);
+    if (c.keepThrows)
+      pictures::WindowActs().AskKeep = [](pictures::Picture&, const QString&) -> bool {
+        throw std::runtime_error("keep question refused");
+      };
+    testing::MessageRecorder shown;
+    frmScale d(nullptr, &picture);
+    EXPECT_NO_THROW(d.Command1->click()) << c.what;
+    EXPECT_EQ(shown.prompts.size(), c.boxes) << c.what;
+    if (c.boxes > 0 && !shown.prompts.empty()) {
+      EXPECT_TRUE(shown.prompts[0].contains(QStringLiteral("refresh refused"))) << shown.prompts[0].toStdString();
+    }
+    EXPECT_EQ(picture.Texts().empty(), !c.barStays) << c.what;
+    EXPECT_EQ(core::JobState(), 0) << c.what;
+    EXPECT_FALSE(d.isVisible()) << c.what;
+  }
+  core::ResetJobControl();
 }
 
 }  // namespace

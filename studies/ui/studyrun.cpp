@@ -80,7 +80,10 @@ bool RunStudyOnCurrentPicture(const StudyWindowRun& how, const StudyEngineRun& r
   pictures::WindowActs().BringToFront(*set.Current());
   if (how.selection) *how.selection = CurrentSelection();
   if (how.clearOverlays) core::CurrentJobUi().ClearPictureOverlays();
-  if (how.askGrey) AskGreyBackground();
+  // The grey redraw is a job of its own: a Stop taken during it ends the
+  // study here (the study's job, begun after it, took itself for a new job
+  // and ran whole over a half-redrawn picture).
+  if (how.askGrey && !AskGreyBackground()) return false;
   // The grey redraw ran events: the current picture is asked for again, and
   // held while the job pumps events.
   const std::shared_ptr<pictures::Picture> picture = set.Hold(set.Current());

@@ -40,7 +40,7 @@ class StudyRunTest : public ::testing::Test {
     previousMessages = core::SetMessageSink([this](const QString& prompt, int32_t) {
       log << QStringLiteral("message");
       messages << prompt;
-      return int32_t(core::vbNo);
+      return messageAnswer;
     });
     QImage white(40, 30, QImage::Format_RGB32);
     white.fill(0xFFFFFFFFu);
@@ -99,6 +99,7 @@ class StudyRunTest : public ::testing::Test {
   pictures::Picture* ranOn = nullptr;
   pictures::Picture* broughtToFront = nullptr;
   int16_t keepAnswer = kKeptInPicture;
+  int32_t messageAnswer = core::vbNo;
   QString keepWhat;
   bool jobOnAtKeep = false;
 };
@@ -210,6 +211,44 @@ TEST_F(StudyRunTest, AStatusSaidAfterTheEnginesEndStandsAfterTheJobsEnd) {
     return false;
   }));
   EXPECT_EQ(core::JobControl().StatusText, core::StoppedByUserText());
+}
+
+// The grey redraw before a study is a job of its own: a Stop taken during it
+// ends the command there, the study never begun (the study's job, begun
+// after it, took itself for a new one and ran whole over the half-redrawn
+// picture, ending "completed.").
+TEST_F(StudyRunTest, AStopDuringTheGreyRedrawStopsTheStudy) {
+  struct Case {
+    const char* what;
+    bool stopped;  // the user presses Stop while the map is redrawn
+    const char* log;
+    bool ran;
+  } cases[] = {
+      {"redraw stopped", true, "front selection clear message clear begin end", false},
+      {"redraw done", false, "front selection clear message clear begin end run begin keep end", true},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    ranOn = nullptr;
+    picture->Mapmode = 3;
+    messageAnswer = core::vbYes;  // redraw on grey
+    StudyPorts().RedrawCurrentPicture = [&c] {
+      core::BeginJob(1);
+      if (c.stopped) core::JobControl().JobState = 0;  // Stop
+      const bool drawn = core::JobControl().JobState != 0;
+      core::EndJob();
+      return drawn;
+    };
+    SelectionBox selection;
+    StudyWindowRun how;
+    how.keepWhat = QStringLiteral("coverage");
+    how.selection = &selection;
+    EXPECT_EQ(RunStudyOnCurrentPicture(how, Engine()), c.ran) << c.what;
+    EXPECT_EQ(log.join(QLatin1Char(' ')).toStdString(), c.log) << c.what;
+    EXPECT_EQ(ranOn != nullptr, c.ran) << c.what;
+    EXPECT_EQ(core::JobControl().StatusText, c.ran ? core::CompletedText() : core::StoppedByUserText()) << c.what;
+    EXPECT_EQ(core::JobControl().JobState, 0) << c.what;
+  }
 }
 
 TEST_F(StudyRunTest, NothingIsShownOrAskedWithoutAPictureOrWhenTheEngineIsNotReady) {
