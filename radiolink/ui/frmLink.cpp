@@ -179,6 +179,15 @@ QString LineLossText(double base, double total) {
   return t + QStringLiteral(" dB");
 }
 
+// The report lines of the link shown. A pair whose profile could not be
+// drawn (an end moved off the map or onto the other's place) keeps the lines
+// of where its units stood, which describe a link no longer there: it shows
+// none.
+std::array<QString, 5> ShownReportLines() {
+  if (core::RoundHalfEven(terrain::ProfileState().ElevationProfile[1]) < 2) return {};
+  return LinkProfileState().LinkReportLines;
+}
+
 }  // namespace
 
 // ---- The profile picture ----
@@ -1016,7 +1025,7 @@ void frmLink::menu1_Click(int index) {
   core::JobState() = 0;
   if (index == 1) {
     platform::ClearClipboard();
-    const auto& lines = LinkProfileState().LinkReportLines;
+    const auto lines = ShownReportLines();
     platform::SetClipboardPicture(Picture1->Image, lines[1] + QStringLiteral("\r\n") + lines[2] + QStringLiteral("\r\n") +
                                                        lines[3] + QStringLiteral("\r\n") + lines[4]);
   } else if (index == 3) {
@@ -1326,7 +1335,7 @@ void frmLink::BigWindow() {
 }
 
 void frmLink::Details() {
-  const auto& report = LinkProfileState().LinkReportLines;
+  const auto report = ShownReportLines();
   QStringList lines;
   for (int k = 1; k <= 4; ++k) lines += report[size_t(k)].split(QStringLiteral("\r\n"));
   // The whole report in the picture: the font is made smaller until every

@@ -867,6 +867,39 @@ TEST_F(FrmLinkTest, DetailsShowTheirLastLine) {
   EXPECT_GT(dark, 10);
 }
 
+// A link that can no longer be drawn (its receiver moved off the map, or onto
+// the transmitter's place) keeps the report of where its units stood: the
+// details view showed it (a distance, a margin, "success") and the copy put
+// it on the clipboard beside the empty profile. Neither shows a report then.
+TEST_F(FrmLinkTest, NoDetailsOrCopiedReportForALinkThatCannotBeDrawn) {
+  frmLink& w = Open();
+  network::UnitRecord& rx = network::NetworkState().Units[size_t(w.RxUnit)];
+  const network::UnitRecord& tx = network::NetworkState().Units[size_t(w.TxUnit)];
+  const float lon = rx.Longitude, lat = rx.Latitude;
+  const struct {
+    const char* name;
+    float lon, lat;
+  } places[] = {{"off the map", 11, lat}, {"at the transmitter's place", tx.Longitude, tx.Latitude}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.name);
+    rx.Longitude = lon, rx.Latitude = lat;
+    w.menu2_Click(1);
+    ASSERT_GT(terrain::ProfileState().ElevationProfile[1], 1);
+    rx.Longitude = place.lon, rx.Latitude = place.lat;
+    w.menu2_Click(1);
+    ASSERT_LE(terrain::ProfileState().ElevationProfile[1], 1);
+    w.menu2_Click(3);
+    const QImage& image = w.Picture1->Image;
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) drawn += image.pixelColor(x, y) != QColor(190, 190, 190);
+    EXPECT_EQ(drawn, 0);
+    w.menu1_Click(1);
+    EXPECT_EQ(platform::ClipboardText(), QStringLiteral("\r\n\r\n\r\n"));
+  }
+  rx.Longitude = lon, rx.Latitude = lat;
+}
+
 TEST_F(FrmLinkTest, PatternOptionsAndCoordinatesSwitch) {
   frmLink& w = Open();
   EXPECT_EQ(w.AntDrawFlags, 3);  // the default of LinkAntDraw
