@@ -222,6 +222,10 @@ bool Main(StartupServices& services) {
       ports.CheckForUpdateSilently();
     }
   });
+  if (state.EndAfterUpdateCheck) {
+    services.EndProgram(0);
+    return false;
+  }
   // 27. Registers the progress callback with the maker's library and leaves
   // the menus and JobState idle. The pair stops nothing: the status line keeps
   // what it held, where EndJob, finding JobState 0, would say that the user

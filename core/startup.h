@@ -26,6 +26,10 @@ struct StartupStateRecord {
   QString GoogleMapHost;
   QString AntennaFolder;                 // where antenna pattern files are looked for
   int16_t StartupFinished = 0;           // -1 at the very end of start-up
+  // Set when the start-up update check has handed over to the updater: the
+  // event loop does not run yet, so start-up ends there and the program with
+  // it, before any project is opened and without saving anything.
+  bool EndAfterUpdateCheck = false;
   QString MainCommandLine;               // the whole command line: one optional file path
   QString BatchJobFile;                  // a job file named on the command line, run last
 };

@@ -376,6 +376,28 @@ TEST_F(StartupTest, UpdateCheckOnlyWhenAskedFor) {
   EXPECT_TRUE(s.Called("CheckForUpdate"));
 }
 
+// The start-up check that handed over to the updater ends start-up there:
+// no project is opened, nothing else started, and the program ends.
+TEST_F(StartupTest, AHandOverToTheUpdaterEndsStartUpAtTheCheck) {
+  if (!RealLibraryPresent()) GTEST_SKIP() << "maker's library not built";
+  static int16_t checkAtStart = 0;
+  core::RegisterProgramSettings({{"WWWstart", "0", core::SettingConversion::Truth, 0, 0, &checkAtStart, core::SettingGroup::Single}});
+  core::SaveSettingValue(QStringLiteral("WWWstart"), QStringLiteral("True"));
+  RecordingServices s;
+  core::CorePorts().CheckForUpdateSilently = [&s] {
+    s.Log("CheckForUpdate");
+    core::StartupState().EndAfterUpdateCheck = true;
+  };
+  EXPECT_FALSE(core::Main(s));
+  core::ForgetRegisteredSettings();
+  EXPECT_TRUE(s.Called("EndProgram"));
+  EXPECT_EQ(s.exitCode, 0);
+  EXPECT_FALSE(s.Called("OpenNetworkFile"));
+  EXPECT_FALSE(s.Called("StartGps"));
+  EXPECT_EQ(core::StartupState().StartupFinished, 0);
+  core::StartupState() = {};
+}
+
 TEST(SmallFiles, ElevationThresholdAndTileServers) {
   QTemporaryDir dir;
   const QString thr = dir.filePath("t.dat");

@@ -13,6 +13,7 @@
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
+#include "core/startup.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "terrain/internet/download.h"
@@ -59,7 +60,14 @@ UpdateCheckServicesRecord DefaultServices() {
     return QProcess::startDetached(program, arguments);
   };
   s.OpenWebPage = [](const QString& url) { QProcess::startDetached(QStringLiteral("xdg-open"), {url}); };
-  s.EndProgram = [] { QCoreApplication::exit(0); };
+  s.EndProgram = [] {
+    // At start-up the event loop does not run yet, where exit() is lost:
+    // start-up ends the program when the check comes back.
+    if (!core::StartupState().StartupFinished)
+      core::StartupState().EndAfterUpdateCheck = true;
+    else
+      QCoreApplication::exit(0);
+  };
   return s;
 }
 
@@ -204,8 +212,11 @@ void CheckForUpdate(bool interactive, core::JobSink& sink) {
   working = WorkingUpdaterPath();
   if (core::FileExists(working)) {
     // The updater replaces the program's files: only once the main window's
-    // normal exit went through, so that nothing unsaved is lost.
-    if (!UpdateCheckPorts().UnloadMainWindow()) return;
+    // normal exit went through, so that nothing unsaved is lost. The start-up
+    // check runs before any project is opened, where the exit is always
+    // refused (start-up has not finished): there is nothing to lose, and the
+    // program ends without its exit handling.
+    if (interactive && !UpdateCheckPorts().UnloadMainWindow()) return;
     if (services.StartProgram) services.StartProgram(working, {EditionCode() + QLatin1Char(',') + DownloadAddress()});
     if (services.EndProgram) services.EndProgram();
     return;

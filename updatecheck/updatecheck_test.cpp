@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
+#include "core/startup.h"
 #include "platform/internet_testserver.h"
 #include "terrain/internet/download.h"
 #include "terrain/internet/internetservers.h"
@@ -302,10 +303,31 @@ TEST_F(UpdateCheckTest, RefusedExitCancelsTheHandOver) {
   answer_ = core::vbYes;
   exitGoesThrough_ = false;
   ASSERT_TRUE(testsupport::WriteWholeFile(program_ + QStringLiteral("/zvUpdateirn_"), "new updater"));
-  CheckWithTheProgramsJob(false);
+  CheckWithTheProgramsJob(true);
   EXPECT_EQ(unloads_, 1);
   EXPECT_TRUE(started_.isEmpty()) << "the updater must not run while the program and its work stay open";
   EXPECT_EQ(ends_, 0);
+}
+
+// At start-up the main window's exit is always refused (start-up has not
+// finished) and no project is open yet: a Yes starts the updater and ends the
+// program, which start-up does once the check is back (the event loop does not
+// run yet, so the loop's exit would be lost).
+TEST_F(UpdateCheckTest, AtStartUpAYesStartsTheUpdaterAndEndsTheProgram) {
+  Publish("12.4.0");
+  answer_ = core::vbYes;
+  exitGoesThrough_ = false;
+  ASSERT_TRUE(testsupport::WriteWholeFile(program_ + QStringLiteral("/zvUpdateirn_"), "new updater"));
+  CheckWithTheProgramsJob(false);
+  EXPECT_EQ(unloads_, 0);
+  ASSERT_EQ(started_.size(), 2) << "the Yes went unanswered";
+  EXPECT_EQ(started_[0], program_ + QStringLiteral("/zvUpdateirn"));
+  EXPECT_EQ(ends_, 1);
+
+  core::StartupState() = {};
+  saved_.EndProgram();
+  EXPECT_TRUE(core::StartupState().EndAfterUpdateCheck) << "the end is left to start-up";
+  core::StartupState() = {};
 }
 
 TEST_F(UpdateCheckTest, WorkingCopyAloneIsStartedAndNeitherOpensTheDownloadPage) {

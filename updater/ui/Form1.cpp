@@ -93,7 +93,9 @@ Form1::Form1(const QString& commandLine, const QString& programFolder, QWidget* 
   all->addLayout(buttons);
   setTabOrder(Command1, Command2);
   setTabOrder(Command2, Command3);
-  for (QPushButton* b : {Command1, Command2, Command3}) b->setAutoDefault(false);
+  // Enter presses the button that has the focus, elsewhere (a site option,
+  // the message area) Next; never Cancel, which would end the updater.
+  Command2->setDefault(true);
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
   connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);

@@ -214,6 +214,34 @@ TEST_F(Wizard, EscapeIsTheCancelButton) {
   }
 }
 
+// Enter presses the button that has the focus (Next, given the focus at each
+// step), as Space does; away from the buttons it is Next, never Cancel.
+TEST_F(Wizard, EnterPressesTheFocusedButtonElseNext) {
+  Form1 w(QStringLiteral("IRN,https://www.zavrel.example/download/"), program_);
+  w.show();
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(key);
+    w.WizardStep = 0;
+    w.DoStep();
+    QKeyEvent next(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w.Command2, &next);
+    EXPECT_EQ(w.WizardStep, 1);
+    QKeyEvent back(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w.Command1, &back);
+    EXPECT_EQ(w.WizardStep, 0);
+    QKeyEvent elsewhere(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&w, &elsewhere);
+    EXPECT_EQ(w.WizardStep, 1);
+  }
+  EXPECT_TRUE(started_.isEmpty()) << "Enter ended the updater as Cancel does";
+  int finished = 0;
+  QObject::connect(&w, &Form1::Finished, [&finished] { ++finished; });
+  QKeyEvent cancel(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(w.Command3, &cancel);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(started_.size(), 1);
+}
+
 TEST_F(Wizard, AfterTheUpdateEndIsTheOnlyButtonAndStartsTheMainProgram) {
   core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("https://127.0.0.1:1"));
   Form1 w(QStringLiteral("IRN,https://127.0.0.1:1/download/"), program_);
