@@ -198,6 +198,11 @@ void mnuEditPaste_Click(QWidget* active) {
   if (PastablePicture().isNull()) return;
   RunGuarded([&] {
     ClearOverlays();
+    // The selection marked a part of the image the paste replaces: it goes,
+    // as a drawing takes it away, so a copy or zoom after the paste cannot
+    // reach past the pasted image's edges.
+    for (QFrame* f : {p->Shape2, p->Line3, p->Line5})
+      if (f) f->hide();
     coor(p);
     p->DimSig(0, 0, 0);
   });

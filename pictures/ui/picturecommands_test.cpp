@@ -21,6 +21,7 @@
 #include "core/ui/dialogs.h"
 #include "pictures/colorscales.h"
 #include "pictures/picturecommands.h"
+#include "pictures/pointertools.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
@@ -177,6 +178,35 @@ TEST_F(PictureCommands, APasteIntoAPictureMarksItUnsaved) {
   mnuEditPaste_Click(target);
   ASSERT_EQ(target->Picture1->ScaleWidth(), 30);
   EXPECT_TRUE(target->Pic().PicIsNew);
+}
+
+// A paste replaces the picture's image and frame, so a selection drawn on
+// the old image goes with them, as a job's drawing takes it away: left
+// standing over a smaller pasted image, a copy took pixels beyond the image
+// (black) and a frame reaching past its edges.
+TEST_F(PictureCommands, APasteIntoAPictureTakesAwayItsSelection) {
+  frmPic* target = MapPicture(200, 100);
+  target->Shape2->setGeometry(100, 50, 100, 50);
+  for (QFrame* f : {target->Shape2, target->Line3, target->Line5}) f->show();
+  QImage small(30, 20, QImage::Format_RGB32);
+  small.fill(Qt::blue);
+  ClipboardFrame frame;
+  frame.corners = {10, 47, 11, 47, 11, 46, 10, 46};
+  frame.Pictype = kQuadPicture;
+  platform::SetClipboardPicture(small, BuildPictureClipboardText(frame));
+  mnuEditPaste_Click(target);
+  ASSERT_EQ(target->Picture1->ScaleWidth(), 30);
+  EXPECT_TRUE(target->Shape2->isHidden());
+  EXPECT_TRUE(target->Line3->isHidden());
+  EXPECT_TRUE(target->Line5->isHidden());
+  EXPECT_FALSE(target->Selection().Shown);
+  // A copy now is the whole pasted picture with its own frame.
+  mnuEditCopy_Click(target);
+  EXPECT_EQ(platform::ClipboardPicture().size(), QSize(30, 20));
+  EXPECT_EQ(QColor(platform::ClipboardPicture().pixel(29, 19)), QColor(Qt::blue));
+  const ClipboardFrame copied = ParsePictureClipboardText(platform::ClipboardText());
+  EXPECT_FLOAT_EQ(copied.corners[2], 11);  // lon2
+  EXPECT_FLOAT_EQ(copied.corners[5], 46);  // lat3
 }
 
 // The check sum of a PNG chunk (CRC-32, reflected, polynomial 0xEDB88320).
