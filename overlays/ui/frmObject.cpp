@@ -313,6 +313,11 @@ void frmObject::ShowList() {
   updatelist();
 }
 
+QString frmObject::FileLabelText() const {
+  const ObjectFileDisplay d = editor_.FileDisplay();
+  return d.fileName + QStringLiteral("\r\n") + QString::number(d.entryCount) + Text(kEntries);
+}
+
 void frmObject::updatefile() {
   Updating = true;
   const ObjectFileDisplay d = editor_.FileDisplay();
@@ -335,7 +340,7 @@ void frmObject::updatefile() {
   Frame2->hide();
   Label2[3]->hide();
   Text1[3]->hide();
-  Label1->setText(d.fileName + QStringLiteral("\r\n") + QString::number(d.entryCount) + Text(kEntries));
+  Label1->setText(FileLabelText());
   mnuSave->setEnabled(editor_.saveEnabled);
   Updating = false;
   updatelist();
@@ -657,6 +662,8 @@ void frmObject::WriteList(const pictures::WaypointEditorState& state, const QStr
   for (size_t i = 0; i < m.selected.size(); ++i)
     if (m.selected[i]) m.focus = int32_t(i);
   m.wsns = state.NewSegment;
+  // The count above the list follows the points as they come.
+  editor->Label1->setText(editor->FileLabelText());
   editor->ShowList();
 }
 

@@ -194,5 +194,33 @@ TEST(ObjectEditorWindow, EachPlacementButtonSitsWhereItPutsTheText) {
   });
 }
 
+// Points taken from the pictures are counted above the list as they come:
+// the count stayed at the last New, Load or Delete ("0 entries" beside a
+// track of three points).
+TEST(ObjectEditorWindow, PointsTakenFromThePicturesAreCounted) {
+  const QString drive = core::ProgramSettings().ObjectDrive;
+  {
+    frmObject w(nullptr);
+    for (QAction* fresh : {w.mnuLine, w.mnuLabel}) {
+      fresh->trigger();
+      const QString none = w.Label1->text().section(QStringLiteral("\r\n"), 1);
+      ASSERT_TRUE(none.startsWith(QLatin1Char('0'))) << none.toStdString();
+      for (int k = 1; k <= 3; ++k) {
+        pictures::WaypointEditorState state;
+        QStringList lines;
+        std::vector<bool> selected;
+        ASSERT_TRUE(frmObject::ReadList(state, lines, selected));
+        lines << (state.LabelMode ? QStringLiteral("FF,47.5,9.5,,0,-1") : QStringLiteral("47.5,9.5,0,400"));
+        selected.assign(size_t(lines.size()), false);
+        selected.back() = true;
+        frmObject::WriteList(state, lines, selected);
+        EXPECT_EQ(w.Label1->text().section(QStringLiteral("\r\n"), 1), QString(none).replace(0, 1, QString::number(k)));
+      }
+    }
+  }
+  core::ProgramSettings().ObjectDrive = drive;
+  ObjectEditorState() = ObjectEditorStateRecord{};
+}
+
 }  // namespace
 }  // namespace overlays
