@@ -110,7 +110,14 @@ int ObjectLinesModel::rowCount(const QModelIndex& parent) const {
 
 QVariant ObjectLinesModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= editor_.lines.size()) return QVariant();
-  return editor_.lines[index.row()];
+  // A file line reads left to right, field after field, also in the
+  // right-to-left window: it is a left-to-right isolate, and a left-to-right
+  // mark before each comma ends a right-to-left label text there, so that
+  // the numbers after it stay in their place; the text's own words keep
+  // their right-to-left order.
+  QString shown = editor_.lines[index.row()];
+  shown.replace(QLatin1Char(','), QStringLiteral("\u200E,"));
+  return QChar(0x2066) + shown + QChar(0x2069);
 }
 
 void ObjectLinesModel::Reset() {
