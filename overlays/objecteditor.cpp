@@ -27,6 +27,18 @@ const char kFirstLineIsNot[] = "06330637063100200031002000AB0025003100BB00200646
 
 namespace {
 
+// True when the code page has a byte (or the platform's nearest letter, as
+// for the Persian yeh) for every character of the lines: a letter it lacks
+// (Hebrew, a Chinese name, a Swiss 'a' with its dots) is written as '?'.
+bool CodePageHoldsAll(const QStringList& lines) {
+  for (const QString& line : lines) {
+    const QString text = line.trimmed();
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) continue;
+    if (core::WideToCodePage(text).count('?') != text.count(QLatin1Char('?'))) return false;
+  }
+  return true;
+}
+
 QString Named(const QString& path, const QString& what) {
   return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), what);
 }
@@ -286,10 +298,12 @@ bool ObjectEditor::Load(const QString& path, const ElevationSource& elevation, Q
 }
 
 QByteArray ObjectEditor::Encoded() const {
-  if (Mode() == 0) return route::EncodeTrackObject(lines, Utf8);
-  QByteArray bytes = Utf8 ? QByteArray(core::kUtf8Mark.data(), core::kUtf8Mark.size()) : QByteArray();
+  // Code page text as a new file is, unless that would lose a letter.
+  const bool utf8 = Utf8 || !CodePageHoldsAll(lines);
+  if (Mode() == 0) return route::EncodeTrackObject(lines, utf8);
+  QByteArray bytes = utf8 ? QByteArray(core::kUtf8Mark.data(), core::kUtf8Mark.size()) : QByteArray();
   for (const QString& line : lines)
-    bytes += (Utf8 ? line.trimmed().toUtf8() : core::WideToCodePage(line.trimmed())) + "\r\n";
+    bytes += (utf8 ? line.trimmed().toUtf8() : core::WideToCodePage(line.trimmed())) + "\r\n";
   return bytes;
 }
 

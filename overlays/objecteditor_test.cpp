@@ -276,6 +276,48 @@ TEST_F(ObjectEditorTest, AFileReadAsUtf8IsSavedAsUtf8KeepingEveryLetter) {
   EXPECT_EQ(Read(labels), QByteArray("Zavrel Labels\r\n"));
 }
 
+// A label typed into a new labels file in letters the code page does not
+// hold (Hebrew, a Chinese name, a Swiss 'ä') was written as '?' to the saved
+// file and to the file Draw puts on the map; such a list is written as UTF-8
+// behind the mark, and one the code page holds stays code page text.
+TEST_F(ObjectEditorTest, ANewLabelInLettersOutsideTheCodePageIsSavedWhole) {
+  const struct {
+    const char* text;
+    bool marked;
+  } cases[] = {{"\u05EA\u05D7\u05E0\u05D4 North", true},
+               {"\u5C71 peak", true},
+               {"S\u00E4ntis", true},
+               {"\u0633\u0627\u062D\u0644 \u06AF\u06A9", false},
+               {"Station A", false}};
+  for (const auto& [text, marked] : cases) {
+    SCOPED_TRACE(text);
+    editor_.NewLabels(dir_.path());
+    editor_.lines << QString();
+    editor_.SelectOnly(1);
+    ASSERT_TRUE(editor_.SetLabel(0xFF, 47.5f, 9.5f, QString::fromUtf8(text), 0, true, 0));
+    const QString path = dir_.filePath(QStringLiteral("new.dat"));
+    ASSERT_TRUE(editor_.Save(path, nullptr));
+    const QByteArray saved = Read(path);
+    EXPECT_EQ(saved.startsWith("\xEF\xBB\xBF"), marked);
+    std::vector<editors::LabelRecord> records;
+    ASSERT_TRUE(editors::DecodeLabelFile(saved, path, false, records, nullptr));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].text, QString::fromUtf8(text));
+    ASSERT_TRUE(editor_.Load(path, {}, nullptr));
+    EXPECT_EQ(editor_.Field(1, 4), QString::fromUtf8(text));
+  }
+  // The Persian yeh is written as the code page's nearest letter, as it
+  // always was: such a file stays code page text.
+  editor_.NewLabels(dir_.path());
+  editor_.lines << QString();
+  editor_.SelectOnly(1);
+  ASSERT_TRUE(editor_.SetLabel(0xFF, 47.5f, 9.5f, QStringLiteral("\u06CC\u06A9"), 0, true, 0));
+  ASSERT_TRUE(editor_.Save(dir_.filePath(QStringLiteral("yeh.dat")), nullptr));
+  const QByteArray yeh = Read(dir_.filePath(QStringLiteral("yeh.dat")));
+  EXPECT_TRUE(yeh.startsWith("Zavrel Labels\r\n"));
+  EXPECT_TRUE(yeh.endsWith(",\xED\x98,0,-1\r\n"));
+}
+
 TEST_F(ObjectEditorTest, LabelTextsWithDoubleQuotesSurviveSaveDrawAndReload) {
   // Commas become points; a line break or TAB a text box kept from pasted
   // text is a blank (a label is one line of the file).

@@ -110,7 +110,14 @@ int ObjectLinesModel::rowCount(const QModelIndex& parent) const {
 
 QVariant ObjectLinesModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= editor_.lines.size()) return QVariant();
-  return editor_.lines[index.row()];
+  // A file line reads left to right, field after field, also in the
+  // right-to-left window: it is a left-to-right isolate, and a left-to-right
+  // mark before each comma ends a right-to-left label text there, so that
+  // the numbers after it stay in their place; the text's own words keep
+  // their right-to-left order.
+  QString shown = editor_.lines[index.row()];
+  shown.replace(QLatin1Char(','), QStringLiteral("\u200E,"));
+  return QChar(0x2066) + shown + QChar(0x2069);
 }
 
 void ObjectLinesModel::Reset() {
@@ -313,6 +320,11 @@ void frmObject::ShowList() {
   updatelist();
 }
 
+QString frmObject::FileLabelText() const {
+  const ObjectFileDisplay d = editor_.FileDisplay();
+  return d.fileName + QStringLiteral("\r\n") + QString::number(d.entryCount) + Text(kEntries);
+}
+
 void frmObject::updatefile() {
   Updating = true;
   const ObjectFileDisplay d = editor_.FileDisplay();
@@ -335,7 +347,7 @@ void frmObject::updatefile() {
   Frame2->hide();
   Label2[3]->hide();
   Text1[3]->hide();
-  Label1->setText(d.fileName + QStringLiteral("\r\n") + QString::number(d.entryCount) + Text(kEntries));
+  Label1->setText(FileLabelText());
   mnuSave->setEnabled(editor_.saveEnabled);
   Updating = false;
   updatelist();
@@ -667,6 +679,8 @@ void frmObject::WriteList(const pictures::WaypointEditorState& state, const QStr
   for (size_t i = 0; i < m.selected.size(); ++i)
     if (m.selected[i]) m.focus = int32_t(i);
   m.wsns = state.NewSegment;
+  // The count above the list follows the points as they come.
+  editor->Label1->setText(editor->FileLabelText());
   editor->ShowList();
 }
 

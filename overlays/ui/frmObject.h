@@ -115,6 +115,8 @@ class frmObject : public QWidget {
 
  private:
   void updatefile();
+  // Label1: the file's name, a line break and the number of entries.
+  QString FileLabelText() const;
   void updatelist();
   void SetLabel();
   void ApplySelection();

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,68 @@ TEST(ObjectEditorWindow, ADrawingThatThrowsIsToldAndNotCompleted) {
   EXPECT_TRUE(messages[0].contains(QStringLiteral("repaint refused"))) << messages[0].toStdString();
   EXPECT_EQ(core::JobControl().StatusText, messages[0]) << "the end read \"completed.\"";
   EXPECT_EQ(core::JobState(), 0);
+}
+
+// Points taken from the pictures are counted above the list as they come:
+// the count stayed at the last New, Load or Delete ("0 entries" beside a
+// track of three points).
+TEST(ObjectEditorWindow, PointsTakenFromThePicturesAreCounted) {
+  const QString drive = core::ProgramSettings().ObjectDrive;
+  {
+    frmObject w(nullptr);
+    for (QAction* fresh : {w.mnuLine, w.mnuLabel}) {
+      fresh->trigger();
+      const QString none = w.Label1->text().section(QStringLiteral("\r\n"), 1);
+      ASSERT_TRUE(none.startsWith(QLatin1Char('0'))) << none.toStdString();
+      for (int k = 1; k <= 3; ++k) {
+        pictures::WaypointEditorState state;
+        QStringList lines;
+        std::vector<bool> selected;
+        ASSERT_TRUE(frmObject::ReadList(state, lines, selected));
+        lines << (state.LabelMode ? QStringLiteral("FF,47.5,9.5,,0,-1") : QStringLiteral("47.5,9.5,0,400"));
+        selected.assign(size_t(lines.size()), false);
+        selected.back() = true;
+        frmObject::WriteList(state, lines, selected);
+        EXPECT_EQ(w.Label1->text().section(QStringLiteral("\r\n"), 1), QString(none).replace(0, 1, QString::number(k)));
+      }
+    }
+  }
+  core::ProgramSettings().ObjectDrive = drive;
+  ObjectEditorState() = ObjectEditorStateRecord{};
+}
+
+// The list shows the file's lines as they read in the file, fields left to
+// right, in the right-to-left window: laid out right to left, a label line
+// put its Persian text and ",2,-1" (shown "1-,2,") left of "FF,47.5,51",
+// and a track's header showed "Dec 2026 0,1,0,17". The label's own words
+// keep their order.
+TEST(ObjectEditorWindow, TheListShowsEachLineInTheFilesOrder) {
+  WithLoadedFile(QStringLiteral("peaks.dat"),
+                 "Zavrel Labels\r\nFF,47.5,51,\xC8\xC7\xC8 \xD3\xCF,2,-1\r\n", [](frmObject& w) {
+    ASSERT_EQ(w.List1->model()->rowCount(), 2);
+    const QString shown = w.List1->model()->index(1, 0).data().toString();
+    QTextLayout layout(shown, w.List1->font());
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const int first = int(shown.indexOf(QStringLiteral("FF"))), last = int(shown.indexOf(QStringLiteral("-1")));
+    ASSERT_GE(first, 0);
+    ASSERT_GT(last, first);
+    EXPECT_LT(line.cursorToX(first + 1), line.cursorToX(last + 1));
+    // The label's two words read right to left, the first on the right.
+    const int word1 = int(shown.indexOf(QStringLiteral("\u0628\u0627\u0628"))),
+              word2 = int(shown.indexOf(QStringLiteral("\u0633\u062F")));
+    ASSERT_GT(word1, first);
+    ASSERT_GT(word2, word1);
+    EXPECT_GT(line.cursorToX(word1 + 1), line.cursorToX(word2 + 1));
+    EXPECT_LT(line.cursorToX(first + 1), line.cursorToX(word2 + 1));
+    EXPECT_LT(line.cursorToX(word1 + 1), line.cursorToX(last + 1));
+    // The line itself is unchanged.
+    EXPECT_TRUE(w.Model().lines[1].startsWith(QStringLiteral("FF,47.5,51,")));
+  });
 }
 
 }  // namespace
