@@ -48,6 +48,13 @@ bool StoreNumber(double v, SettingTarget target) {
 
 }  // namespace
 
+float BoundedSMeterValue(float value, bool step) {
+  if (!(value > 0)) return 0;
+  const double lo = step ? kSMeterStepMin : kSMeterLevelMin;
+  const double hi = step ? kSMeterStepMax : kSMeterLevelMax;
+  return float(std::clamp(double(value), lo, hi));
+}
+
 QString InProgramFolder(const QString& name) {
   QString folder = ProgramFolder();
   if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
@@ -117,10 +124,10 @@ std::vector<SettingRow> CoreRows() {
       {"KeepChoice", "0", C::Number, 0, 0, &r.KeepChoice, G::Study},
       {"UnitShowIfMember", "0", C::Number, 0, 0, &r.ShowOnlyMemberUnits, G::Study},
       {"NetHeight", "2000", C::Number, 0, 0, &r.NetHeight, G::Study},
-      {"SU1", "0", C::Number, 0, 0, &r.SU1, G::Study},
-      {"SU2", "6", C::Number, 0, 0, &r.SU2, G::Study},
-      {"SU3", "0", C::Number, 0, 0, &r.SU3, G::Study},
-      {"SU4", "3", C::Number, 0, 0, &r.SU4, G::Study},
+      {"SU1", "0", C::Clamped, 0, kSMeterLevelMax, &r.SU1, G::Study},
+      {"SU2", "6", C::Clamped, 0, kSMeterStepMax, &r.SU2, G::Study},
+      {"SU3", "0", C::Clamped, 0, kSMeterLevelMax, &r.SU3, G::Study},
+      {"SU4", "3", C::Clamped, 0, kSMeterStepMax, &r.SU4, G::Study},
       {"CombSav", "32", C::Number, 0, 0, &r.StudyOptions, G::Study},
   };
   t.insert(t.end(), rest.begin(), rest.end());
@@ -133,6 +140,14 @@ std::vector<SettingRow> CoreRows() {
   rule("CursLabel", [&r] {
     if (!(r.CursorReadoutFlags & 32)) r.CursorReadoutFlags |= 56;
   });
+  // The S-meter scale of a hand-edited file is held in the dialog's bounds
+  // (below 0 it is 0, the relative scale or the default step): a negative S9
+  // level gave every level 0 S-units (its logarithm no number), and the
+  // dialog showed and OK stored what the file held.
+  rule("SU1", [&r] { r.SU1 = BoundedSMeterValue(r.SU1, false); });
+  rule("SU2", [&r] { r.SU2 = BoundedSMeterValue(r.SU2, true); });
+  rule("SU3", [&r] { r.SU3 = BoundedSMeterValue(r.SU3, false); });
+  rule("SU4", [&r] { r.SU4 = BoundedSMeterValue(r.SU4, true); });
   rule("UserAgent", [&r] {
     if (r.UserAgent.isEmpty()) r.UserAgent = DefaultUserAgent();
   });

@@ -104,6 +104,14 @@ struct ProgramSettingsRecord {
 
 ProgramSettingsRecord& ProgramSettings();
 
+// The S-meter scale's bounds (SU1 to SU4), as its dialog holds its boxes: an
+// S9 level is 0 (a scale relative to the receiver's sensitivity) or 0.005 to
+// 50000 uV, a step 0.1 to 20 dB, or 0 (the band's default step).
+inline constexpr double kSMeterLevelMin = 0.005, kSMeterLevelMax = 50000;
+inline constexpr double kSMeterStepMin = 0.1, kSMeterStepMax = 20;
+// A stored level (step false) or step held in its bounds; 0 or less is 0.
+float BoundedSMeterValue(float value, bool step);
+
 // Back to the values at program start (0, false, empty); registered rows stay (tests).
 void ResetProgramSettings();
 

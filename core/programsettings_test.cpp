@@ -85,6 +85,17 @@ TEST_F(ProgramSettingsTest, ConversionsChecksAndRules) {
       {"PngWhiteTrans", "2", [] { return core::ProgramSettings().PngWhiteTrans; }, -1},
       {"PngOptPallette", "maybe", [] { return core::ProgramSettings().PngOptPallette; }, 0},
       {"SetSlave", "0", [] { return core::ProgramSettings().SlaveAntennaRule; }, 0},
+      // The S-meter scale in its dialog's bounds: S9 0 (relative) or 0.005 to
+      // 50000 uV, a step 0 (the default) or 0.1 to 20 dB; 0 below 0.
+      {"SU1", "-50", [] { return core::ProgramSettings().SU1; }, 0},
+      {"SU1", "0.001", [] { return core::ProgramSettings().SU1; }, 0.005f},
+      {"SU1", "0", [] { return core::ProgramSettings().SU1; }, 0},
+      {"SU1", "50.06", [] { return core::ProgramSettings().SU1; }, 50.06f},
+      {"SU3", "1e6", [] { return core::ProgramSettings().SU3; }, 50000},
+      {"SU2", "-6", [] { return core::ProgramSettings().SU2; }, 0},
+      {"SU2", "0", [] { return core::ProgramSettings().SU2; }, 0},
+      {"SU4", "300", [] { return core::ProgramSettings().SU4; }, 20},
+      {"SU4", "0.05", [] { return core::ProgramSettings().SU4; }, 0.1f},
   };
   for (const auto& c : cases) {
     core::ResetProgramSettings();

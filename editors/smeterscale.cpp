@@ -61,8 +61,8 @@ SMeterFill FillSMeterPreset(SMeterPreset preset, const SMeterValues& stored) {
 }
 
 SMeterRange SMeterBoxRange(int32_t index) {
-  if (index == 1 || index == 3) return {0.005, 50000};
-  return {0.1, 20};
+  if (index == 1 || index == 3) return {core::kSMeterLevelMin, core::kSMeterLevelMax};
+  return {core::kSMeterStepMin, core::kSMeterStepMax};
 }
 
 std::array<QString, 13> SMeterLevelLabels(const SMeterValues& working, bool absolute, bool high) {

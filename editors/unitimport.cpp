@@ -61,23 +61,13 @@ void CopyLoadedUnits(UnitImport& import, int32_t startIndex, const std::vector<b
   }
 }
 
-namespace {
-
-bool SameUnit(const network::UnitRecord& a, const network::UnitRecord& b) {
-  return a.Longitude == b.Longitude && a.Latitude == b.Latitude && a.Elevation == b.Elevation && a.Flags == b.Flags &&
-         a.Style == b.Style && a.Locked == b.Locked && a.ForeColor == b.ForeColor && a.BackColor == b.BackColor &&
-         a.Name == b.Name;
-}
-
-}  // namespace
-
 // Only a slot whose copy differs from the unit as it stands counts as a
 // change: a list read back onto the units it came from changes nothing.
 bool ApplyUnitImport(const UnitImport& import, network::NetworkModel& m) {
   bool any = false;
   for (size_t k = 1; k < import.Filled.size() && k < m.Units.size(); ++k) {
     if (!import.Filled[k]) continue;
-    if (SameUnit(m.Units[k], import.Units[k]) && m.UnitIconByte[k] == import.Icons[k] &&
+    if (m.Units[k] == import.Units[k] && m.UnitIconByte[k] == import.Icons[k] &&
         m.UnitText[k] == import.Texts[k])
       continue;
     m.Units[k] = import.Units[k];

@@ -102,8 +102,13 @@ bool FolderPatternIsSafe(const QString& pattern) {
          !pattern.contains(QLatin1String(".."));
 }
 
-void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const QString& folder,
+void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const QString& typed,
                          const QString& pattern, core::JobSink& sink) {
+  // The folder as typed, else without the blanks around it (as the chart
+  // folders are read): a blank typed or pasted after the name, invisible in
+  // the box and in the message, made the folder "not found".
+  const QString folder =
+      QFileInfo(core::FindFileNoCase(typed)).isDir() || typed.trimmed().isEmpty() ? typed : typed.trimmed();
   // A folder that is not there (typed wrong, a file in its place) or that
   // this user may not list is said so, with its name and why, before the
   // picture becomes the job's (which takes the network's drawing off it):

@@ -273,14 +273,20 @@ TEST_F(FolderMergeTest, AFolderThatCannotBeListedIsNamedAndNothingIsAsked) {
     }
     EXPECT_FALSE(sink.running);
   }
-  // Found without regard to case, as the pictures in it are.
-  testing::MergeSink sink;
-  FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0x123456);
+  // Found without regard to case, as the pictures in it are, and with a
+  // blank typed or pasted before or after its name (invisible in the box and
+  // in the message, it made the folder "not found"); the picture is merged.
   const QString upper = dir_.path().section(QLatin1Char('/'), 0, -2) + QLatin1Char('/') +
                         dir_.path().section(QLatin1Char('/'), -1).toUpper();
-  MergeFolderPictures(target, MergeOptions{}, upper, QStringLiteral("*.png"), sink);
-  EXPECT_TRUE(sink.messages.empty());
-  EXPECT_EQ(target.asked, QStringList{FolderMergeKeepText()});
+  for (const QString& typed : {upper, folder_ + QStringLiteral(" "), QStringLiteral(" ") + folder_ + QStringLiteral("\t")}) {
+    SCOPED_TRACE(typed.toStdString());
+    testing::MergeSink sink;
+    FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0x123456);
+    MergeFolderPictures(target, MergeOptions{}, typed, QStringLiteral("*.png"), sink);
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_EQ(target.asked, QStringList{FolderMergeKeepText()});
+    EXPECT_EQ(target.box.At(10, 10), Bgr(0, 0, 0xFF)) << "a merged";
+  }
 
   const QString locked = folder_ + QStringLiteral("/locked");
   ASSERT_TRUE(QDir().mkdir(locked));

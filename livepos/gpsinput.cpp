@@ -240,6 +240,7 @@ void StartGpsAndMulticast() {
   }
   mainwindow::TimerTickState& t = mainwindow::TimerState();
   t.NextSendTime = t.NextRedrawTime = t.NextReplayTime = 0;
+  t.ReplayStepGoesOn = false;
 }
 
 void CloseLivePositionConnections() {

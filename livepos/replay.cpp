@@ -126,6 +126,11 @@ void ReplayMulticastLog(const QString& path, core::JobSink& sink) {
     const bool utf8 = core::SkipUtf8Mark(file);
     bool paced = false;
     int lineNumber = 0;
+    // The bar follows the part of the log read, also without delay lines (a
+    // log as written has none), where it stood at the job's start for the
+    // whole replay; a delay line shows its place as well.
+    int lastPercent = 0;
+    sink.SetMaximum(100);
     while (true) {
       // The next line, within the length the file had at the start.
       if (file.pos() >= length) {
@@ -143,6 +148,11 @@ void ReplayMulticastLog(const QString& path, core::JobSink& sink) {
         radiolink::RedrawNetwork(radiolink::kRedrawAll);
         break;
       }
+      const int percent = length > 0 ? int(double(file.pos()) / double(length) * 100) : 0;
+      if (percent > lastPercent) {
+        lastPercent = percent;
+        sink.ShowProgress(float(percent));
+      }
       LivePosPorts().PumpEvents();
       if (sink.Stopped()) {
         stopped = true;
@@ -153,7 +163,6 @@ void ReplayMulticastLog(const QString& path, core::JobSink& sink) {
       if (r.kind == ReplayRecord::Delay) {
         paced = true;
         radiolink::RedrawNetwork(radiolink::kRedrawReplay);
-        sink.SetMaximum(100);
         sink.ShowProgress(length > 0 ? float(double(file.pos()) / double(length) * 100) : 0);
         WaitOnClock(r.seconds, sink);
         continue;

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/paths.h"
@@ -245,6 +247,29 @@ TEST_F(ReplayJob, ALineOver4KiBIsSkippedWhole) {
   EXPECT_TRUE(job.messages.empty()) << (job.messages.empty() ? std::string() : job.messages[0].toStdString());
 }
 
+// A log without delay lines (as a copy writes it) moves the bar as it is
+// read, to its end: the bar stood at the job's start for the whole replay
+// (about 17 minutes for 200,000 lines).
+TEST_F(ReplayJob, TheBarFollowsALogWithoutDelayLinesToItsEnd) {
+  QStringList lines;
+  for (int i = 0; i < 400; ++i)
+    lines << QStringLiteral("000%1\t").arg(1 + i % 3) + Lon("00930'00.0\"") + "\t" + Lat("4730'00.0\"");
+  const QString path = Write("unpaced.txt", lines);
+  // The bar as each record is replayed: half-way through it is half-way.
+  std::vector<int32_t> seen;
+  LivePosPorts().PumpEvents = [&] { seen.push_back(job.progress.empty() ? 0 : job.progress.back()); };
+  ReplayMulticastLog(path, job);
+  LivePosPorts() = Ports();
+  EXPECT_EQ(job.maximum, 100.0f);
+  ASSERT_EQ(seen.size(), 400u);
+  EXPECT_NEAR(seen[199], 50, 1);
+  ASSERT_FALSE(job.progress.empty());
+  EXPECT_EQ(job.progress.back(), 100);
+  EXPECT_TRUE(std::is_sorted(job.progress.begin(), job.progress.end()));
+  EXPECT_GE(job.progress.size(), 90u);  // a step a percent or so, not a step a line
+  EXPECT_LE(job.progress.size(), 100u);
+}
+
 // A pipe named as the log is refused with a message naming it, instead of
 // holding the job in its open.
 TEST_F(ReplayJob, APipeIsRefusedNamingIt) {
@@ -271,8 +296,13 @@ TEST_F(ReplayJob, ADelayWaitsOnTheClockAndAStopDuringItEndsTheReplay) {
   const network::NetworkStateRecord& m = network::NetworkState();
   EXPECT_NEAR(m.Units[3].Longitude, 9.5, 1e-5);
   EXPECT_EQ(job.maximum, 100.0f);
-  ASSERT_EQ(job.progress.size(), 1u);  // shown at the delay
-  EXPECT_GT(job.progress[0], 0);
+  // Shown at the delay: the part of the log read up to the delay line's end.
+  QFile log(path);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray bytes = log.readAll();
+  const qsizetype delayEnd = bytes.indexOf('\n', bytes.indexOf("delay")) + 1;
+  const int atDelay = int(double(delayEnd) / double(bytes.size()) * 100);
+  EXPECT_NE(std::find(job.progress.begin(), job.progress.end(), atDelay), job.progress.end()) << atDelay;
   // Three seconds at half a second a pump, besides the one pump a record.
   EXPECT_GE(pumps, 6);
   EXPECT_LE(pumps, 10);

@@ -129,10 +129,21 @@ void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
     // No log open for the replay (a missing file): nothing happens and the
     // replay bit stays until the settings are confirmed again.
     const bool open = sv.ReplayOpen ? sv.ReplayOpen() : true;
-    if (free(kTaskGps) && open && replay > 0 && now > s.NextReplayTime) {
+    if (free(kTaskGps) && open && replay > 0 && (s.ReplayStepGoesOn || now > s.NextReplayTime)) {
       const TaskGuard gps(s, kTaskGps);
-      s.NextReplayTime = NextDueTime(s.NextReplayTime, replay, now);
-      while (true) {
+      if (!s.ReplayStepGoesOn) s.NextReplayTime = NextDueTime(s.NextReplayTime, replay, now);
+      s.ReplayStepGoesOn = false;
+      // A step reads up to its position line within the tick's budget and
+      // goes on at the next tick: a file of no GPS sentences (chosen as the
+      // log by mistake) was read whole in one tick, my unit drawn after every
+      // line, and the window held until its end.
+      QElapsedTimer clock;
+      clock.start();
+      for (int read = 0;; ++read) {
+        if (read == kDrainBudgetItems || clock.elapsed() >= kDrainBudgetMs) {
+          s.ReplayStepGoesOn = true;
+          break;
+        }
         const std::optional<QString> line = Call(sv.ReadReplayLine, std::optional<QString>());
         if (!line) {
           // The end of the log: replay is over.

@@ -28,6 +28,9 @@ double NextDueTime(double next, double interval, double now);
 struct TimerTickState {
   double LastTickTime = 0;
   double NextSendTime = 0, NextRedrawTime = 0, NextReplayTime = 0;
+  // The GPS replay step ran out of its tick's budget before its position
+  // line: it goes on at the next tick, not at the next replay time.
+  bool ReplayStepGoesOn = false;
   // Time at which lamp i (0 GPS, 1 transmit, 2 receive) turns dark green; 0 none.
   std::array<double, 3> LampExpiry{};
   // A tick runs, at this event-loop level (-1 none). A tick that an event
@@ -89,7 +92,8 @@ struct TimerServices {
 
 // Each drain loop of a tick (datagrams, APRS lines) stops after this many
 // items or this time; the rest waits in the system's socket buffer for the
-// next tick, so a flood leaves the window responsive.
+// next tick, so a flood leaves the window responsive. A GPS replay step reads
+// at most as many lines of its log in one tick and goes on at the next.
 constexpr int kDrainBudgetItems = 100;
 constexpr int kDrainBudgetMs = 50;
 // The APRS drain stops after this many calls (each handing at most a few

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -219,6 +220,42 @@ TEST(TimerTick, ReplayReadsUpToOnePositionAndEndsAtTheLogsEnd) {
   f.now += 1.5;
   EXPECT_THROW(RunTimerTick(s, f.services), std::runtime_error);
   EXPECT_EQ(f.Count("idle files"), 0);
+}
+
+// A file of no GPS sentences chosen as the log is read a tick's budget at a
+// time, the step going on at the next tick until the file's end: it was read
+// whole in one tick, my unit drawn after every line, the window held. A log
+// of sentences is paced as before: the step after a position waits its time.
+TEST(TimerTick, ReplayOfAFileWithoutPositionsIsReadATicksBudgetAtATime) {
+  Fake f;
+  TimerTickState s;
+  f.flags = 2;
+  f.play = 10, f.ownUnit = 4;
+  for (int i = 0; i < 1000; ++i) f.replay.push_back(QStringLiteral("name,%1,47.5,9.5,station").arg(i));
+  f.replay.push_back(QStringLiteral("$GPRMC,2*4B"));
+  f.replay.push_back(QStringLiteral("$GPGSV,3*4C"));
+  int ticks = 0;
+  size_t mostInATick = 0;
+  while (!f.replay.empty() && f.replay.front().startsWith(QStringLiteral("name")) && ticks < 2000) {
+    const size_t before = f.replay.size();
+    RunTimerTick(s, f.services);
+    f.now += 0.2;  // the next tick, within the replay interval
+    mostInATick = std::max(mostInATick, before - f.replay.size());
+    ++ticks;
+  }
+  EXPECT_LE(mostInATick, size_t(kDrainBudgetItems));
+  EXPECT_GE(ticks, 10);
+  EXPECT_EQ(f.flags & 2, 2);  // replaying still
+  EXPECT_EQ(f.Count("draw 4 1"), 1000);
+  // The position line ends its step; the next line waits the replay interval.
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("parse $GPRMC,"), 1);
+  f.now += 0.2;
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.replay.size(), 1u);
+  f.now += 10;
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("parse $GPGSV,"), 1);
 }
 
 TEST(TimerTick, ReplayWithoutAnOpenLogDoesNothingAndKeepsItsBit) {

@@ -37,6 +37,7 @@ struct UnitRecord {
   int32_t ForeColor = 0xFFFFFF;  // 0x00BBGGRR label text colour
   int32_t BackColor = 0;         // label background colour
   QString Name;          // up to 20 characters, blank-filled
+  bool operator==(const UnitRecord&) const = default;
 };
 
 struct SystemRecord {

@@ -876,13 +876,17 @@ TEST_F(MainWindowTest, PictureCommandsWithoutAPictureDoNothing) {
                   {"mnuObjects", 1},     {"mnuObjects", 5},    {"mnuLegend", -1},  {"mnuFitpic", -1},
                   {"mnuPeak", -1},       {"mnuLow", -1},       {"mnuViewFull", -1}, {"mnuFilePrint", -1},
                   {"mnuCov", 1},         {"mnuCov", 2},        {"mnuCov", 5},      {"mnuCov", 6}};
+  // The closers below belong to this test: ended with it, none of them fires
+  // in the next test and closes the dialog that one opens (the next tests'
+  // GPS options or save-files window, run in one process, were closed so).
+  QObject scope;
   for (const auto& c : commands) {
     const QString name = QString::fromLatin1(c.name);
     if (!m.w.HasCommand(name)) continue;  // its subsystem is not in this build
     // A dialog that should not have opened is closed and named (the timer
     // may fire after this iteration, so it holds its own copy of the name).
     auto shown = std::make_shared<QString>();
-    QTimer::singleShot(50, [shown] {
+    QTimer::singleShot(50, &scope, [shown] {
       if (QWidget* d = QApplication::activeModalWidget()) {
         *shown = d->objectName();
         d->close();

@@ -789,13 +789,23 @@ void frmRoute::ProcessJob(const QString& outputFile) {
   // control; the running state (JobState 1) is this window's own.
   core::JobControlSink sink;
   RouteJobResult result = picture ? route::ProcessJob(c, sink) : RouteJobResult{};
-  if (result.status == RouteJobStatus::kDone || result.status == RouteJobStatus::kStopped)
+  if (result.status == RouteJobStatus::kDone || result.status == RouteJobStatus::kStopped) {
+    // The strip keeps the table it was drawn from: moved aside, not copied,
+    // when the job's table takes its place.
+    if (Picture1->Table == &RoutePoints) {
+      StripPoints = std::move(RoutePoints);
+      Picture1->Table = &StripPoints;
+    }
     RoutePoints = std::move(result.table);
+  }
 
   // 12. The result view.
   hasResult_ = result.status == RouteJobStatus::kDone && RoutePoints.Count() > 1 && FormState < 2;
   if (hasResult_) {
-    StripPoints = RoutePoints;
+    // The strip is drawn from the job's table itself: a copy held the table
+    // twice (about 40 MB more at the largest route).
+    StripPoints = RoutePointTable{};
+    Picture1->Table = &RoutePoints;
     Picture1->StripWidth = RouteStripWidth(InnerWidth(), RoutePoints.Count());
     Picture1->Scroll = 0;
     Picture1->ShowElevation = ShowElevation != 0;

@@ -151,9 +151,10 @@ class frmRoute : public QDialog {
   int16_t FormState = 0;  // 0 ready, 1 inspecting, 2 closing
   int16_t ScrollFocused = 0;
   RoutePointTable RoutePoints;  // the last job's table
-  // The table the result strip was last drawn from (a job with a result):
-  // a later job that is stopped leaves the strip, and what Copy takes of it,
-  // as it was drawn.
+  // The table the result strip was last drawn from (a job with a result),
+  // when a later job's table has taken RoutePoints' place: a later job that
+  // is stopped leaves the strip, and what Copy takes of it, as it was drawn.
+  // Empty while the strip draws from RoutePoints itself.
   RoutePointTable StripPoints;
   // The window's background picture, drawn at the top left of its client
   // area: the land-cover icon when the LandCoverIcon switch is on (null off).

@@ -471,6 +471,23 @@ TEST_F(RouteWindowTest, SwapRecomputesInTheOtherDirectionAtTheSamePoint) {
   EXPECT_GT(f.RoutePoints.Count(), 1);
 }
 
+// The strip draws from the job's table itself, after a first job and after
+// another with a result: a copy held every column twice (about 40 MB more at
+// the largest route).
+TEST_F(RouteWindowTest, TheStripDrawsFromTheJobsTableNotACopyOfIt) {
+  frmRoute f;
+  f.show();
+  for (const char* job : {"draw", "swap"}) {
+    if (job == std::string("draw")) f.Command1->click();
+    else f.mnuSwap->trigger();
+    ASSERT_TRUE(f.HasResult()) << job;
+    ASSERT_NE(f.Picture1->Table, nullptr) << job;
+    EXPECT_EQ(f.Picture1->Table->RelativeLevel.data(), f.RoutePoints.RelativeLevel.data()) << job;
+    EXPECT_EQ(f.Picture1->Table->input.Longitude.data(), f.RoutePoints.input.Longitude.data()) << job;
+    EXPECT_EQ(f.StripPoints.RelativeLevel.capacity() + f.StripPoints.input.Longitude.capacity(), 0u) << job;
+  }
+}
+
 // The strip is what the last job with a result drew: a later job that is
 // stopped (here a swap stopped while it reads the route) leaves the window
 // in its options with Copy still on, and Copy gives that strip, not one made
