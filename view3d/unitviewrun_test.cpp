@@ -134,17 +134,38 @@ TEST(WriteFlightFrames, AStopLeavesTheFramesShownBeforeIt) {
   }
 }
 
-TEST(WriteFlightFrames, AFrameThatCannotBeWrittenEndsTheFlightNamingIt) {
-  const HillMap map;
-  const std::vector<EyePosition> eyes = FlightEyes(map.g, 5, 5);
-  QTemporaryDir dir;
-  const QString missing = QDir(dir.path()).filePath(QStringLiteral("no/such/folder"));
-  QString failed;
-  int handed = 0;
-  EXPECT_FALSE(WriteFlightFrames(&drawpic3Dp, map.g, eyes, map.grid, map.source, 32, 20, 4, missing,
-                                 [&](int32_t, const QImage&) { return ++handed > 0; }, &failed));
-  EXPECT_EQ(handed, 0);
-  EXPECT_TRUE(failed.endsWith(QStringLiteral("flig0001.bmp"))) << failed.toStdString();
+// A frame that cannot be written, or whose picture cannot be had (wider than
+// any picture may be, as when memory runs out): the flight ends at the first
+// frame, naming it, with no frame handed out or left behind. A frame that
+// could not be had was written blank, or a stereo frame with one eye, and
+// the flight went on as whole.
+TEST(WriteFlightFrames, AFrameThatCannotBeWrittenOrHadEndsTheFlightNamingIt) {
+  const struct {
+    const char* name;
+    bool stereo;
+    int32_t width;
+    bool folderMissing;
+  } cases[] = {
+      {"the folder missing", false, 32, true},
+      {"a plain frame not had", false, core::PixelArray::kMaxSide + 1, false},
+      {"a stereo frame not had", true, core::PixelArray::kMaxSide + 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HillMap map;
+    map.g.stereo = c.stereo;
+    const std::vector<EyePosition> eyes = FlightEyes(map.g, 5, 5);
+    QTemporaryDir dir;
+    const QString folder =
+        c.folderMissing ? QDir(dir.path()).filePath(QStringLiteral("no/such/folder")) : dir.path();
+    QString failed;
+    int handed = 0;
+    EXPECT_FALSE(WriteFlightFrames(&drawpic3Dp, map.g, eyes, map.grid, map.source, c.width, 2, 4, folder,
+                                   [&](int32_t, const QImage&) { return ++handed > 0; }, &failed));
+    EXPECT_EQ(handed, 0);
+    EXPECT_TRUE(failed.endsWith(QStringLiteral("flig0001.bmp"))) << failed.toStdString();
+    EXPECT_TRUE(Frames(dir.path()).isEmpty()) << Frames(dir.path()).join(QLatin1Char(' ')).toStdString();
+  }
 }
 
 // A full disk cuts a frame short: small frames fit the image writer's

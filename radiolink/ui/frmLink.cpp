@@ -1468,7 +1468,11 @@ void frmLink::menu21_Click(int index) {
     const int16_t net = model.StudyNet, a = model.StudyTxUnit, b = model.StudyRxUnit;
     const float angle = float(lastangle);
     close();
-    ports.DrawUnitView(nullptr, {}, net, a, b, angle, index == 7, 0);
+    // A view failing on the way (memory) is logged as the window's other
+    // views are, not sent out through the event loop.
+    core::RunGuarded("LinkNewPictureView", [&ports, net, a, b, angle, stereo = index == 7] {
+      ports.DrawUnitView(nullptr, {}, net, a, b, angle, stereo, 0);
+    });
     return;
   } else if (index == 9 || index == 10) {
     RunOwnView([&] {

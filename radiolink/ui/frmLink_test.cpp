@@ -26,6 +26,7 @@
 
 #include "testsupport/shownline.h"
 
+#include "core/guard.h"
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
@@ -610,6 +611,32 @@ TEST_F(FrmLinkTest, AViewThatFailsLeavesTheWindowFreeAndClosable) {
   EXPECT_TRUE(w.Combo1[1]->isEnabled());
   w.close();
   EXPECT_FALSE(window_ && window_->isVisible());
+}
+
+// The views into a new picture window (plain and stereo) close this window and
+// then draw: a view failing on the way (memory) went out through the event
+// loop and ended the program. It is logged as the window's other views are.
+TEST_F(FrmLinkTest, AViewIntoANewPictureThatFailsIsLoggedNotThrown) {
+  std::vector<std::string> failed;
+  const core::FailedStepSink old = core::SetFailedStepSink(
+      [&failed](const std::string& step, const std::string& what) { failed.push_back(step + ": " + what); });
+  RadiolinkPorts().DrawUnitView = [](QImage*, std::function<void()>, int16_t, int16_t, int16_t, float, bool,
+                                     int16_t) -> bool { throw std::bad_alloc(); };
+  for (const int item : {6, 7}) {
+    SCOPED_TRACE(item);
+    failed.clear();
+    frmLink& w = Open();
+    Choose(w, 0, 1);
+    Choose(w, 1, 2);
+    w.show();
+    EXPECT_NO_THROW(w.menu21_Click(item));
+    EXPECT_EQ(failed.size(), 1u);
+    if (!failed.empty()) EXPECT_NE(failed[0].find("bad_alloc"), std::string::npos) << failed[0];
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window_) << "the window closed before the view";
+  }
+  RadiolinkPorts().DrawUnitView = nullptr;
+  core::SetFailedStepSink(old);
 }
 
 // The View menu's ticks name what the box shows: a view that could not be

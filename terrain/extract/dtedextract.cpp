@@ -37,6 +37,23 @@ QString DtedBase(const QString& folderText) {
   return f;
 }
 
+// The whole degrees from the equator of a cell's south edge as its user
+// header gives them (latitude of origin DDDMMSSH); -1 when the file holds no
+// user header.
+int HeaderAbsLatitude(const QString& path) {
+  QFile file;
+  if (!core::OpenRegularFile(file, path)) return -1;
+  const QByteArray uhl = file.read(dted::kUhlLatitudeOrigin + 3);
+  if (uhl.size() < dted::kUhlLatitudeOrigin + 3 || !uhl.startsWith("UHL")) return -1;
+  int degrees = 0;
+  for (int i = 0; i < 3; ++i) {
+    const char d = uhl[dted::kUhlLatitudeOrigin + i];
+    if (d < '0' || d > '9') return -1;
+    degrees = degrees * 10 + (d - '0');
+  }
+  return degrees;
+}
+
 }  // namespace
 
 bool ExtractDted(const QString& folderText, core::JobSink& sink) {
@@ -80,8 +97,16 @@ bool ExtractDted(const QString& folderText, core::JobSink& sink) {
               if (!core::FileExists(c)) continue;
               if (!getdtedat) continue;  // the library cannot be called: like a missing file
               ZvGrid grid = LibraryGridView();
-              const QByteArray path = QFile::encodeName(core::FindFileNoCase(c));
-              if (getdtedat(&grid, path.constData(), colOffset, rowOffset, xSamples, ySamples) !=
+              const QString found = core::FindFileNoCase(c);
+              const QByteArray path = QFile::encodeName(found);
+              // The library spreads a cell's longitude lines by the zone of
+              // its header's latitude: a cell filed under a latitude of
+              // another zone is given its steps in that zone, so that it
+              // spans the degree of its name as the point reader reads it.
+              const int headerLat = HeaderAbsLatitude(found);
+              const double cellXSamples =
+                  headerLat >= 0 ? double(lonSpan) * dted::LongitudeIntervals(headerLat, 1) / m.X : xSamples;
+              if (getdtedat(&grid, path.constData(), colOffset, rowOffset, cellXSamples, ySamples) !=
                   kZvTileUnreadable)
                 return true;
             }

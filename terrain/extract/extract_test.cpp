@@ -477,6 +477,40 @@ TEST_F(ExtractTest, DtedPrefersLevelTwoAndReportsMissingCellsByName) {
   EXPECT_NEAR(TerrainState().ElevationGrid.At(50, 0), Plane(lon, lat) + 200, 6);
 }
 
+// A cell filed under a name whose latitude lies in another longitude zone
+// than its header's: its longitude lines span the one degree of its name, as
+// the point reader takes them. The map drew it at the width of the wrong
+// zone (half a degree for a zone-600 header under a zone-1200 name, two
+// degrees the other way round).
+TEST_F(ExtractTest, ACellFiledUnderAnotherZoneSpansTheDegreeOfItsName) {
+  const struct {
+    const char* name;
+    int nameLat, headerLat, lines;
+  } cases[] = {
+      {"a 50-degree header named N47", 47, 50, 601},
+      {"a 45-degree header named N50", 50, 45, 1201},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString f = Path(QStringLiteral("misfiled%1").arg(c.nameLat));
+    QDir().mkpath(f + "/dted/E009");
+    ASSERT_TRUE(fx::WriteFile((f + QStringLiteral("/dted/E009/N%1.dt1").arg(c.nameLat)).toStdString(),
+                              fx::DtedBytes(c.headerLat, 9, c.lines, 1201, [&](int x, int y) {
+                                return PlaneSample(9 + x / double(c.lines - 1), c.nameLat + y / 1200.0);
+                              })));
+    messages.clear();
+    ExtractionRequest r = Request(9.5f, c.nameLat + 0.5f, 20, 150);
+    Layer(r, 0, kLayerDted, f);
+    TerrainState().NoDataElevation = -9999;
+    ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_LT(WorstPlaneError(), 4.0);
+    float e = 0;
+    ASSERT_TRUE(ReadDtedElevation(c.nameLat + 0.5, 9.75, e, f));
+    EXPECT_NEAR(e, Plane(9.75, c.nameLat + 0.5), 1.0);
+  }
+}
+
 TEST_F(ExtractTest, MapAcross180VisitsTheTilesOnBothSides) {
   // Constant tiles: 100 m on the east side of 180 (E179), 200 m beyond it (W180).
   const QString srtm = Path("srtm180");

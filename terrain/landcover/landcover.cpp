@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
+#include "core/folderlisting.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/tempfiles.h"
@@ -302,6 +304,12 @@ bool LoadLandCover(core::JobSink& sink) {
 
   const Ports& services = TerrainPorts();
   const InternetSettingsRecord& downloads = InternetSettings();
+  // With fetching off nothing is written into the tile folders meanwhile:
+  // each is listed once for all tiles (a whole-world map visits 64,800, and
+  // each listed the tile and local folders again). A fetched tile is written
+  // into them, so with fetching on every lookup lists afresh.
+  std::optional<core::FolderListingScope> listings;
+  if (downloads.LCVinternet >= kLocalOnly) listings.emplace();
   int32_t done = 0;
   bool stopped = false;
   for (int32_t lat = latN; lat >= latS && !stopped; --lat) {

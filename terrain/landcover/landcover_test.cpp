@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/folderlisting.h"
 #include "core/jobs.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/sampling.h"
@@ -162,6 +163,44 @@ TEST_F(LandCoverTest, LoadLandCoverFillsTheGridFromTilesAndLeavesMissingOnesWate
   EXPECT_TRUE(TerrainState().LandCoverGrid.SameSize(1, 1));
   RefreshLandCover(true);
   EXPECT_TRUE(TerrainState().LandCoverGrid.SameSize(1, 1));
+}
+
+// With fetching off nothing writes into the tile folders during the load:
+// each folder is listed once for all tiles, where every one-degree tile
+// listed the tile folder and the local folder again (a whole-world map,
+// 64,800 tiles, spent minutes on it). The tiles found are those found
+// without it, in a sub-folder of their latitude as well.
+TEST_F(LandCoverTest, WithFetchingOffEachFolderIsListedOnceForAllTiles) {
+  struct ListingSink : core::JobControlSink {
+    bool ShowProgress(float value) override {
+      ++tiles;
+      scoped = scoped && core::FolderListingScope::ActiveId() != 0;
+      listings = std::max(listings, core::FolderListingScope::ListingsMade());
+      return JobControlSink::ShowProgress(value);
+    }
+    int tiles = 0;
+    bool scoped = true;
+    int listings = 0;
+  } sink;
+  const QString folder = Path("lcv/");
+  ASSERT_TRUE(WriteBytes(folder + "N45E010.lcv", Tile(121, [](int, int) { return uint8_t(5); })));
+  ASSERT_TRUE(WriteBytes(folder + "N44/n44E012.LCV", Tile(121, [](int, int) { return uint8_t(6); })));
+  TerrainState().LandCoverFile = folder + QStringLiteral("*.lcv");
+  InternetSettings().LCVlocalPath = Path("local");
+  Map(161, 61, 5.5f, 13.5f, 42.5f, 45.5f);
+  ASSERT_TRUE(LoadLandCover(sink));
+  EXPECT_GE(sink.tiles, 27);
+  EXPECT_TRUE(sink.scoped);
+  EXPECT_LE(sink.listings, 4);
+  const LandCoverGrid& g = TerrainState().LandCoverGrid;
+  const MapCorners& c = TerrainState().MapCorners;
+  const auto at = [&](double lon, double lat) {
+    return g.At(int(std::lround((lon - c.Lon[0]) / (c.Lon[2] - c.Lon[0]) * 160)),
+                int(std::lround((lat - c.Lat[2]) / (c.Lat[0] - c.Lat[2]) * 60)));
+  };
+  EXPECT_EQ(at(10.5, 45.25), 5);
+  EXPECT_EQ(at(12.5, 44.5), 6);
+  EXPECT_EQ(at(8.5, 44.5), 0);  // no tile: water
 }
 
 TEST_F(LandCoverTest, RefreshReloadsOnlyWhenTheGridNoLongerMatches) {
