@@ -140,7 +140,9 @@ TEST_F(FrmSaveNetTest, ALongProjectNameKeepsTheWindowWithinTheScreen) {
     for (QWidget* w : std::initializer_list<QWidget*>{dialog.Label1, dialog.List1, dialog.Command1, dialog.Command3})
       EXPECT_TRUE(dialog.rect().contains(w->geometry())) << w->objectName().toStdString();
     EXPECT_TRUE(testsupport::ShownLabelText(dialog.Label1).endsWith(QLatin1Char(' ') + name));
-    if (name.size() < 10) EXPECT_EQ(dialog.Label1->height(), dialog.Label1->fontMetrics().height());
+    if (name.size() < 10) {
+      EXPECT_EQ(dialog.Label1->height(), dialog.Label1->fontMetrics().height());
+    }
   }
 }
 
