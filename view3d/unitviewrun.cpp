@@ -113,14 +113,18 @@ bool WriteFlightFrames(Drawpic3DEntry drawpic3D, const UnitViewGeometry& g, cons
   core::OrderedPipeline<FlightFrame, FlightScratch> pipeline(
       count, threads,
       [&](FlightScratch& s, int64_t i, FlightFrame& out) {
-        // A frame whose picture or second eye cannot be had (memory) is not
-        // written: the flight ends at it, naming it, rather than writing a
-        // blank or one-eyed frame and going on as if whole.
-        out.written = false;
-        if (out.pixels.width() != width || out.pixels.height() != height)
-          if (!out.pixels.Allocate(width, height)) return;
-        if (g.stereo && (s.secondEye.width() != width || s.secondEye.height() != height))
-          if (!s.secondEye.Allocate(width, height)) return;
+        // A frame whose pixels, or a stereo frame's second eye, cannot be had
+        // is not written, which ends the flight naming it: the frame was
+        // rendered into no pixels, or written with one eye as a stereo frame.
+        if ((out.pixels.width() != width || out.pixels.height() != height) && !out.pixels.Allocate(width, height)) {
+          out.written = false;
+          return;
+        }
+        if (g.stereo && (s.secondEye.width() != width || s.secondEye.height() != height) &&
+            !AllocateStereoPixels(s.secondEye, width, height)) {
+          out.written = false;
+          return;
+        }
         out.footRow =
             RenderUnitView(drawpic3D, g, eyes[size_t(i)], grid, sourceBottomUp, out.pixels, s.secondEye, nullptr);
         if (out.shown.width() != width || out.shown.height() != height)

@@ -168,6 +168,28 @@ TEST(WriteFlightFrames, AFrameThatCannotBeWrittenOrHadEndsTheFlightNamingIt) {
   }
 }
 
+// A stereo flight whose frames cannot have their second eye's pixels writes
+// no frame and ends naming the first: its frames were written with one eye
+// and the flight read as drawn.
+TEST(WriteFlightFrames, AStereoFrameWithoutPixelsForItsSecondEyeIsNotWritten) {
+  HillMap map;
+  map.g.stereo = true;
+  const std::vector<EyePosition> eyes = FlightEyes(map.g, 4, 4);
+  for (int threads : {1, 4}) {
+    QTemporaryDir dir;
+    QString failed;
+    int handed = 0;
+    SetStereoPixelsAllocatorForTests([](core::PixelArray&, int32_t, int32_t) { return false; });
+    const bool complete = WriteFlightFrames(&drawpic3Dp, map.g, eyes, map.grid, map.source, 32, 20, threads,
+                                            dir.path(), [&](int32_t, const QImage&) { return ++handed > 0; }, &failed);
+    SetStereoPixelsAllocatorForTests(nullptr);
+    EXPECT_FALSE(complete) << threads;
+    EXPECT_EQ(handed, 0) << threads;
+    EXPECT_TRUE(failed.endsWith(QStringLiteral("flig0001.bmp"))) << failed.toStdString();
+    EXPECT_TRUE(Frames(dir.path()).isEmpty()) << threads << " threads: a one-eyed frame stays";
+  }
+}
+
 // A full disk cuts a frame short: small frames fit the image writer's
 // buffer, whose failing flush at the close it never reported, so a cut frame
 // counted as written and the flight played on to its end over cut files.
