@@ -631,7 +631,9 @@ TEST_F(FrmLinkTest, AViewIntoANewPictureThatFailsIsLoggedNotThrown) {
     w.show();
     EXPECT_NO_THROW(w.menu21_Click(item));
     EXPECT_EQ(failed.size(), 1u);
-    if (!failed.empty()) EXPECT_NE(failed[0].find("bad_alloc"), std::string::npos) << failed[0];
+    if (!failed.empty()) {
+      EXPECT_NE(failed[0].find("bad_alloc"), std::string::npos) << failed[0];
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window_) << "the window closed before the view";
   }
