@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/guard.h"
@@ -53,26 +54,30 @@ bool PumpAndGoOn(core::JobSink& sink);
 // failed (core::FailureText).
 QString DrawingFailedText(const QString& what, const QString& why);
 
-// A drawing's job from just after its Begin to its end: `body` draws and
-// answers a failure it found itself (empty: none); a body that throws is
-// logged and has failed too, with the exception's text as why. A failed
-// drawing ends the job as a stop does, so the end does not read
-// "completed.", and its text then stands on the status line; a Stop still
-// reads "stopped by user.". The job ends on every path (a throw left it
-// running, the menus locked).
+// Runs `body`, which draws and answers a failure it found itself (empty:
+// none); a body that throws is logged and has failed too, with the
+// exception's text as why. Answers the failure's text, empty when none.
 template <typename F>
-void RunDrawingJob(core::JobSink& sink, const QString& what, F&& body) {
-  QString failure;
+QString DrawingFailure(const QString& what, F&& body) {
   try {
-    failure = body();
+    return body();
   } catch (const std::exception& e) {
     core::LogFailedStep(what.toStdString(), e.what());
-    failure = DrawingFailedText(what, QString::fromLocal8Bit(e.what()));
+    return DrawingFailedText(what, QString::fromLocal8Bit(e.what()));
   } catch (...) {
     core::LogFailedStep(what.toStdString(), "not a standard exception");
-    failure = DrawingFailedText(what, QString());
+    return DrawingFailedText(what, QString());
   }
-  core::EndJobSaying(sink, failure);
+}
+
+// A drawing's job from just after its Begin to its end, `body` run as
+// `DrawingFailure` runs it. A failed drawing ends the job as a stop does, so
+// the end does not read "completed.", and its text then stands on the
+// status line; a Stop still reads "stopped by user.". The job ends on every
+// path (a throw left it running, the menus locked).
+template <typename F>
+void RunDrawingJob(core::JobSink& sink, const QString& what, F&& body) {
+  core::EndJobSaying(sink, DrawingFailure(what, std::forward<F>(body)));
 }
 
 // The distance units of the rings and the scale bar, by option index 1..5:

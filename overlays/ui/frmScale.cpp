@@ -136,16 +136,10 @@ void frmScale::Command1_Click() {
   // (The throw went on out of the dialog, and one from the keep question
   // left the state on, so every command that waits for no job refused.)
   const QString what = core::ResolveText(kCaption + 2);
-  QString failure;
-  try {
+  const QString failure = DrawingFailure(what, [&] {
     if (target_) DrawScaleBar(*target_, v, unit_, corner_, pixelsPerKm_);
-  } catch (const std::exception& e) {
-    core::LogFailedStep(what.toStdString(), e.what());
-    failure = DrawingFailedText(what, QString::fromLocal8Bit(e.what()));
-  } catch (...) {
-    core::LogFailedStep(what.toStdString(), "not a standard exception");
-    failure = DrawingFailedText(what, QString());
-  }
+    return QString();
+  });
   hide();
   if (!failure.isEmpty()) {
     core::RunGuarded("scale bar", [&] {
