@@ -4,6 +4,7 @@
 // and the procedure continues with the next step.
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace core {
@@ -34,6 +35,23 @@ void RunGuarded(const char* step, F&& body) {
     LogFailedStep(step, e.what());
   } catch (...) {
     LogFailedStep(step, "not a standard exception");
+  }
+}
+
+// Runs one step as RunGuarded does and answers what its throw said (empty
+// for one that is not a standard exception), or nothing when it did not
+// throw: for a caller that tells the failure as well as logging it.
+template <typename F>
+std::optional<std::string> RunGuardedReason(const char* step, F&& body) {
+  try {
+    body();
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    LogFailedStep(step, e.what());
+    return std::string(e.what());
+  } catch (...) {
+    LogFailedStep(step, "not a standard exception");
+    return std::string();
   }
 }
 

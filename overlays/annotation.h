@@ -59,15 +59,11 @@ QString DrawingFailedText(const QString& what, const QString& why);
 // exception's text as why. Answers the failure's text, empty when none.
 template <typename F>
 QString DrawingFailure(const QString& what, F&& body) {
-  try {
-    return body();
-  } catch (const std::exception& e) {
-    core::LogFailedStep(what.toStdString(), e.what());
-    return DrawingFailedText(what, QString::fromLocal8Bit(e.what()));
-  } catch (...) {
-    core::LogFailedStep(what.toStdString(), "not a standard exception");
-    return DrawingFailedText(what, QString());
-  }
+  QString failure;
+  const std::string step = what.toStdString();
+  if (const auto why = core::RunGuardedReason(step.c_str(), [&] { failure = body(); }))
+    return DrawingFailedText(what, QString::fromLocal8Bit(why->c_str()));
+  return failure;
 }
 
 // A drawing's job from just after its Begin to its end, `body` run as

@@ -150,9 +150,13 @@ void DrawObjectsFile(pictures::OverlayWindow* window, const QString& path, core:
   // ends the job as a stop does (so it does not read as completed) and then
   // stands on the status line.
   QString failure;
-  try {
+  bool nothingToDraw = false;
+  const auto threw = core::RunGuardedReason("objects file", [&] {
     QFile file;
-    if (!window || !core::OpenFileIfExists(file, path)) return sink.End();
+    if (!window || !core::OpenFileIfExists(file, path)) {
+      nothingToDraw = true;
+      return;
+    }
     QByteArray bytes;
     if (file.size() > kObjectsFileByteLimit || !core::ReadWholeWithin(file, kObjectsFileByteLimit, bytes)) {
       // The user chose this file: the refusal says which and why.
@@ -166,14 +170,10 @@ void DrawObjectsFile(pictures::OverlayWindow* window, const QString& path, core:
       else if (going)
         AskKeep(window, QStringLiteral("objects"));
     }
-  } catch (const std::exception& e) {
-    core::LogFailedStep("objects file", e.what());
-    failure = core::FailureText(core::ResolveText(kObjectsDrawFailed), QString::fromLocal8Bit(e.what()));
-  } catch (...) {
-    // No reason to give: the text ends at what failed.
-    core::LogFailedStep("objects file", "not a standard exception");
-    failure = core::FailureText(core::ResolveText(kObjectsDrawFailed), QString());
-  }
+  });
+  if (nothingToDraw) return sink.End();
+  // Without a reason (not a standard exception) the text ends at what failed.
+  if (threw) failure = core::FailureText(core::ResolveText(kObjectsDrawFailed), QString::fromLocal8Bit(threw->c_str()));
   if (!failure.isEmpty()) sink.Message(failure, core::vbExclamation);
   core::EndJobSaying(sink, failure);
 }

@@ -495,30 +495,23 @@ void frmObject::mnuDraw_Click() {
   // ends as a stop does and the text stands on the status line, where
   // "completed." stood.
   QString error;
-  bool threw = true;
-  try {
-    [&] {
-      pictures::ClearPictureOverlays();
-      const auto target = PaintOnActivePicture();
-      if (!target) return;
-      pictures::Pictures().SetCurrent(target->ShownPicture());
-      if (!core::WriteFileAtomically(temp, encoded, &error)) {
-        core::ShowMessage(error, core::vbCritical);
-        return;
-      }
-      error.clear();
-      DrawVectorObjects(target.get(), temp, 0, fill, sink);
-      target->Show();
-    }();
-    threw = false;
-  } catch (const std::exception& e) {
-    core::LogFailedStep("object editor drawing", e.what());
-    error = core::FailureText(core::ResolveText(kObjectsDrawFailed), QString::fromLocal8Bit(e.what()));
-  } catch (...) {
-    core::LogFailedStep("object editor drawing", "not a standard exception");
-    error = core::FailureText(core::ResolveText(kObjectsDrawFailed), QString());
+  const auto threw = core::RunGuardedReason("object editor drawing", [&] {
+    pictures::ClearPictureOverlays();
+    const auto target = PaintOnActivePicture();
+    if (!target) return;
+    pictures::Pictures().SetCurrent(target->ShownPicture());
+    if (!core::WriteFileAtomically(temp, encoded, &error)) {
+      core::ShowMessage(error, core::vbCritical);
+      return;
+    }
+    error.clear();
+    DrawVectorObjects(target.get(), temp, 0, fill, sink);
+    target->Show();
+  });
+  if (threw) {
+    error = core::FailureText(core::ResolveText(kObjectsDrawFailed), QString::fromLocal8Bit(threw->c_str()));
+    core::ShowMessage(error, core::vbExclamation);
   }
-  if (threw) core::ShowMessage(error, core::vbExclamation);
   core::EndJobSaying(sink, error);
   QFile::remove(temp);
 }
