@@ -12,6 +12,16 @@ namespace {
 constexpr double kEarthRadiusKm = 6367.0;
 constexpr double kDegToRad = 0.017453292519943278;
 constexpr int32_t kWhite = 0xFFFFFF, kBlack = 0;
+
+// A longitude as the picture places it: a picture across the 180 degree
+// meridian keeps its longitudes continuous (its east edge above 180 or its
+// west edge below -180), and its pixel transform moves a point's longitude
+// the same way.
+float FrameLongitude(const geodesy::PictureFrame& f, float lon) {
+  if (f.lon2 > 180 && lon < 0) lon += 360;
+  if (f.lon1 < -180 && lon > 0) lon -= 360;
+  return lon;
+}
 }  // namespace
 
 double BearingStepKm(const geodesy::PictureFrame& f) {
@@ -27,7 +37,10 @@ BearingWedge ComputeBearingWedge(const BearingRow& row, double stepKm, const geo
   const double a1 = row.azimuth - row.width / 2.0, a2 = row.azimuth + row.width / 2.0;
   float latL = row.latitude, lonL = row.longitude, latR = row.latitude, lonR = row.longitude;
   float xL = 0, yL = 0, xR = 0, yR = 0;
-  float prevLeft = row.longitude, prevRight = row.longitude;
+  // A step whose corners jump across the 180 degree meridian would span the
+  // picture; the jump is judged in the picture's own longitudes, so over a
+  // picture across the meridian the wedge is painted whole.
+  float prevLeft = FrameLongitude(frame, row.longitude), prevRight = prevLeft;
   CanvasPoint q0, q1, q2, q3;
   bool drawn = false, leftPicture = false;
   for (double d = stepKm; d < row.maxDistanceKm; d += stepKm) {
@@ -38,8 +51,8 @@ BearingWedge ComputeBearingWedge(const BearingRow& row, double stepKm, const geo
     if (inL || inR) {
       q1 = CanvasPoint{core::RoundHalfEven(xL), core::RoundHalfEven(yL)};
       q2 = CanvasPoint{core::RoundHalfEven(xR), core::RoundHalfEven(yR)};
-      // No quadrilateral across the 180 degree meridian.
-      if (drawn && std::fabs(lonL - lonR) < 180 && std::fabs(lonL - prevLeft) < 180 && std::fabs(lonL - prevRight) < 180)
+      const float left = FrameLongitude(frame, lonL), right = FrameLongitude(frame, lonR);
+      if (drawn && std::fabs(left - right) < 180 && std::fabs(left - prevLeft) < 180 && std::fabs(left - prevRight) < 180)
         wedge.quads.push_back({q0, q1, q2, q3});
       q0 = q1;
       q3 = q2;
@@ -48,8 +61,8 @@ BearingWedge ComputeBearingWedge(const BearingRow& row, double stepKm, const geo
       leftPicture = true;  // the wedge has left the picture: no far edge
       break;
     }
-    prevLeft = lonL;
-    prevRight = lonR;
+    prevLeft = FrameLongitude(frame, lonL);
+    prevRight = FrameLongitude(frame, lonR);
   }
   if (drawn && !leftPicture) {
     wedge.farEdge = true;

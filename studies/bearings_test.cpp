@@ -131,3 +131,36 @@ TEST(BearingsTest, WedgeTintsTheMap) {
 
 }  // namespace
 }  // namespace studies
+
+namespace studies {
+namespace {
+
+// A picture across the 180 degree meridian keeps its longitudes continuous
+// (179..181 E, or -181..-179 E), so a wedge crossing the meridian inside it
+// is painted whole. Row: from 65.8 N 179.6 W at 195.46 degrees, 6 degrees
+// wide, 100 km; its right edge crosses the meridian about 60 km out, its left
+// edge about 88 km out. The centre line's pixels were computed apart from the
+// program: the great circle on the 6367 km sphere (vector form), mapped
+// linearly onto the 400 x 400 frame 65..66 N: 20 km (256, 149), 70 km
+// (199, 322) at 65.19234 N 179.99980 E, 80 km (188, 357) at 65.10544 N
+// 179.94413 E.
+TEST(BearingsTest, AWedgeAcrossTheMeridianOfAPictureSpanningItIsPaintedWhole) {
+  for (const float west : {179.0f, -181.0f}) {
+    geodesy::PictureFrame f;
+    f.Pictype = 1;
+    f.lon1 = f.lon4 = west, f.lon2 = f.lon3 = west + 2;
+    f.lat1 = f.lat2 = 66, f.lat3 = f.lat4 = 65;
+    f.width = f.height = 400;
+    std::array<BearingRow, 7> rows{};
+    rows[1] = Row(65.8f, -179.6f, 195.46f, 6, 100);
+    PixelTarget t(400, 400);
+    StudyCanvas canvas(t.Pixels());
+    ASSERT_TRUE(DrawBearingWedges(rows, f, canvas));
+    EXPECT_EQ(t.ColorAt(256, 149), 0xC0FFFF) << west << ": 20 km, before the meridian";
+    EXPECT_EQ(t.ColorAt(199, 322), 0xC0FFFF) << west << ": 70 km, the edges either side of the meridian";
+    EXPECT_EQ(t.ColorAt(188, 357), 0xC0FFFF) << west << ": 80 km";
+  }
+}
+
+}  // namespace
+}  // namespace studies
