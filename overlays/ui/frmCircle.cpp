@@ -190,7 +190,7 @@ void frmCircle::Form_Load() {
 
 void frmCircle::UpdateColor() {
   if (Option3[1]->isChecked()) {
-    SetSwatchColor(SettingInt("ContourCol"));
+    SetSwatchColor(OverlayColorSetting("ContourCol", kDefaultOverlayLineColor));
     return;
   }
   const network::NetworkStateRecord& net = network::NetworkState();

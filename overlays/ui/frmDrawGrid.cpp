@@ -129,8 +129,7 @@ void frmDrawGrid::SetSwatchColor(int32_t color) {
 
 void frmDrawGrid::Form_Load() {
   core::TranslateForm(this);
-  SetSwatchColor(int32_t(core::LeadingNumber(
-      OverlaySetting("ContourCol"))));
+  SetSwatchColor(OverlayColorSetting("ContourCol", kDefaultOverlayLineColor));
   const int g = int(core::LeadingNumber(OverlaySetting("GRDindex")));
   Check1->setChecked(core::LeadingNumber(OverlaySetting("CircleLabel")) != 0);
   Check2->setChecked(core::LeadingNumber(OverlaySetting("CircleTrans")) != 0);
