@@ -11,6 +11,7 @@
 #include "core/jobsink.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
+#include "core/rounding.h"
 #include "core/settings.h"
 #include "core/guard.h"
 #include "core/texts.h"
@@ -99,14 +100,16 @@ frmScale::frmScale(QWidget* owner, pictures::OverlayWindow* target)
 
 void frmScale::Form_Load() {
   core::TranslateForm(this);
-  const int position = int(core::LeadingNumber(OverlaySetting("LegendPosition")));
+  // Stored numbers are hand-editable: each is cut to a whole number within
+  // its type's range (65539 made a 16-bit unit wrapped to 3, nautical miles).
+  const int position = core::RoundHalfEven(std::trunc(core::LeadingNumber(OverlaySetting("LegendPosition"))));
   if (position >= 1 && position <= 4) {
     Option2[size_t(position)]->setChecked(true);
     Option2_Click(position);
   }
   double stored = 0;
   const QString storedUnit = OverlaySetting("DistanceUnit");
-  const int16_t unit = core::ReadNumberText(storedUnit.trimmed(), stored) ? int16_t(stored) : int16_t(0);
+  const int16_t unit = core::ReadNumberText(storedUnit.trimmed(), stored) ? core::RoundHalfEven16(std::trunc(stored)) : int16_t(0);
   const QString value = OverlaySetting("DistanceValue");
   double spanKm = 0;
   const bool measured = target_ && MeasureScaleSpan(FrameOf(*target_), spanKm);

@@ -87,6 +87,8 @@ TEST_F(ScaleDialogSettingsTest, ABarOfNoLengthIsRefusedSayingWhy) {
   } cases[] = {
       {"a picture 40 pixels wide", 40, 30, "2", ": 40 x 30", false},
       {"a stored unit of 7", 600, 400, "7", "انتخاب نشده است", true},  // no unit is chosen
+      // Past 16 bits: no unit either (it wrapped to 3 and opened with nautical miles).
+      {"a stored unit of 65539", 600, 400, "65539", "انتخاب نشده است", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
