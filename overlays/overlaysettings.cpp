@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/numbertext.h"
 #include "core/programsettings.h"
 
 namespace overlays {
@@ -18,11 +19,11 @@ void RegisterOverlaySettings() {
       core::TextSettingRow("ContourCol", QString::number(kDefaultOverlayLineColor), &s.ContourCol),
       core::TextSettingRow("ContourMod", QStringLiteral("0"), &s.ContourMod),
       core::TextSettingRow("FloodHeight", QStringLiteral("1"), &s.FloodHeight),
-      core::TextSettingRow("FloodCol", QStringLiteral("16711680"), &s.FloodCol),
+      core::TextSettingRow("FloodCol", QString::number(kDefaultFloodColor), &s.FloodCol),
       core::TextSettingRow("FloodMod", QStringLiteral("0"), &s.FloodMod),
       core::TextSettingRow("Strath1", QStringLiteral("1"), &s.Strath1),
       core::TextSettingRow("Strath2", QStringLiteral("1"), &s.Strath2),
-      core::TextSettingRow("Stratcol", QStringLiteral("0"), &s.Stratcol),
+      core::TextSettingRow("Stratcol", QString::number(kDefaultBandColor), &s.Stratcol),
       core::TextSettingRow("LightElevation", QStringLiteral("15"), &s.LightElevation),
       core::TextSettingRow("LightReduction", QStringLiteral("30"), &s.LightReduction),
       core::TextSettingRow("GRDindex", QStringLiteral("1"), &s.GRDindex),
@@ -43,6 +44,15 @@ void RegisterOverlaySettings() {
 QString OverlaySetting(const char* key) {
   return core::ReadTextSetting(QString::fromLatin1(key), RegisterOverlaySettings);
 }
+
+int32_t StoredColor(QStringView text, int32_t fallback) {
+  const double value = core::LeadingNumber(text);
+  // The comparisons are false for NaN, which is no colour either.
+  if (!(value >= 0 && value < double(0x1000000))) return fallback;
+  return int32_t(value);
+}
+
+int32_t OverlayColorSetting(const char* key, int32_t fallback) { return StoredColor(OverlaySetting(key), fallback); }
 
 void SaveOverlaySetting(const char* key, const QString& text) {
   core::SaveTextSetting(QString::fromLatin1(key), text, RegisterOverlaySettings);

@@ -8,6 +8,7 @@
 // interprets the text as before, and stores the text it always stored, so
 // the settings file keeps the same bytes.
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 
@@ -29,11 +30,23 @@ OverlaySettingsRecord& OverlaySettings();
 // The contour and range-ring colour both dialogs start with.
 inline constexpr int32_t kDefaultOverlayLineColor = 200 + 180 * 256 + 160 * 65536;
 
+// The flood's and the elevation band's first colours.
+inline constexpr int32_t kDefaultFloodColor = 16711680;
+inline constexpr int32_t kDefaultBandColor = 0;
+
 void RegisterOverlaySettings();
 
 // The stored text of one of the keys above (its default when the store has
 // none), read from the store now.
 QString OverlaySetting(const char* key);
+// A stored colour: the number at the start of the text, taken when it is an
+// RGB value (0 to 0xFFFFFF, a fraction cut off); otherwise fallback. The
+// text is hand-editable, and a number such as 1e20 or -1 is no colour (made
+// an integer unchecked, 1e20 was undefined).
+int32_t StoredColor(QStringView text, int32_t fallback);
+// The colour stored under one of the colour keys above (ContourCol,
+// FloodCol, Stratcol), fallback where it holds none (StoredColor).
+int32_t OverlayColorSetting(const char* key, int32_t fallback);
 // Stores the text under one of the keys above.
 void SaveOverlaySetting(const char* key, const QString& text);
 

@@ -1,5 +1,7 @@
 #include "pictures/picturecommands.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -72,7 +74,12 @@ std::array<QString, 4> CornerLabelLines(float latitude, float longitude, const Q
   lines[1] = geodesy::GeodesyState().LongitudeTenthsText;
   const QString latLetter = lines[0].isEmpty() ? QString() : lines[0].right(1);
   const QString lonLetter = lines[1].isEmpty() ? QString() : lines[1].right(1);
-  lines[2] = core::FormatSigned(std::fabs(latitude), QStringLiteral("00.00000")) + degreeText + latLetter;
+  // The decimal lines show the position the first two do: a latitude beyond
+  // 90 degrees (hand-made clipboard text) as 90, the one the first line
+  // gives it, and a longitude brought back once into [-180, 180) as there.
+  // (The latitude line showed 90 and the decimal one 95.00000.)
+  const float shownLatitude = std::clamp(latitude, -90.0f, 90.0f);
+  lines[2] = core::FormatSigned(std::fabs(shownLatitude), QStringLiteral("00.00000")) + degreeText + latLetter;
   double lon = longitude;
   if (lon < -180) lon += 360;
   if (lon >= 180) lon -= 360;

@@ -70,6 +70,13 @@ TEST(CornerLabels, LinesBoxesAndAlignment) {
   EXPECT_EQ(south[2], QStringLiteral("33.50000degh"));
   EXPECT_TRUE(south[0].endsWith(QStringLiteral("South")));
   EXPECT_EQ(south[3], QStringLiteral("010.00000t"));
+  // A latitude beyond 90 degrees (hand-made clipboard text) reads 90 on both
+  // latitude lines; the decimal line showed the raw value under "90d...".
+  for (const float beyond : {95.0f, -100.0f, 1e30f}) {
+    const auto lines = CornerLabelLines(beyond, 10.0f, QStringLiteral("deg"));
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("90d00'00"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("90.00000degh")) << beyond;
+  }
   // Boxes: right and bottom ones end one pixel inside the picture.
   EXPECT_EQ(CornerBoxPlace(kTopLeft, 80, 40, 500, 300).x0, 0);
   EXPECT_EQ(CornerBoxPlace(kTopRight, 80, 40, 500, 300).x0, 419);

@@ -24,6 +24,12 @@ QString CommandElementName(const QString& controlName, int index) {
 }
 void SetShell(Shell* shell) { g_shell = shell; }
 
+void RestoreMainWindow(QWidget* main) {
+  if (!main || !main->isMinimized()) return;
+  main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+  if (main->isMinimized()) main->setWindowState(Qt::WindowMaximized);
+}
+
 void RegisterToolWindow(QWidget* window, ToolWindow kind) {
   auto& windows = ToolWindows();
   std::erase_if(windows, [](const auto& w) { return w.first.isNull(); });

@@ -87,6 +87,13 @@ QString CommandElementName(const QString& controlName, int index);
 Shell* CurrentShell();
 void SetShell(Shell* shell);
 
+// Brings a minimised main window back to the state it had before it was
+// minimised (a maximised one comes back maximised, Qt keeping that state
+// under the minimised flag); when it is still minimised after that, it is
+// maximised. A window that is not minimised is left as it is. Modal
+// dialogs call it when they load, so that their owner is on screen.
+void RestoreMainWindow(QWidget* main);
+
 // The floating tool windows that a top-level menu and the network manager's
 // enlargement close. Each registers itself when it is made and leaves the
 // registry when it goes.

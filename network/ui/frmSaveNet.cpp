@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/shell.h"
 #include "core/ui/translate.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
@@ -76,9 +77,7 @@ frmSaveNet::frmSaveNet(QWidget* owner, const std::vector<pictures::Picture*>& pi
 
 void frmSaveNet::Form_Load(const std::vector<pictures::Picture*>& pictures) {
   core::RunGuarded([this] { core::TranslateForm(this); });
-  core::RunGuarded([this] {
-    if (owner_ && owner_->isMinimized()) owner_->showNormal();
-  });
+  core::RunGuarded([this] { core::RestoreMainWindow(owner_ ? owner_->window() : nullptr); });
   const NetworkStateRecord& s = NetworkState();
   const terrain::TerrainStateRecord& t = terrain::TerrainState();
   rows_ = MakeSaveFileRows(s.ProjectFileName, s.MapFileName, t.MapModified != 0, pictures, t.GridHoldsNoTerrain);

@@ -146,6 +146,28 @@ TEST_F(FrmSaveNetTest, ALongProjectNameKeepsTheWindowWithinTheScreen) {
   }
 }
 
+// Opening, the list brings a minimised main window back to the state it had
+// before it was minimised: a maximised window came back unmaximised (it was
+// shown normal). A window that is not minimised keeps its state.
+TEST_F(FrmSaveNetTest, LoadBringsAMinimisedOwnerBackAsItWas) {
+  struct Case {
+    Qt::WindowStates before;
+    bool minimise;
+  } cases[] = {{Qt::WindowMaximized, true}, {Qt::WindowNoState, true}, {Qt::WindowMaximized, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.before) * 10 + int(c.minimise));
+    QWidget owner;
+    owner.setWindowState(c.before);
+    owner.show();
+    QApplication::processEvents();
+    if (c.minimise) owner.setWindowState(owner.windowState() | Qt::WindowMinimized);
+    ASSERT_EQ(owner.isMinimized(), c.minimise);
+    frmSaveNet dialog(&owner, {});
+    EXPECT_FALSE(owner.isMinimized());
+    EXPECT_EQ(owner.windowState(), c.before);
+  }
+}
+
 // Yes writes the ticked files and the network file last; existing files are
 // written over without a dialog, a new picture is named first.
 TEST_F(FrmSaveNetTest, YesSavesTheTickedFilesAndTheNetworkLast) {

@@ -1,10 +1,13 @@
 // The effect windows' own rules: what they read from the settings, the
 // rotation's clamps and its refusal of a box that holds no number.
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +15,10 @@
 #include "network/networkstate.h"
 #include "overlays/effectports.h"
 #include "overlays/testpicture.h"
+#include "core/ui/dialogs.h"
+#include "overlays/ui/frmCircle.h"
 #include "overlays/ui/frmContour.h"
+#include "overlays/ui/frmDrawGrid.h"
 #include "overlays/ui/frmFlood.h"
 #include "overlays/ui/frmRotate.h"
 #include "overlays/ui/frmShadow.h"
@@ -84,6 +90,49 @@ TEST(EffectWindowsTest, ShadowClampsStoredValuesAndContourDefaultsKeepBold) {
   EXPECT_EQ(contour.SwatchColor(), kDefaultContourColor);
   EXPECT_TRUE(contour.Option1[1]->isChecked());
   EXPECT_TRUE(contour.Label1->font().bold());
+}
+
+// A stored colour is hand-editable text: a number that is no RGB value
+// (1e20, which made an integer was undefined, a negative one, one past 24
+// bits, one too large for a double) opens the dialog with its default colour;
+// a colour is taken as stored.
+TEST(EffectWindowsTest, AStoredColourThatIsNoColourOpensWithTheDefault) {
+  struct Dialog {
+    const char* key;
+    int32_t fallback;
+    std::function<QColor()> open;  // the swatch of a dialog opened now
+  };
+  const auto swatch = [](QFrame* f) { return f->palette().color(QPalette::Window); };
+  const Dialog dialogs[] = {
+      {"ContourCol", kDefaultContourColor, [&] { frmContour d; return swatch(d.Shape1); }},
+      {"FloodCol", kDefaultFloodColor, [&] { frmFlood d; return swatch(d.Shape1); }},
+      {"Stratcol", kDefaultBandColor, [&] { frmStrat d; return swatch(d.Shape1); }},
+      {"ContourCol", kDefaultOverlayLineColor, [&] { frmDrawGrid d; return swatch(d.Shape1); }},
+      {"ContourCol", kDefaultOverlayLineColor,
+       [&] {
+         frmCircle d(nullptr);
+         d.Option3[1]->click();  // the rings' own colour
+         return swatch(d.Shape1);
+       }},
+  };
+  struct Case {
+    const char* stored;
+    int32_t colour;  // -1: the dialog's default
+  } cases[] = {
+      {"1e20", -1}, {"-1", -1}, {"16777216", -1}, {"1e400", -1}, {"-1e20", -1},
+      {"16777215", 16777215}, {"255", 255}, {"65280.7", 65280}, {"0", 0},
+  };
+  for (const Dialog& dialog : dialogs) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(dialog.key) + " " + c.stored);
+      core::SaveSettingValue(QString::fromLatin1(dialog.key), QString::fromLatin1(c.stored));
+      const int32_t expected = c.colour < 0 ? dialog.fallback : c.colour;
+      EXPECT_EQ(dialog.open(), core::FromRgbValue(uint32_t(expected)));
+    }
+  }
+  core::SaveSettingValue(QStringLiteral("ContourCol"), QString::number(kDefaultOverlayLineColor));
+  core::SaveSettingValue(QStringLiteral("FloodCol"), QString::number(kDefaultFloodColor));
+  core::SaveSettingValue(QStringLiteral("Stratcol"), QString::number(kDefaultBandColor));
 }
 
 TEST(EffectWindowsTest, RotationClampsAndRefusesBoxesThatHoldNoNumber) {

@@ -15,6 +15,7 @@
 #include "core/jobsink.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
+#include "core/rounding.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/windowplace.h"
@@ -53,7 +54,8 @@ const char kCancel[] = "$!0644063A0648";           // cancel
 
 
 int SettingInt(const char* key) {
-  return int(core::LeadingNumber(OverlaySetting(key)));
+  // Cut to a whole number within the 32-bit range: the text is hand-editable.
+  return core::RoundHalfEven(std::trunc(core::LeadingNumber(OverlaySetting(key))));
 }
 
 }  // namespace
@@ -190,7 +192,7 @@ void frmCircle::Form_Load() {
 
 void frmCircle::UpdateColor() {
   if (Option3[1]->isChecked()) {
-    SetSwatchColor(SettingInt("ContourCol"));
+    SetSwatchColor(OverlayColorSetting("ContourCol", kDefaultOverlayLineColor));
     return;
   }
   const network::NetworkStateRecord& net = network::NetworkState();

@@ -97,8 +97,7 @@ void frmContour::Form_Load() {
   SetBold(Label1, false);
   SetBold(Command4, true);
   core::SetTextSelectAll(pictures::PictureSetting("Contour").trimmed(), Text1);
-  SetColor(int32_t(core::LeadingNumber(
-      OverlaySetting("ContourCol"))));
+  SetColor(OverlayColorSetting("ContourCol", kDefaultContourColor));
   if (core::LeadingNumber(OverlaySetting("ContourMod")) == 1)
     Option1[0]->setChecked(true);
   // Centred on the main window at the size its layout gives it, and kept

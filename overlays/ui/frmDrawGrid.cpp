@@ -13,6 +13,7 @@
 
 #include "core/jobsink.h"
 #include "core/numbertext.h"
+#include "core/rounding.h"
 #include "core/settings.h"
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
@@ -129,9 +130,8 @@ void frmDrawGrid::SetSwatchColor(int32_t color) {
 
 void frmDrawGrid::Form_Load() {
   core::TranslateForm(this);
-  SetSwatchColor(int32_t(core::LeadingNumber(
-      OverlaySetting("ContourCol"))));
-  const int g = int(core::LeadingNumber(OverlaySetting("GRDindex")));
+  SetSwatchColor(OverlayColorSetting("ContourCol", kDefaultOverlayLineColor));
+  const int g = core::RoundHalfEven(std::trunc(core::LeadingNumber(OverlaySetting("GRDindex"))));
   Check1->setChecked(core::LeadingNumber(OverlaySetting("CircleLabel")) != 0);
   Check2->setChecked(core::LeadingNumber(OverlaySetting("CircleTrans")) != 0);
   Check1_Click();

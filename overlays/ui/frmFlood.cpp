@@ -90,7 +90,7 @@ void frmFlood::Form_Load() {
   double height = 0;
   Check1->setChecked(!BoxNumber(Text1, height) || height < 0);
   Check1_Click();
-  color_ = int32_t(core::LeadingNumber(OverlaySetting("FloodCol")));
+  color_ = OverlayColorSetting("FloodCol", kDefaultFloodColor);
   PaintSwatch(Shape1, color_);
   const double stored = core::LeadingNumber(OverlaySetting("FloodMod"));
   const int index = core::RoundHalfEven(std::clamp(stored, 0.0, 2.0));

@@ -11,6 +11,7 @@
 #include "core/jobsink.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
+#include "core/rounding.h"
 #include "core/settings.h"
 #include "core/guard.h"
 #include "core/texts.h"
@@ -39,6 +40,11 @@ const char* const kUnits[] = {
 };
 const char kSymbols[] = "063906440627062606450020064800200627062E062A0635062706310627062A";  // symbols and abbreviations
 const char kInvalidValue[] = "06450642062F0627063100200646062706450639062A06280631";  // invalid value
+// the picture is too small to measure its scale
+const char kTooSmallToMeasure[] =
+    "062A0635064806CC0631002006280631062706CC002006270646062F062706320647002006AF06CC063106CC00200645064206CC06270633002006A90648068606A9002006270633062A";
+// no unit of measurement is chosen
+const char kNoUnit[] = "06480627062D062F002006270646062F062706320647002006AF06CC063106CC002006270646062A062E06270628002006460634062F0647002006270633062A";
 }  // namespace
 
 frmScale::frmScale(QWidget* owner, pictures::OverlayWindow* target)
@@ -94,14 +100,16 @@ frmScale::frmScale(QWidget* owner, pictures::OverlayWindow* target)
 
 void frmScale::Form_Load() {
   core::TranslateForm(this);
-  const int position = int(core::LeadingNumber(OverlaySetting("LegendPosition")));
+  // Stored numbers are hand-editable: each is cut to a whole number within
+  // its type's range (65539 made a 16-bit unit wrapped to 3, nautical miles).
+  const int position = core::RoundHalfEven(std::trunc(core::LeadingNumber(OverlaySetting("LegendPosition"))));
   if (position >= 1 && position <= 4) {
     Option2[size_t(position)]->setChecked(true);
     Option2_Click(position);
   }
   double stored = 0;
   const QString storedUnit = OverlaySetting("DistanceUnit");
-  const int16_t unit = core::ReadNumberText(storedUnit.trimmed(), stored) ? int16_t(stored) : int16_t(0);
+  const int16_t unit = core::ReadNumberText(storedUnit.trimmed(), stored) ? core::RoundHalfEven16(std::trunc(stored)) : int16_t(0);
   const QString value = OverlaySetting("DistanceValue");
   double spanKm = 0;
   const bool measured = target_ && MeasureScaleSpan(FrameOf(*target_), spanKm);
@@ -126,6 +134,21 @@ void frmScale::Command1_Click() {
   if (!core::ReadNumberText(Text1->text().trimmed(), v)) {
     core::ShowMessage(core::ResolveText(kInvalidValue), core::vbExclamation);
     Text1->setFocus();
+    return;
+  }
+  // A bar of no length is no scale: a picture under 50 pixels wide, where
+  // no scale could be measured, or no unit chosen drew a 0-pixel box with
+  // its label half off the picture's left edge. Draw is refused, saying why.
+  if (pixelsPerKm_ <= 0 && target_) {
+    const geodesy::PictureFrame frame = FrameOf(*target_);
+    core::ShowMessage(core::ResolveText(kTooSmallToMeasure) +
+                          QStringLiteral(": %1 x %2").arg(frame.width).arg(frame.height),
+                      core::vbExclamation);
+    return;
+  }
+  if (KilometresPerUnit(unit_) <= 0) {
+    core::ShowMessage(core::ResolveText(kNoUnit), core::vbExclamation);
+    Option1[1]->setFocus();
     return;
   }
   SaveOverlaySetting("LegendPosition", QString::number(corner_));

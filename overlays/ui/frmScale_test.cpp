@@ -72,6 +72,50 @@ TEST_F(ScaleDialogSettingsTest, AStoredBarReopensAndDrawsAgain) {
   }
 }
 
+// A bar of no length is refused with a box saying why, nothing drawn and the
+// dialog left open: a picture under 50 pixels wide has no measured scale,
+// and a stored unit beyond the table selects none (each drew a 0-pixel box
+// labelled "10 km" or "10 " half off the picture's left edge). Picking a
+// unit then draws.
+TEST_F(ScaleDialogSettingsTest, ABarOfNoLengthIsRefusedSayingWhy) {
+  struct Case {
+    const char* what;
+    int32_t width, height;
+    const char* storedUnit;
+    const char* said;  // the end of the box's text
+    bool drawsAfterPickingAUnit;
+  } cases[] = {
+      {"a picture 40 pixels wide", 40, 30, "2", ": 40 x 30", false},
+      {"a stored unit of 7", 600, 400, "7", "انتخاب نشده است", true},  // no unit is chosen
+      // Past 16 bits: no unit either (it wrapped to 3 and opened with nautical miles).
+      {"a stored unit of 65539", 600, 400, "65539", "انتخاب نشده است", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveOverlaySetting("DistanceUnit", QString::fromLatin1(c.storedUnit));
+    SaveOverlaySetting("DistanceValue", QStringLiteral("10"));
+    SaveOverlaySetting("LegendPosition", QStringLiteral("1"));
+    testing::AnnotationStandIn picture(c.width, c.height, 9, 47.5f, 10, 47);
+    testing::BoundOverlays ports(&picture);
+    testing::MessageRecorder shown;
+    frmScale d(nullptr, &picture);
+    d.show();
+    d.Text1->setText(QStringLiteral("10"));
+    if (c.width < 50) d.Option1[2]->click();
+    d.Command1->click();
+    ASSERT_EQ(shown.prompts.size(), 1u);
+    EXPECT_TRUE(shown.prompts[0].endsWith(QString::fromUtf8(c.said))) << shown.prompts[0].toStdString();
+    EXPECT_TRUE(picture.painted.empty());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(OverlaySetting("DistanceUnit"), QString::fromLatin1(c.storedUnit));
+    d.Option1[2]->click();
+    d.Command1->click();
+    EXPECT_EQ(picture.Texts().empty(), !c.drawsAfterPickingAUnit);
+    EXPECT_EQ(shown.prompts.size(), c.drawsAfterPickingAUnit ? 1u : 2u);
+  }
+  core::ResetJobControl();
+}
+
 // Draw when the bar's drawing or the keep question throws: the dialog
 // closes with the bar taken off and a box saying so, or the keep question's
 // job state put back; the throw went on out of the dialog's button, or left

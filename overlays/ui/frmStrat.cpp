@@ -82,7 +82,7 @@ void frmStrat::Form_Load() {
   core::TranslateForm(this);
   core::SetTextSelectAll(OverlaySetting("Strath1").trimmed(), Text1);
   core::SetTextSelectAll(OverlaySetting("Strath2").trimmed(), Text2);
-  SetSwatchColor(int32_t(core::LeadingNumber(OverlaySetting("Stratcol"))));
+  SetSwatchColor(OverlayColorSetting("Stratcol", kDefaultBandColor));
   Check1->setChecked((network::NetworkState().CoverageSettings.AreaStyle & 2) != 0);
   keptSettings_.Take();
   // Centred on the main window at the size its layout gives it, and kept

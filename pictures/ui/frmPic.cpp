@@ -509,16 +509,7 @@ void LayoutPictureWindow(frmPic* window) {
   }
 }
 
-void RestoreMainWindow() {
-  QWidget* main = MainWindow();
-  if (!main) return;
-  if (main->isMinimized()) {
-    const core::Shell* shell = core::CurrentShell();
-    const int16_t state = shell ? shell->ChildWindowState() : int16_t(0);
-    main->setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
-    if (main->isMinimized()) main->setWindowState(Qt::WindowMaximized);
-  }
-}
+void RestoreMainWindow() { core::RestoreMainWindow(MainWindow()); }
 
 frmPic* PictureWindowFor(const Picture* picture) {
   if (!picture) return nullptr;

@@ -175,7 +175,8 @@ int16_t& LastPictureWindowState();
 // main window's caption.
 void LayoutPictureWindow(frmPic* window);
 
-// Brings the main window back from the minimised state.
+// Brings the main window back from the minimised state, to the state it had
+// before (core::RestoreMainWindow).
 void RestoreMainWindow();
 
 

@@ -195,6 +195,15 @@ void mnuEditPaste_Click(QWidget* active) {
   if (!platform::ClipboardHasPicture()) return;
   frmPic* p = AsPicture(active);
   if (!p) return;
+  // The world map is the program's own picture, known by its title: pasted
+  // into, it kept the title, so the world-map command brought the pasted
+  // picture forward as the world map and the exit never offered it for
+  // saving. A paste there goes into a new picture window, as paste as new
+  // picture does, and the world map stays as it is.
+  if (IsWorldMap(p->Pic())) {
+    mnuEditPasteNew_Click();
+    return;
+  }
   if (PastablePicture().isNull()) return;
   RunGuarded([&] {
     ClearOverlays();

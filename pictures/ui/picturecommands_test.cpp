@@ -21,11 +21,13 @@
 #include "core/ui/dialogs.h"
 #include "pictures/colorscales.h"
 #include "pictures/picturecommands.h"
+#include "pictures/picturefiles.h"
 #include "pictures/pointertools.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/windowservices.h"
+#include "pictures/ui/worldmap.h"
 #include "platform/ui/clipboard.h"
 #include "testsupport/testsupport.h"
 
@@ -207,6 +209,36 @@ TEST_F(PictureCommands, APasteIntoAPictureTakesAwayItsSelection) {
   const ClipboardFrame copied = ParsePictureClipboardText(platform::ClipboardText());
   EXPECT_FLOAT_EQ(copied.corners[2], 11);  // lon2
   EXPECT_FLOAT_EQ(copied.corners[5], 46);  // lat3
+}
+
+// A paste into the world-map window goes into a new picture window and the
+// world map stays: pasted into, the window kept the world map's title, so
+// the world-map command brought the pasted picture forward and the exit's
+// save list, which leaves the world map out, never offered it.
+TEST_F(PictureCommands, APasteIntoTheWorldMapGoesIntoANewPicture) {
+  core::TextState().WorldMapName = QString::fromUtf8("نقشه جهان");
+  ShowWorldMap(false);
+  frmPic* world = FindWorldMapWindow();
+  ASSERT_NE(world, nullptr);
+  const QSize worldSize(world->Picture1->ScaleWidth(), world->Picture1->ScaleHeight());
+  QImage small(30, 20, QImage::Format_RGB32);
+  small.fill(Qt::blue);
+  ClipboardFrame frame;
+  frame.corners = {10, 47, 11, 47, 11, 46, 10, 46};
+  frame.Pictype = kQuadPicture;
+  frame.Source = QStringLiteral("lake");
+  platform::SetClipboardPicture(small, BuildPictureClipboardText(frame));
+  mnuEditPaste_Click(world);
+  ASSERT_EQ(PictureWindows().size(), 2u);
+  EXPECT_EQ(FindWorldMapWindow(), world);
+  EXPECT_EQ(QSize(world->Picture1->ScaleWidth(), world->Picture1->ScaleHeight()), worldSize);
+  EXPECT_EQ(world->Pic().Source, core::TextState().WorldMapName);
+  frmPic* pasted = PictureWindows()[0] == world ? PictureWindows()[1] : PictureWindows()[0];
+  EXPECT_FALSE(pasted->IsWorldMap());
+  EXPECT_EQ(pasted->Picture1->ScaleWidth(), 30);
+  EXPECT_EQ(pasted->Pic().Source, QStringLiteral("lake"));
+  EXPECT_FALSE(IsWorldMap(pasted->Pic()));  // so the exit's save list offers it
+  core::TextState().WorldMapName.clear();
 }
 
 // The check sum of a PNG chunk (CRC-32, reflected, polynomial 0xEDB88320).
