@@ -241,7 +241,13 @@ QString FormatUtmMgrs(double longitude, double latitude) {
   if (st.CoordinateSystemName == QLatin1String("UTM"))
     return zoneText + u' ' + eastingText + u' ' + northingText;
 
-  const int64_t bandPosition = std::min<int64_t>(static_cast<int64_t>(std::floor(latitude / 8.0)) + 13, 22);
+  // Band X reaches from 72 to 84 degrees north. A place farther north has
+  // no band, as one south of 80 S has none: it gets the letter past X that
+  // its 8 degrees give (Y, or Z from 88), which no reference reads, as the
+  // south's A and B. Lettered X, its row letter repeats one of band X's 2000
+  // km further south, and the reference read back there, near 72 N.
+  int64_t bandPosition = static_cast<int64_t>(std::floor(latitude / 8.0)) + 13;
+  if (!(latitude > 84.0)) bandPosition = std::min<int64_t>(bandPosition, 22);
   const int64_t columnPosition =
       (static_cast<int64_t>(r.Zone - 1) % 3) * 8 + FloorDiv(static_cast<int64_t>(r.Easting) - 500000, 100000) + 5;
   const int64_t rowIndex = FloorDiv(northing, 100000) + 200 + (r.Zone % 2 == 0 ? 5 : 0) +
@@ -267,6 +273,7 @@ int16_t ParseUtmMgrs(const QString& text, float& longitude, float& latitude) {
 
   int32_t zone;
   double easting, northing;
+  double bandSouth = -90.0, bandNorth = 90.0;  // latitudes a reference of its band may name
   if (st.CoordinateSystemName == QLatin1String("UTM")) {
     const int e = s.indexOf(u'E');
     if (e < 0) return 0;
@@ -317,11 +324,23 @@ int16_t ParseUtmMgrs(const QString& text, float& longitude, float& latitude) {
     if (m == 19) m = -1;
     if (m > highestRow) return 0;
     northing = (r0 + m) * 100000.0 + core::LeadingNumber(northDigits) - cs.NorthingOffset;
+    // The place must lie in the band its letter names: the rows above run
+    // past the band's north edge, the row below the edge and the edge's own
+    // row hold places of the band to the south, and band X's rows repeat
+    // those of a place past 84 degrees. Such a reference names another
+    // place than its band says. A reference of fewer digits names the
+    // south-west corner of its square, up to the square's side south of
+    // the place; the 100 m beside it covers the metre of rounding and the
+    // 1 m north-west shift of the result.
+    const double slopDegrees = (std::pow(10.0, 5 - d) + 100.0) / 110000.0;
+    bandSouth = (band - 13) * 8.0 - slopDegrees;
+    bandNorth = (band == 22 ? 84.0 : (band - 12) * 8.0) + 100.0 / 110000.0;
   }
 
   double lam, phi;
   if (!std::isfinite(easting) || !std::isfinite(northing)) return 0;
   if (!InverseProjection(easting, northing, zone, lam, phi)) return 0;
+  if (!(phi >= bandSouth && phi <= bandNorth)) return 0;
   longitude = static_cast<float>(lam);
   latitude = static_cast<float>(phi);
   return -1;

@@ -284,6 +284,69 @@ TEST_F(Utm, ParseReadsTheFirstRowsOfABand) {
   }
 }
 
+// MGRS names no place north of 84 degrees or south of 80 S. The reference
+// shown for a place near the North Pole was lettered X, and its row letter
+// is that of a row of band X 2,000 km south: typed back it read as 72.08 N.
+// Such a place gets a letter past X (Y, Z), refused as the south's A and B
+// are; and a reference whose place lies outside the band its letter names
+// is refused, whatever digits led there.
+TEST_F(Utm, MgrsReadsOnlyPlacesOfItsOwnBand) {
+  Select("MGRS");
+  struct Shown {
+    double lon, lat;
+    const char* band;
+    bool readsBack;
+  };
+  const Shown shown[] = {
+      {15, 84.0, "X", true},    {15, 83.999, "X", true}, {-100, 83.99, "X", true}, {15, 84.01, "Y", false},
+      {15, 86.0, "Y", false},   {15, 88.5, "Z", false},  {15, 89.95, "Z", false},  {-100, 89.95, "Z", false},
+      {15, 89.9999, "Z", false}, {15, -79.99, "C", true}, {15, -80.01, "B", false}, {15, -89.95, "A", false},
+      {15, 64.0001, "W", true}, {15, 0.0001, "N", true},  {15, -0.0001, "M", true},
+  };
+  for (const Shown& c : shown) {
+    const QString text = FormatUtmMgrs(c.lon, c.lat);
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_EQ(text.mid(text.indexOf(u' ') - 1, 1), QString::fromLatin1(c.band));
+    float lon = 7, lat = 7;
+    const int16_t read = ParseUtmMgrs(text, lon, lat);
+    EXPECT_EQ(read, c.readsBack ? -1 : 0) << "read at " << lat;
+    if (c.readsBack && read == -1) {
+      EXPECT_NEAR(lat, c.lat, 3e-5);
+      EXPECT_NEAR(lon, c.lon, 3e-5);
+    }
+  }
+
+  // References of a place given another band's letter.
+  struct Retyped {
+    double lon, lat;
+    char letter;  // typed in place of the place's own band letter
+  };
+  const Retyped retyped[] = {
+      {15, 71.5, 'X'},  // band X's first row, below 72
+      {15, 70.8, 'X'},  // the row below band X's edge
+      {15, 84.5, 'X'},  // band X's upper rows past 84
+      {15, 8.5, 'N'},   // band N's tenth row, in band P
+      {15, 40.5, 'S'},  // the band below
+  };
+  for (const Retyped& c : retyped) {
+    QString text = FormatUtmMgrs(c.lon, c.lat);
+    text[text.indexOf(u' ') - 1] = QLatin1Char(c.letter);
+    SCOPED_TRACE(text.toStdString());
+    float lon = 7, lat = 7;
+    EXPECT_EQ(ParseUtmMgrs(text, lon, lat), 0) << "read at " << lat;
+    EXPECT_EQ(lat, 7.0f);
+  }
+
+  // A reference of fewer digits names its square's south-west corner, which
+  // may lie south of the band's edge for a place just north of it.
+  const QString full = FormatUtmMgrs(15, 8.03);
+  ASSERT_EQ(full.mid(2, 1), QStringLiteral("P"));
+  const QString oneDigit = full.left(7) + full.mid(7, 1) + full.mid(13, 1);
+  float lon = 7, lat = 7;
+  ASSERT_EQ(ParseUtmMgrs(oneDigit, lon, lat), -1) << oneDigit.toStdString();
+  EXPECT_LT(lat, 8.0f);
+}
+
 TEST_F(Utm, MgrsDigitCounts) {
   Select("MGRS");
   const QString base = QStringLiteral("33T WS ");

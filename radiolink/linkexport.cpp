@@ -314,7 +314,13 @@ bool ExportLink(const QString& path, int16_t unitA, int16_t unitB, int16_t net) 
     v.HeightA = overGround(m.AntennaHeightA, a.Elevation), v.HeightB = overGround(m.AntennaHeightB, b.Elevation);
     v.FrequencyMHz = m.FrequencyMHz, v.SurfaceRefractivity = m.SurfaceRefractivity;
     v.WithNet = withNet;
-    bytes = core::WideToCodePage(PathProfileHeaderText(core::TextState().ProductDescription, ProgramVersionText(), v));
+    // Code page text, its letters fitted as every code page file's are (the
+    // Persian yeh the Arabic one), while the code page has a letter for each
+    // character; a name with one it has none for, which became "?", makes
+    // the file UTF-8 behind the mark, which the viewer reads.
+    const QString header = PathProfileHeaderText(core::TextState().ProductDescription, ProgramVersionText(), v);
+    bytes = core::ThroughCodePage(header).count(u'?') == header.count(u'?') ? core::WideToCodePage(header)
+                                                                           : core::EncodeMarkedText(header);
     if (count != 0) {
       QBuffer records;
       records.open(QIODevice::WriteOnly);

@@ -172,6 +172,41 @@ TEST_F(LinkExport, NamesWithLineBreaksKeepThePathFilesValuesInTheirLines) {
   EXPECT_EQ(v.records.size(), 4u);
 }
 
+// A unit name with a character the code page has no letter for went into the
+// path file as "?"; the file is then UTF-8 behind the mark, which the path
+// viewer reads, names as typed. Names the code page holds, fitted as in
+// every code page file (the Persian yeh the Arabic one), keep the file in
+// the code page.
+TEST_F(LinkExport, NamesTheCodePageCannotHoldMakeTheFileMarkedUtf8) {
+  struct Case {
+    const char* nameA;
+    const char* nameB;
+    bool marked;
+  } cases[] = {
+      {"Gipfel Łysica", "دریاچه", true},
+      {"Peak", "山 Lake", true},
+      {"Peak", "دریاچه", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nameA);
+    network::NetworkState().Units[1].Name = QString::fromUtf8(c.nameA).leftJustified(20);
+    network::NetworkState().Units[2].Name = QString::fromUtf8(c.nameB).leftJustified(20);
+    const QString path = Path(QStringLiteral("names.txt"));
+    ASSERT_TRUE(ExportLink(path, 1, 2, 1));
+    const QByteArray bytes = Read(path);
+    EXPECT_EQ(core::HasUtf8Mark(bytes), c.marked);
+    const QStringList lines = core::DecodeMarkedText(bytes).text.split(QStringLiteral("\r\n"));
+    const int k = int(lines.indexOf(QStringLiteral("Start")));
+    ASSERT_GE(k, 0);
+    ASSERT_GE(lines.size(), k + 8);
+    // Unmarked, the names are as every code page file gives them back.
+    auto kept = [&](const char* name) { return c.marked ? QString::fromUtf8(name) : InFile(QString::fromUtf8(name)); };
+    EXPECT_EQ(lines[k + 1], kept(c.nameA));
+    EXPECT_EQ(lines[k + 3], kept(c.nameB));
+    EXPECT_EQ(lines[k + 7].section(QLatin1Char('\t'), 0, 0), QStringLiteral("0000.000"));
+  }
+}
+
 TEST_F(LinkExport, TooShortAProfileOrAnUnwritableFileWritesNothing) {
   const QString path = Path(QStringLiteral("old.txt"));
   ASSERT_TRUE(testsupport::WriteWholeFile(path, "older file"));

@@ -50,6 +50,11 @@ void LoadNetworkAntennas(network::NetworkModel& model, int16_t net) {
   }
 }
 
+bool CombineThresholdsLeaveNothing(int16_t options, float lower, float upper) {
+  if (!(options & StudyOptionBits::ThresholdRule) || (options & StudyOptionBits::NetworkModelColors)) return false;
+  return !(upper > lower);
+}
+
 std::array<float, 11> CombinedColourScale(int16_t unit, double a, double b) {
   std::array<float, 11> v{};
   for (int i = 0; i <= 10; ++i) {

@@ -21,6 +21,12 @@ std::pair<double, double> CombineThresholdRange(int16_t unit);
 bool CombineDrawEnabled(const network::NetworkModel& model, int16_t mobile, int16_t net,
                         const std::vector<bool>& selected);
 
+// With the upper-limit rule (levels at or above the upper threshold are not
+// drawn) an upper threshold at or below the lower one leaves no level to
+// draw, in any colouring but the network model's, whose link-status margins
+// replace the two thresholds.
+bool CombineThresholdsLeaveNothing(int16_t options, float lower, float upper);
+
 // Every unit's study antenna from its antenna in the net: the system's
 // pattern file; the bearing and elevation angle toward the unit it is aimed
 // at, or its stored azimuth and tilt (tenths of a degree). Nothing for a net

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -32,6 +33,7 @@
 #include "apps/zvwirn/programtest.h"
 #include "core/jobs.h"
 #include "core/jobsink.h"
+#include "core/programsettings.h"
 #include "core/ui/dialogs.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/csvset.h"
@@ -45,7 +47,9 @@
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/frmPng.h"
+#include "pictures/ui/picturebox.h"
 #include "radiolink/linkstatus.h"
+#include "studies/ui/frmCombine.h"
 #include "studies/ui/frmCoverage.h"
 #include "terrain/choicesettings.h"
 #include "terrain/terrainstate.h"
@@ -358,6 +362,98 @@ TEST_F(AftermathTest, AStudyStoppedOrRefusedGivesTheInterfaceBack) {
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_TRUE(messages.empty());
   ExpectGivenBack(w);
+}
+
+// Stop pressed through the main window while a study is well under way (a
+// polar study at a fine azimuth step over 30 km, a combined one at cells of
+// one pixel, so each run lasts several seconds): the drawing done so far
+// stays on the picture, nothing is asked, the status line says the stop and
+// the interface is given back; the same study, coarser, then runs to its end
+// and asks to keep its drawing.
+TEST_F(AftermathTest, AStudyStoppedMidRunLeavesItsPartialDrawingAndGivesTheInterfaceBack) {
+  DemoInMainWindow demo(true);
+  mainwindow::frmMain& w = demo.m.w;
+  w.resize(1100, 800);
+  core::SaveSettingValue(QStringLiteral("NotAskGray"), QStringLiteral("1"));
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+  std::vector<QString> asked;
+  pictures::SetKeepQuestionForTests([&](const QString& q) {
+    asked.push_back(q);
+    return int16_t(3);
+  });
+  // Stop is pressed once the bar shows a tenth of the run done; the bar
+  // keeps the last run's percentage until this run's first step, so the
+  // run is first seen below a tenth.
+  int16_t stoppedAt = -1;
+  bool seenStarting = false;
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (stoppedAt >= 0 || core::JobState() == 0 || !w.mnuStop->isEnabled()) return;
+    const int16_t done = core::JobControl().LastPercentage;
+    seenStarting = seenStarting || done < 10;
+    if (!seenStarting || done < 10) return;
+    stoppedAt = done;
+    w.mnuStop->trigger();
+  });
+  auto polar = [&](bool fine) {
+    OnModalDialog<studies::frmCoverage>([fine](studies::frmCoverage& d) {
+      d.Combo2[0]->setCurrentIndex(0);
+      d.Combo2[1]->setCurrentIndex(1);
+      d.Check1[2]->setChecked(true);
+      d.Text3->setText(QLatin1String(fine ? "0.02" : "1"));
+      d.Text5->setText(QStringLiteral("30"));
+      d.Command1->click();
+    });
+    w.Item(QStringLiteral("mnuCov(0)"))->trigger();
+  };
+  auto combined = [&](bool fine) {
+    core::ProgramSettings().CombSize = fine ? 1 : 10;
+    OnModalDialog<studies::frmCombine>([](studies::frmCombine& d) {
+      // The demo's 450 MHz net, Bregenz the mobile unit, its other members ticked.
+      d.Combo2->setCurrentIndex(d.Combo2->findText(QStringLiteral("450 MHz star"), Qt::MatchStartsWith));
+      d.Combo1->setCurrentIndex(d.Combo1->findText(QStringLiteral("Bregenz"), Qt::MatchStartsWith));
+      const network::NetworkStateRecord& s = network::NetworkState();
+      const int16_t net = int16_t(d.Combo2->currentIndex() + 1);
+      for (int k = 0; k < d.List1->count(); ++k) {
+        const bool member = s.IsMember(net, int16_t(k + 1)) && k != d.Combo1->currentIndex();
+        d.List1->item(k)->setCheckState(member ? Qt::Checked : Qt::Unchecked);
+      }
+      ASSERT_TRUE(d.Command2->isEnabled());
+      d.Command2_Click();
+    });
+    w.Item(QStringLiteral("mnuCov(1)"))->trigger();
+  };
+  const std::pair<const char*, std::function<void(bool)>> studies[] = {{"polar", polar}, {"combined", combined}};
+  for (const auto& [name, draw] : studies) {
+    SCOPED_TRACE(name);
+    const QImage before = picture->Picture1->Image().copy();
+    asked.clear();
+    messages.clear();
+    stoppedAt = -1;
+    seenStarting = false;
+    watch.start();
+    draw(true);
+    QApplication::processEvents();
+    watch.stop();
+    ASSERT_GE(stoppedAt, 10) << "the run ended before Stop was pressed";
+    EXPECT_LT(stoppedAt, 100);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(core::JobControl().StatusText, core::StoppedByUserText());
+    ExpectGivenBack(w);
+    EXPECT_GT(zvwirn::testing::ChangedPixels(before, picture->Picture1->Image()), 0)
+        << "the drawing done before the stop";
+
+    draw(false);
+    QApplication::processEvents();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_NE(core::JobControl().StatusText, core::StoppedByUserText());
+    ExpectGivenBack(w);
+  }
+  pictures::SetKeepQuestionForTests({});
 }
 
 // Commands refused after their dialog, before any drawing began: range rings

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWindow>
@@ -468,6 +469,47 @@ TEST_F(CombineDialogWindowTest, ManyTickedUnitsOutsideTheNetAreNamedInAFewLines)
 
 // With no map picture to draw on (none open, as after a new network), the
 // combined coverage says so in one line and opens no dialog.
+// With levels at or above the upper threshold not drawn, an upper threshold
+// at or below the lower one leaves nothing to draw: the run drew nothing and
+// still offered to keep it and said "completed". Draw is refused naming both
+// boxes; the network model's colours, which replace the thresholds, and the
+// rule left off draw as before.
+TEST_F(CombineDialogWindowTest, ThresholdsThatLeaveNothingToDrawAreRefusedAtDraw) {
+  struct Case {
+    bool upperRule, networkModel;
+    const char* lower;
+    const char* upper;
+    bool refused;
+  };
+  const Case cases[] = {
+      {true, false, "-67", "-107", true},   {true, false, "-80", "-80", true},
+      {true, false, "-107", "-67", false},  {false, false, "-67", "-107", false},
+      {true, true, "-67", "-107", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.upperRule << c.networkModel << " " << c.lower << " " << c.upper);
+    ResetStudyState();
+    StudyState().CombineNet = 1;
+    StudyState().CombineMobileUnit = 2;
+    StudyState().CombineThresholdUnit = kDbm;
+    core::ProgramSettings().StudyOptions = StudyOptionBits::PowerSum;
+    MessageCatcher caught;
+    frmCombine f;
+    if (c.upperRule) f.Check13->click();
+    f.Text1[0]->setText(QString::fromLatin1(c.lower));
+    f.Text1[1]->setText(QString::fromLatin1(c.upper));
+    if (c.networkModel) f.Check16->click();
+    f.Command2_Click();
+    EXPECT_EQ(f.DrawRequested(), !c.refused);
+    ASSERT_EQ(caught.messages.size(), c.refused ? 1u : 0u);
+    if (c.refused) {
+      const QString& m = caught.messages[0];
+      EXPECT_TRUE(m.contains(f.Label11->text() + QLatin1Char(' ') + QString::fromLatin1(c.lower))) << m.toStdString();
+      EXPECT_TRUE(m.contains(f.Label5->text() + QLatin1Char(' ') + QString::fromLatin1(c.upper))) << m.toStdString();
+    }
+  }
+}
+
 TEST_F(CombineDialogWindowTest, NoMapPictureIsSaid) {
   MessageCatcher caught;
   pictures::Pictures().SetActive(nullptr);

@@ -14,6 +14,8 @@
 #include "core/paths.h"
 #include "core/tempfiles.h"
 #include "core/jobs.h"
+#include "core/messages.h"
+#include "core/texts.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/system.h"
@@ -66,6 +68,19 @@ int32_t TileSideFromLength(int64_t length) {
   return 1201;
 }
 
+// A tile holds exactly the N x N bytes of the side its length window gives:
+// a tile cut short (a broken download or copy) lies in the window of a
+// smaller side, and its rows read by that side's layout are other cells'.
+bool TileLengthIsWhole(int64_t length) {
+  const int64_t n = TileSideFromLength(length);
+  return length == n * n;
+}
+
+// "the file is there but was not read: it is cut short or of another format"
+constexpr char kTileNotReadHex[] =
+    "0641062706CC0644002006470633062A00200648064406CC0020062E064806270646062F0647002006460634062F003A0020064606270642"
+    "0635002006270633062A002006CC0627002006420627064406280020062F06CC06AF063106CC0020062F06270631062F";
+
 void SetImgGeometry() {
   LandCoverSourceGeometryRecord& g = LandCoverSourceGeometry();
   g.NorthLatitude = 90;
@@ -113,7 +128,9 @@ bool SetupLandCoverGrid() {
   const double north = core::LeadingNumber(name.mid(1, 2));
   g.WestLongitude = name[3] == QLatin1Char('e') ? west : -west;
   g.NorthLatitude = (name[0] == QLatin1Char('n') ? north : -north) + 1;
-  const int32_t n = TileSideFromLength(QFileInfo(core::FindFileNoCase(file)).size());
+  const int64_t length = QFileInfo(core::FindFileNoCase(file)).size();
+  if (!TileLengthIsWhole(length)) return false;
+  const int32_t n = TileSideFromLength(length);
   g.CellsPerDegreeX = n - 1;
   g.CellsPerDegreeY = -(n - 1);
   g.Rows = n;
@@ -312,6 +329,7 @@ bool LoadLandCover(core::JobSink& sink) {
   if (downloads.LCVinternet >= kLocalOnly) listings.emplace();
   int32_t done = 0;
   bool stopped = false;
+  QStringList refused;  // tiles there whose length is no tile's
   for (int32_t lat = latN; lat >= latS && !stopped; --lat) {
     for (int32_t lon = lonW; lon <= lonE; ++lon) {
       s.LandCoverFile = remembered;
@@ -348,8 +366,11 @@ bool LoadLandCover(core::JobSink& sink) {
           }
         }
       }
-      if (core::FileExists(s.LandCoverFile))
+      if (core::FileExists(s.LandCoverFile)) {
         LoadLandCoverTile(static_cast<int16_t>(lat), static_cast<int16_t>(lon), sink);
+        if (!IsImgFile(s.LandCoverFile) && !TileLengthIsWhole(QFileInfo(core::FindFileNoCase(s.LandCoverFile)).size()))
+          refused << QDir::toNativeSeparators(s.LandCoverFile);
+      }
       if (sink.Stopped()) {
         stopped = true;
         break;
@@ -361,6 +382,14 @@ bool LoadLandCover(core::JobSink& sink) {
   s.LandCoverFile = remembered;
   const bool result = !sink.Stopped();
   sink.End();
+  // Their cells hold no class rather than another tile's layout; the user
+  // is told which files, the first of them and how many more.
+  if (!refused.isEmpty()) {
+    constexpr qsizetype kNamedAtMost = 10;
+    QString names = QStringList(refused.mid(0, kNamedAtMost)).join(QStringLiteral("\r\n"));
+    if (refused.size() > kNamedAtMost) names += QStringLiteral("\r\n... (+%1)").arg(refused.size() - kNamedAtMost);
+    sink.Message(core::ResolveText(kTileNotReadHex) + QStringLiteral("\r\n") + names, core::vbExclamation);
+  }
   return result;
 }
 

@@ -1,5 +1,6 @@
 #include "terrain/landcover/landcover.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -73,6 +74,63 @@ TEST_F(LandCoverTest, TileGeometryFromNameAndLength) {
   // A missing IMG file cannot be set up.
   TerrainState().LandCoverFile = Path("UMD1km_L.IMG");
   EXPECT_FALSE(SetupLandCoverGrid());
+}
+
+// A tile's side follows from its length's window; a tile cut short lies in
+// the window of a smaller side, and was read by that side's layout in
+// silence (a 1201-cell tile cut to 200,000 bytes as a 361-cell one, each
+// row another's cells). Only a length of N x N bytes is a tile: the readers
+// take no class from any other, and the load names the file.
+TEST_F(LandCoverTest, ATileOfNoTilesLengthIsRefusedNamingIt) {
+  struct Case {
+    int side;        // the tile as written
+    qint64 length;   // its length as left
+  };
+  const Case cases[] = {
+      {1201, 200000},    // cut into the 361 window, past 361 x 361
+      {361, 20000},      // cut into the 121 window
+      {121, 14000},      // cut inside its own window
+      {1201, 1442402},   // a byte past the 1201 tile
+      {3601, 3000001},   // cut inside the 3601 window
+  };
+  const QString folder = Path("lcv/");
+  const QString tile = folder + "N45E010.lcv";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.side << " cut to " << c.length);
+    ResetTerrainState();
+    CloseLandCoverReaderFile();
+    InternetSettings().LCVinternet = 2;
+    // Rows from the north: class 5 in the north half, 6 in the south.
+    ASSERT_TRUE(WriteBytes(tile, Tile(c.side, [&](int, int r) { return uint8_t(r < c.side / 2 ? 5 : 6); })));
+    QFile f(tile);
+    ASSERT_TRUE(f.resize(c.length));
+    TerrainState().LandCoverFile = tile;
+    EXPECT_FALSE(SetupLandCoverGrid());
+    TerrainState().LandCoverFile = folder + QStringLiteral("*.lcv");
+    EXPECT_EQ(GetLandCoverClass(45.1f, 10.5f), 15);
+    LandCoverBlock block;
+    EXPECT_FALSE(ReadLandCoverBlock(block, 45, 10));
+
+    messages.clear();
+    Map(41, 41, 10.2f, 10.8f, 45.2f, 45.8f);
+    ASSERT_TRUE(LoadLandCover(jobs));
+    const LandCoverGrid& g = TerrainState().LandCoverGrid;
+    EXPECT_EQ(g.At(20, 5), 15);  // no class, where another layout's cells stood
+    EXPECT_EQ(g.At(20, 35), 15);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(tile))) << messages[0].toStdString();
+  }
+
+  // A whole tile beside them reads, and the load says nothing.
+  CloseLandCoverReaderFile();
+  ASSERT_TRUE(WriteBytes(tile, Tile(1201, [](int, int r) { return uint8_t(r < 600 ? 5 : 6); })));
+  TerrainState().LandCoverFile = folder + QStringLiteral("*.lcv");
+  EXPECT_EQ(GetLandCoverClass(45.1f, 10.5f), 6);
+  messages.clear();
+  Map(41, 41, 10.2f, 10.8f, 45.2f, 45.8f);
+  ASSERT_TRUE(LoadLandCover(jobs));
+  EXPECT_EQ(TerrainState().LandCoverGrid.At(20, 35), 5);
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(LandCoverTest, PointLookUpsInTiles) {
