@@ -546,6 +546,7 @@ void frmMain::AddChild(QWidget* child) {
   const QSize wanted = child->size();
   QMdiSubWindow* w = mdiArea->addSubWindow(child);
   w->setAttribute(Qt::WA_DeleteOnClose);
+  w->installEventFilter(this);  // the keys of a minimised child
   // The child's window menu brings the platform's keys (its close key is
   // Ctrl+W here, the world map's): a key bound twice runs neither command,
   // so the main menu keeps its keys and the child keeps Ctrl+F4 and the rest.
@@ -1061,6 +1062,20 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::Resize && mdiArea && watched == mdiArea->viewport()) {
     RunGuarded([this] { KeepChildrenInReach(); });
     return QMainWindow::eventFilter(watched, event);
+  }
+  if (type == QEvent::KeyPress && !forwardingKey_) {
+    // A minimised child stays the active window with its frame holding the
+    // keyboard, and the frame lets every key pass it by (it takes keys only
+    // while moved or sized from its window menu, when it holds the mouse):
+    // the child's window takes them, as when it is shown (a picture window's
+    // switching keys, Space and S over a job).
+    auto* frame = qobject_cast<QMdiSubWindow*>(watched);
+    if (frame && frame->isMinimized() && frame->widget() && QWidget::mouseGrabber() != frame) {
+      forwardingKey_ = true;
+      const bool taken = QCoreApplication::sendEvent(frame->widget(), event) && event->isAccepted();
+      forwardingKey_ = false;
+      if (taken) return true;
+    }
   }
   const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                      type == QEvent::MouseMove || type == QEvent::MouseButtonDblClick;

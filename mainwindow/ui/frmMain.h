@@ -289,6 +289,7 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   // stands if that takes longer than UnaskedEndSeconds.
   void EndUnasked(int status);
   bool endingUnasked_ = false;
+  bool forwardingKey_ = false;  // a minimised child's key on its way to its window
   bool sessionEnding_ = false;  // the session manager's logout goes on
   std::map<QString, QAction*> items_;
   std::map<QString, core::CommandHandler> commands_;

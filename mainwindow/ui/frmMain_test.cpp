@@ -824,6 +824,57 @@ TEST_F(MainWindowTest, ChildrenOutsideAShrunkAreaAreMovedIntoIt) {
   EXPECT_EQ(frame->geometry(), m.w.mdiArea->viewport()->rect());
 }
 
+// A child window minimised stays the active one, its frame holding the
+// keyboard, and the frame let every key pass it by: a picture window so
+// minimised took no key, so Ctrl+1 or PageDown brought no other picture
+// forward and Space or S did not pause or slow a job. Its keys go to its
+// window, as when it is shown; a child shown takes its own as before.
+TEST_F(MainWindowTest, AMinimisedChildTakesTheKeysOfItsWindow) {
+  struct KeyChild : QWidget {
+    std::vector<int> keys;
+    void keyPressEvent(QKeyEvent* e) override { keys.push_back(e->key()); }
+  };
+  OpenMainWindow m;
+  m.w.setEnabled(true);  // as after start-up
+  m.w.resize(900, 700);
+  QApplication::processEvents();
+  auto* first = new KeyChild;
+  first->resize(300, 200);
+  first->setFocusPolicy(Qt::StrongFocus);
+  m.w.AddChild(first);
+  auto* second = new KeyChild;
+  second->resize(300, 200);
+  second->setFocusPolicy(Qt::StrongFocus);
+  m.w.AddChild(second);
+  QApplication::processEvents();
+  auto* frame = qobject_cast<QMdiSubWindow*>(second->parentWidget());
+  ASSERT_TRUE(frame);
+  m.w.activateWindow();
+  m.w.mdiArea->setActiveSubWindow(frame);
+  second->setFocus();
+  QApplication::processEvents();
+  frame->showMinimized();
+  QApplication::processEvents();
+  ASSERT_EQ(m.w.mdiArea->activeSubWindow(), frame);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_EQ(focus, frame);
+  const std::pair<int, Qt::KeyboardModifiers> pressed[] = {
+      {Qt::Key_1, Qt::ControlModifier}, {Qt::Key_PageDown, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}};
+  for (const auto& [key, modifiers] : pressed) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(focus, &press);
+  }
+  EXPECT_EQ(second->keys, (std::vector<int>{Qt::Key_1, Qt::Key_PageDown, Qt::Key_Space}));
+  EXPECT_TRUE(first->keys.empty());
+  // Shown again, the window takes its keys itself, once each.
+  frame->showNormal();
+  second->setFocus();
+  QApplication::processEvents();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_2, Qt::ControlModifier);
+  QApplication::sendEvent(QApplication::focusWidget(), &press);
+  EXPECT_EQ(second->keys.size(), 4u);
+}
+
 TEST_F(MainWindowTest, CascadeGivesEveryWindowOneUsableSizeAndLeavesMinimisedOnes) {
   // Children without layouts (as every picture window is): the area's own
   // cascade sized them to their empty size hints, a bare title bar each.

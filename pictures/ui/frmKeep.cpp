@@ -77,9 +77,13 @@ frmKeep::frmKeep(QWidget* owner) : QDialog(owner) {
 void frmKeep::Form_Load() {
   core::TranslateForm(this);
   RestoreMainWindow();
+  // Throwing the drawing away is never the answer offered: after a last
+  // answer 3, and for a stored value that is none of the answers (a settings
+  // file edited by hand), which would open with nothing chosen and throw the
+  // drawing away on confirm, the dialog opens on keeping it.
   int16_t& choice = core::ProgramSettings().KeepChoice;
-  if (choice == 3) choice = 0;
-  if (choice >= 0 && choice <= 3) Option1[choice]->setChecked(true);
+  if (choice < 0 || choice > 2) choice = 0;
+  Option1[choice]->setChecked(true);
 }
 
 void frmKeep::SetQuestion(QString caption) {

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QPushButton>
+#include <QTimer>
 
 #include <FreeImage.h>
 
@@ -515,6 +517,31 @@ TEST(frmKeepDialog, PreselectsTheRememberedAnswerButNeverThrowingAway) {
     EXPECT_TRUE(dialog.Option1[expected]->isChecked()) << remembered;
     dialog.Option1[2]->click();
     EXPECT_EQ(core::ProgramSettings().KeepChoice, 2);
+  }
+}
+
+// A stored answer outside the four (a settings file edited by hand or cut
+// short) opened the question with no answer chosen, and its confirm button,
+// the default, threw the drawing away. It opens on keeping it, as after a
+// last answer of throwing away.
+TEST_F(KeepQuestion, AStoredAnswerOutsideTheFourOpensOnKeepingTheDrawing) {
+  for (int16_t stored : {int16_t(4), int16_t(7), int16_t(-1), int16_t(-32768)}) {
+    window->PicCls();
+    Paint(5, 5, qRgb(255, 0, 0));
+    core::ProgramSettings().KeepChoice = stored;
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<frmKeep*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      for (QRadioButton* option : dialog->Option1) chosen = chosen || option->isChecked();
+      dialog->OKButton->click();
+    });
+    EXPECT_TRUE(AskKeepOverlay(window->Picture1, QStringLiteral("rings"))) << stored;
+    EXPECT_TRUE(chosen) << stored;
+    EXPECT_EQ(core::ProgramSettings().KeepChoice, 0) << stored;
+    EXPECT_EQ(Committed(window, 5, 5), qRgb(255, 0, 0)) << stored;
+    window->Picture1->Cls();  // white committed again for the next row
+    window->PicSet();
   }
 }
 

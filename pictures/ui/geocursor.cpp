@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QScrollBar>
 
+#include <algorithm>
+
 #include "core/guard.h"
 #include "core/jobs.h"
 #include "core/rounding.h"
@@ -146,9 +148,14 @@ int32_t& LastSwitchedPicture() {
 
 void SwitchPictureByKey(int16_t key, int16_t shift) {
   core::RunGuarded("SwitchPictureByKey", [&] {
-    const int32_t t = SwitchTarget(key, shift, LastSwitchedPicture());
     const std::vector<frmPic*> windows = PictureWindows();
-    if (t <= 0 || t > int32_t(windows.size())) return;
+    const int32_t n = int32_t(windows.size());
+    // The windows from the one remembered on may have been closed since: the
+    // steps then start just past the last window, so stepping back brings the
+    // last one forward (from the remembered position it aimed past the end
+    // at every press, and the keys did nothing).
+    const int32_t t = SwitchTarget(key, shift, std::min(LastSwitchedPicture(), n + 1));
+    if (t <= 0 || t > n) return;
     frmPic* w = windows[size_t(t - 1)];
     w->SetWindowState(LastPictureWindowState());
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->Frame()); sub && sub->mdiArea())

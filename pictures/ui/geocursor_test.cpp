@@ -203,6 +203,33 @@ TEST_F(GeoCursorInPictures, SwitchingKeysWithThreeWindows) {
   (void)w2;
 }
 
+// The windows from the one last brought forward on closed: the remembered
+// position lies past the list's end, and stepping back from it (PageUp,
+// Ctrl+minus) aimed past the end again at every press, so the keys did
+// nothing until a Ctrl+number. Stepping back brings the last window forward;
+// stepping on still finds no next one.
+TEST_F(GeoCursorInPictures, SteppingBackAfterTheLastWindowsClosedBringsTheLastForward) {
+  struct Case {
+    int16_t key, shift;
+    int32_t last;  // what is remembered afterwards
+  } cases[] = {{33, 0, 3}, {189, 2, 3}, {109, 2, 3}, {34, 0, 5}, {187, 2, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << '+' << c.shift);
+    for (int i = 0; i < 5; ++i) MapPicture(10, 10);
+    for (int i = 0; i < 5; ++i) SwitchPictureByKey(34, 0);  // PageDown to the fifth
+    ASSERT_EQ(LastSwitchedPicture(), 5);
+    delete PictureWindows()[4];
+    delete PictureWindows()[3];
+    ASSERT_EQ(PictureWindows().size(), 3u);
+    SwitchPictureByKey(c.key, c.shift);
+    EXPECT_EQ(LastSwitchedPicture(), c.last);
+    SwitchPictureByKey(33, 0);  // and back on from there
+    EXPECT_EQ(LastSwitchedPicture(), c.last == 3 ? 2 : 3);
+    for (frmPic* w : PictureWindows()) delete w;
+    LastSwitchedPicture() = 0;
+  }
+}
+
 TEST_F(GeoCursorInPictures, MagnifierSquareIsTheActivePictureAroundTheCursor) {
   frmPic* map = MapPicture(201, 101);
   map->Picture1->Image().setPixel(100, 75, qRgb(255, 0, 0));
