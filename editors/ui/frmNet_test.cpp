@@ -504,6 +504,31 @@ TEST_F(NetDialog, SystemsPageTwinBoxes) {
   w.Command3_Click();
 }
 
+// A dBm typed far beyond the range, where the W or uV value leaves what a
+// number holds, is stored as the range's top and shown red, as 95 dBm is.
+TEST_F(NetDialog, ADbmBeyondWhatANumberHoldsIsStoredAsTheTopOfTheRange) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  frmNet w;
+  w.Command4_Click(3);
+  w.List5->setCurrentRow(0);
+  for (const char* typed : {"4000", "7000", "99999999", "1e300"}) {
+    SCOPED_TRACE(typed);
+    Type(w.Text21, QStringLiteral("40"));
+    Type(w.Text21, QString::fromLatin1(typed));
+    EXPECT_EQ(s.Systems[1].TxPower, 1e6f) << w.Text12->text().toStdString();
+    EXPECT_GT(BoxValue(w.Text12->text()).value_or(0), 1e6) << w.Text12->text().toStdString();
+    EXPECT_EQ(TextColour(w.Text12), kRed);
+    EXPECT_EQ(TextColour(w.Text21), kRed);
+    Type(w.Text22, QStringLiteral("-107"));
+    Type(w.Text22, QString::fromLatin1(typed));
+    EXPECT_NEAR(s.Systems[1].RxThreshold, -40.98, 0.01) << w.Text13->text().toStdString();
+    EXPECT_GT(BoxValue(w.Text13->text()).value_or(0), 2000) << w.Text13->text().toStdString();
+    EXPECT_EQ(TextColour(w.Text13), kRed);
+    EXPECT_EQ(TextColour(w.Text22), kRed);
+  }
+  w.Command3_Click();
+}
+
 TEST_F(NetDialog, StylePageIsStoredByOkOnly) {
   network::NetworkStateRecord& s = network::NetworkState();
   {
