@@ -881,6 +881,42 @@ TEST_F(NetDialog, RememberedPositionsBeyondASmallerNetworkChooseNothing) {
   w.Command3_Click();
 }
 
+// A system added to the library while its name box held more than the 30
+// characters a system keeps gives the library a long name, which the
+// library's list shows twice in its first entry. The list did not widen the
+// dialog to the screen with OK and Cancel scrolled out of view.
+TEST_F(NetDialog, LongNamesInTheLibraryKeepTheDialogsSize) {
+  struct Reset {
+    ~Reset() { core::SetDialogWorkAreaForTests(QRect()); }
+  } reset;
+  core::SetDialogWorkAreaForTests(QRect(0, 0, 1366, 768));
+  {
+    frmNet w;
+    w.Command4_Click(3);
+    w.List5->setCurrentRow(0);
+    Type(w.Text10, QStringLiteral("Handheld 5 W on the long whip, as issued to the northern teams in 2019"));
+    w.Command7_Click();
+    w.List5->setCurrentRow(1);
+    Type(w.Text10, QStringLiteral("Vehicle 25 W on the roof, with the mast raised to 10 m at the southern depots"));
+    w.Command7_Click();
+    ASSERT_EQ(w.Combo1->count(), 3);
+    w.Command3_Click();
+  }
+  NetEditorState().NetEditorTab = 0;
+  frmNet w;
+  w.show();
+  QCoreApplication::processEvents();
+  w.Command4_Click(3);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.size(), QSize(860, 600)) << "widened at the switch to the systems page";
+  for (QWidget* button : {static_cast<QWidget*>(w.Command1), static_cast<QWidget*>(w.Command3),
+                          static_cast<QWidget*>(w.Command7), static_cast<QWidget*>(w.Command8)}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    EXPECT_TRUE(w.rect().contains(QRect(button->mapTo(&w, QPoint(0, 0)), button->size())));
+  }
+  w.Command3_Click();
+}
+
 // On a 1024 x 600 screen the dialog (860 x 600, its title bar above) reached
 // below the screen's edge; it is fitted to the work area, and every control
 // of every page can be brought into view. On a larger screen it keeps its
