@@ -1008,6 +1008,12 @@ void frmNet::Combo5_Click() {
       SetBox(Text25, AimedElevationText(network::ComputeUnitElevationAngle(s, net, u, entry)));
     }
   }
+  if (entry < 0) {
+    // No entry (an aim at a unit the network does not have): nothing is
+    // computed, and the boxes keep no direction of the unit shown before.
+    SetBoxQuietly(Text24, QString());
+    SetBoxQuietly(Text25, QString());
+  }
   Text24->setEnabled(entry == 0);
   Text25->setEnabled(entry == 0);
 }

@@ -366,6 +366,34 @@ TEST_F(NetDialog, AimingAtAUnitAndViewingThePattern) {
   w.Command3_Click();
 }
 
+// A code aimed at a unit the network does not have (10000, or 10007 with six
+// units, from a file) chooses no entry and computes nothing; its boxes showed
+// the direction of the unit shown before, which no link uses.
+TEST_F(NetDialog, AnAimAtNoUnitShowsNoDirection) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentNet = 1;
+  for (int u : {2, 3}) {
+    s.UnitSystemIndex(1, u) = 2;  // the panel pattern
+    s.NetMembership(1, u) = 0x80;
+  }
+  s.AntennaAzimuthCode(1, 2) = 10005;
+  frmNet w;
+  w.Command4_Click(2);
+  for (int16_t code : {10000, 10007}) {
+    SCOPED_TRACE(code);
+    s.AntennaAzimuthCode(1, 3) = code;
+    w.List2->setCurrentRow(1);
+    ASSERT_FALSE(w.Text24->text().isEmpty());
+    w.List2->setCurrentRow(2);
+    EXPECT_EQ(w.Combo5->currentIndex(), -1);
+    EXPECT_EQ(w.Text24->text(), QString());
+    EXPECT_EQ(w.Text25->text(), QString());
+    EXPECT_FALSE(w.Text24->isEnabled());
+    EXPECT_EQ(s.AntennaAzimuthCode(1, 3), code) << "nothing stored";
+  }
+  w.Command3_Click();
+}
+
 TEST_F(NetDialog, ParametersPageRules) {
   network::NetworkStateRecord& s = network::NetworkState();
   s.CurrentNet = 1;
