@@ -5,6 +5,8 @@
 //   name / power W / threshold µV / line loss dB / gain dBi TAB antenna type /
 //   antenna height m TAB extra cable loss dB/m
 // the numbers as the systems page's boxes show them, the momayyez written as a point.
+// A library an editor saved behind a byte-order mark (UTF-8, or UTF-16 as its
+// "Unicode" form) is read as that text and rewritten as UTF-8 behind the mark.
 #include <QString>
 #include <QStringList>
 
