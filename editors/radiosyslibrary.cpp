@@ -118,7 +118,7 @@ QString LibraryNumber(const QString& text) {
 RadioSystemEntry EntryOf(const QStringList& g) {
   RadioSystemEntry e;
   e.Lines = int32_t(g.size());
-  e.Name = g.value(0);
+  e.Name = g.value(0).left(kMaxRadioSystemNameLength);
   e.Power = LibraryNumber(g.value(1));
   e.Threshold = LibraryNumber(g.value(2));
   e.LineLoss = LibraryNumber(g.value(3));

@@ -36,6 +36,12 @@ QString WithLibraryFileName(const QString& caption, const QString& fileName);
 // prompt's text after the file name.
 QString LibraryListPrompt(const QString& prompt, const QString& fileName, const QStringList& names);
 
+// The most characters of a name that the name box of the systems page holds
+// (a line edit's bound): a record's name is listed and copied cut to it, so
+// a damaged file's line of megabytes does not hold the program while the
+// list measures and draws it.
+constexpr int kMaxRadioSystemNameLength = 32767;
+
 struct RadioSystemEntry {
   QString Name, Power, Threshold, LineLoss, Gain, AntennaType, Height, CableLoss;
   int32_t Lines = 6;  // lines the record has in the file (a cut last record has fewer)

@@ -276,6 +276,25 @@ TEST_F(RadioSystemLibrary, ALibraryMarkedAsUnicodeIsReadAndKeptAsSuch) {
   }
 }
 
+// A name line longer than the name box holds (a damaged file of 16 MiB with
+// no line break) is listed cut to what the box holds, and that name copies
+// its record: listed whole, the library's drop-down list took a minute and
+// more to open, the program held meanwhile.
+TEST_F(RadioSystemLibrary, ANameLongerThanTheNameBoxHoldsIsListedCutToIt) {
+  const QByteArray name(100000, 'A');
+  Write(name + "\r\n5\r\n0.5\r\n1\r\n2\tomni.ant\r\n1.5\t0\r\nB\r\n7\r\n");
+  const QStringList names = RadioSystemLibraryNames(path);
+  ASSERT_EQ(names.size(), 2);
+  EXPECT_EQ(names[0], QString(kMaxRadioSystemNameLength, QLatin1Char('A')));
+  EXPECT_EQ(names[1], QStringLiteral("B"));
+  const auto found = FindRadioSystems(path, names[0]);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].Power, QStringLiteral("5"));
+  // The record is still removed by its whole name, and the rest kept.
+  ASSERT_TRUE(RemoveRadioSystems(path, QString::fromLatin1(name)).Changed);
+  EXPECT_EQ(RadioSystemLibraryNames(path), QStringList{QStringLiteral("B")});
+}
+
 TEST_F(RadioSystemLibrary, AnUnwritableLibraryIsNamedAndKept) {
   const QString folder = QDir(dir.path()).filePath(QStringLiteral("missing"));
   const QString inMissing = QDir(folder).filePath(QStringLiteral("Radiosys.dat"));
