@@ -311,15 +311,27 @@ QString PowerDbmText(double watts) {
   return BoxNumber(RoundDecimals(10 * std::log10(core::MaxValue(watts, 1e-12)) + 30, 1));
 }
 
+namespace {
+// A power of ten a dBm converts to, at most 1e308: one beyond what a number
+// holds (a dBm typed in the thousands) was infinity, whose text is no number
+// and which the box read as 0, storing 0 W, or -187 dBm for a threshold.
+// 1e308 is shown above the range, red, and the range's top is stored; above
+// it the text of a number might round up past the greatest one.
+double PowerOfTen(double exponent) {
+  const double v = std::pow(10.0, exponent);
+  return v <= 1e308 ? v : 1e308;
+}
+}  // namespace
+
 QString PowerWattsText(const QString& dbmText) {
   const std::optional<double> d = BoxValue(dbmText);
   if (!d || *d < -90) return QStringLiteral("0");
-  return BoxNumber(RoundDecimals(std::pow(10.0, (*d - 30) / 10), 12));
+  return BoxNumber(RoundDecimals(PowerOfTen((*d - 30) / 10), 12));
 }
 
 double ThresholdDbm(double microvolts) { return 20 * std::log10(ClampRange(microvolts, 0.0001, 2000)) - 107; }
 
-QString ThresholdMicrovoltText(double dbm) { return BoxNumber(RoundDecimals(std::pow(10.0, (dbm + 107) / 20), 4)); }
+QString ThresholdMicrovoltText(double dbm) { return BoxNumber(RoundDecimals(PowerOfTen((dbm + 107) / 20), 4)); }
 
 std::optional<QString> ThresholdMicrovoltText(const QString& dbmText) {
   const std::optional<double> d = BoxValue(dbmText);

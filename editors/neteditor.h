@@ -173,7 +173,8 @@ float HeightOverrideFromBox(double value);
 int PointingEntryFor(int16_t code, int unitCount);
 
 // What the fixed entry shows for a code: azimuth and elevation in degrees;
-// a code from 3600 up (or below 0) shows 0 and 0.
+// a code from 3600 up shows 0 and 0. A code below 0 shows its tenths, which
+// the azimuth box's rule then stores as 0, the box red.
 struct FixedPointing {
   double Azimuth = 0;
   double Elevation = 0;

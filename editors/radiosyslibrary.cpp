@@ -34,9 +34,12 @@ const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
 // The file's lines without their line ends, decoded; none when it is
 // missing. False (with none) when it is there but cannot be read or is
-// larger than the bound, with *why naming it.
-bool FileLines(const QString& path, QStringList& lines, QString* why = nullptr) {
+// larger than the bound, with *why naming it. *unicode says whether the file
+// is text behind a byte-order mark (UTF-8, or UTF-16 as an editor's
+// "Unicode" form), whose lines are that text, not code page bytes.
+bool FileLines(const QString& path, QStringList& lines, QString* why = nullptr, bool* unicode = nullptr) {
   lines.clear();
+  if (unicode) *unicode = false;
   if (!QFile::exists(path)) return true;
   QFile f(path);
   if (!core::OpenRegularFile(f, path, why)) return false;
@@ -47,16 +50,19 @@ bool FileLines(const QString& path, QStringList& lines, QString* why = nullptr) 
                  .arg(path, QString::number(kMaxRadioSystemLibraryBytes));
     return false;
   }
-  // A Ctrl-Z at the end is no record (and is not written back), and a text
-  // with CRs and no LF at all (an old Mac editor's) has its CRs as line ends.
-  bytes = core::LoneCrLinesAsLf(core::WithoutEndOfFileMarks(bytes));
-  qsizetype start = 0;
+  // A UTF-16 text as UTF-8 behind the mark; a Ctrl-Z at the end is no
+  // record (and is not written back), and a text with CRs and no LF at all
+  // (an old Mac editor's) has its CRs as line ends.
+  bytes = core::LoneCrLinesAsLf(core::WithoutEndOfFileMarks(core::Utf16AsMarkedUtf8(bytes)));
+  const bool marked = core::HasUtf8Mark(bytes);
+  if (unicode) *unicode = marked;
+  qsizetype start = marked ? core::kUtf8Mark.size() : 0;
   while (start < bytes.size()) {
     qsizetype end = bytes.indexOf('\n', start);
     if (end < 0) end = bytes.size();
     QByteArray line = bytes.mid(start, end - start);
     if (line.endsWith('\r')) line.chop(1);
-    lines << core::CodePageToWide(line);
+    lines << (marked ? QString::fromUtf8(line) : core::CodePageToWide(line));
     start = end + 1;
   }
   return true;
@@ -112,7 +118,7 @@ QString LibraryNumber(const QString& text) {
 RadioSystemEntry EntryOf(const QStringList& g) {
   RadioSystemEntry e;
   e.Lines = int32_t(g.size());
-  e.Name = g.value(0);
+  e.Name = g.value(0).left(kMaxRadioSystemNameLength);
   e.Power = LibraryNumber(g.value(1));
   e.Threshold = LibraryNumber(g.value(2));
   e.LineLoss = LibraryNumber(g.value(3));
@@ -125,20 +131,21 @@ RadioSystemEntry EntryOf(const QStringList& g) {
 }
 
 // Every record written whole: a record cut short at the end of the file gets
-// its missing lines empty, so a record added after it stays aligned.
-QByteArray Encode(const std::vector<QStringList>& groups) {
-  QByteArray out;
+// its missing lines empty, so a record added after it stays aligned. A
+// library read as Unicode text is written as UTF-8 behind the mark.
+QByteArray Encode(const std::vector<QStringList>& groups, bool unicode) {
+  QByteArray out = unicode ? core::kUtf8Mark.toByteArray() : QByteArray();
   for (const QStringList& g : groups) {
-    for (const QString& line : g) out += core::WideToCodePage(line) + kCrLf;
+    for (const QString& line : g) out += (unicode ? line.toUtf8() : core::WideToCodePage(line)) + kCrLf;
     for (qsizetype k = g.size(); k < 6; ++k) out += kCrLf;
   }
   return out;
 }
 
-LibraryEdit Write(const QString& path, const std::vector<QStringList>& groups) {
+LibraryEdit Write(const QString& path, const std::vector<QStringList>& groups, bool unicode) {
   LibraryEdit edit;
   QString error;
-  if (!core::WriteFileAtomically(path, Encode(groups), &error)) {
+  if (!core::WriteFileAtomically(path, Encode(groups, unicode), &error)) {
     edit.Message = error;
     edit.Style = core::vbCritical;
     return edit;
@@ -203,7 +210,8 @@ std::vector<RadioSystemEntry> FindRadioSystems(const QString& path, const QStrin
 LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
   QStringList lines;
   QString why;
-  if (!FileLines(path, lines, &why)) return Unread(why);
+  bool unicode = false;
+  if (!FileLines(path, lines, &why, &unicode)) return Unread(why);
   // A record is six lines and two of them pairs split at a TAB: a line break
   // or TAB a text box kept from pasted text would shift every field read
   // after it, so those characters (and any other below 32) are blanks.
@@ -219,8 +227,9 @@ LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
     return edit;
   }
   std::vector<QStringList> groups = Groups(lines);
-  // The library holds its names through the code page (the Persian yeh as the Arabic one).
-  const QString filed = core::ThroughCodePage(name);
+  // A code page library holds its names through the code page (the Persian
+  // yeh as the Arabic one); a Unicode one as they are.
+  const QString filed = unicode ? name : core::ThroughCodePage(name);
   for (const QStringList& g : groups) {
     if (g[0].compare(filed, Qt::CaseInsensitive) == 0) {
       LibraryEdit edit;
@@ -239,21 +248,22 @@ LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
   groups.push_back({name, number(e.Power), number(e.Threshold), number(e.LineLoss),
                     number(e.Gain) + QLatin1Char('\t') + blanked(e.AntennaType),
                     number(e.Height) + QLatin1Char('\t') + number(e.CableLoss)});
-  return Write(path, groups);
+  return Write(path, groups, unicode);
 }
 
 LibraryEdit RemoveRadioSystems(const QString& path, const QString& name) {
   if (!QFile::exists(path)) return {};
   QStringList lines;
   QString why;
-  if (!FileLines(path, lines, &why)) return Unread(why);
+  bool unicode = false;
+  if (!FileLines(path, lines, &why, &unicode)) return Unread(why);
   std::vector<QStringList> groups = Groups(lines);
-  const QString wanted = core::ThroughCodePage(name.trimmed());
+  const QString wanted = unicode ? name.trimmed() : core::ThroughCodePage(name.trimmed());
   const auto end = std::remove_if(groups.begin(), groups.end(),
                                   [&](const QStringList& g) { return g[0].compare(wanted, Qt::CaseInsensitive) == 0; });
   if (end == groups.end()) return {};
   groups.erase(end, groups.end());
-  return Write(path, groups);
+  return Write(path, groups, unicode);
 }
 
 }  // namespace editors

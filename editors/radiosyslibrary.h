@@ -5,6 +5,8 @@
 //   name / power W / threshold µV / line loss dB / gain dBi TAB antenna type /
 //   antenna height m TAB extra cable loss dB/m
 // the numbers as the systems page's boxes show them, the momayyez written as a point.
+// A library an editor saved behind a byte-order mark (UTF-8, or UTF-16 as its
+// "Unicode" form) is read as that text and rewritten as UTF-8 behind the mark.
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +35,12 @@ QString WithLibraryFileName(const QString& caption, const QString& fileName);
 // name, " ... ", the second name and " ... " when there is one, and the
 // prompt's text after the file name.
 QString LibraryListPrompt(const QString& prompt, const QString& fileName, const QStringList& names);
+
+// The most characters of a name that the name box of the systems page holds
+// (a line edit's bound): a record's name is listed and copied cut to it, so
+// a damaged file's line of megabytes does not hold the program while the
+// list measures and draws it.
+constexpr int kMaxRadioSystemNameLength = 32767;
 
 struct RadioSystemEntry {
   QString Name, Power, Threshold, LineLoss, Gain, AntennaType, Height, CableLoss;

@@ -239,6 +239,62 @@ TEST_F(RadioSystemLibrary, EveryFormOfLineEndListsTheSameSystems) {
   }
 }
 
+// A library an editor saved as UTF-8 behind its mark, or as "Unicode"
+// (UTF-16 behind its mark), is that text: read as code page bytes, its first
+// name began with the mark's letters ("ï»؟") and every Persian name
+// came in as other letters, so a copy gave the system that garbled name and
+// adding the same system again was not refused. Rewritten, it stays UTF-8
+// behind the mark.
+TEST_F(RadioSystemLibrary, ALibraryMarkedAsUnicodeIsReadAndKeptAsSuch) {
+  const QString persian = QStringLiteral("بی‌سیم دستی");  // the Persian yeh and a zero-width non-joiner
+  const QString vehicle = QStringLiteral("خودرویی");
+  const QString text = persian + QStringLiteral("\r\n5\r\n0.5\r\n1\r\n2\tomni.ant\r\n1.5\t0\r\n") +
+                       QStringLiteral("Base\r\n25\r\n0.7\r\n2\r\n6\tyagi.ant\r\n15\t0.05\r\n");
+  QByteArray utf16le("\xFF\xFE");
+  for (QChar c : text) utf16le += char(c.unicode() & 0xFF), utf16le += char(c.unicode() >> 8);
+  const std::pair<const char*, QByteArray> forms[] = {{"UTF-8", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+                                                      {"UTF-16", utf16le}};
+  for (const auto& [form, bytes] : forms) {
+    SCOPED_TRACE(form);
+    Write(bytes);
+    EXPECT_EQ(RadioSystemLibraryNames(path), (QStringList{persian, QStringLiteral("Base")}));
+    const auto found = FindRadioSystems(path, persian);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Power, QStringLiteral("5"));
+    EXPECT_EQ(found[0].Height, QStringLiteral("1.5"));
+    // The same name typed is refused; another is added, the file still marked.
+    const LibraryEdit again = AddRadioSystem(path, Entry(persian.toUtf8().constData(), "8"));
+    EXPECT_FALSE(again.Changed);
+    EXPECT_FALSE(again.Message.isEmpty());
+    ASSERT_TRUE(AddRadioSystem(path, Entry(vehicle.toUtf8().constData(), "25")).Changed);
+    EXPECT_TRUE(Bytes().startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(RadioSystemLibraryNames(path),
+              (QStringList{persian, QStringLiteral("Base"), vehicle}));
+    ASSERT_TRUE(RemoveRadioSystems(path, persian).Changed);
+    EXPECT_TRUE(Bytes().startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(RadioSystemLibraryNames(path).value(0), QStringLiteral("Base"));
+  }
+}
+
+// A name line longer than the name box holds (a damaged file of 16 MiB with
+// no line break) is listed cut to what the box holds, and that name copies
+// its record: listed whole, the library's drop-down list took a minute and
+// more to open, the program held meanwhile.
+TEST_F(RadioSystemLibrary, ANameLongerThanTheNameBoxHoldsIsListedCutToIt) {
+  const QByteArray name(100000, 'A');
+  Write(name + "\r\n5\r\n0.5\r\n1\r\n2\tomni.ant\r\n1.5\t0\r\nB\r\n7\r\n");
+  const QStringList names = RadioSystemLibraryNames(path);
+  ASSERT_EQ(names.size(), 2);
+  EXPECT_EQ(names[0], QString(kMaxRadioSystemNameLength, QLatin1Char('A')));
+  EXPECT_EQ(names[1], QStringLiteral("B"));
+  const auto found = FindRadioSystems(path, names[0]);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].Power, QStringLiteral("5"));
+  // The record is still removed by its whole name, and the rest kept.
+  ASSERT_TRUE(RemoveRadioSystems(path, QString::fromLatin1(name)).Changed);
+  EXPECT_EQ(RadioSystemLibraryNames(path), QStringList{QStringLiteral("B")});
+}
+
 TEST_F(RadioSystemLibrary, AnUnwritableLibraryIsNamedAndKept) {
   const QString folder = QDir(dir.path()).filePath(QStringLiteral("missing"));
   const QString inMissing = QDir(folder).filePath(QStringLiteral("Radiosys.dat"));

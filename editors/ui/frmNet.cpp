@@ -466,6 +466,15 @@ void frmNet::Build() {
     auto* lib = new QGridLayout(library);
     Combo6 = Named(new QComboBox(library), QStringLiteral("Combo6"));
     Combo1 = Named(new QComboBox(library), QStringLiteral("Combo1"));
+    // The library's names are as long as the name box held when they were
+    // added (a system keeps 30 characters of it), and the first entry shows
+    // two of them: sized to them, the list widened the dialog at the switch
+    // to this page, past the screen's edge with OK and Cancel. The lists
+    // take the width the page gives them, as do the antenna files.
+    for (QComboBox* list : {Combo1, Combo4}) {
+      list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      list->setMinimumContentsLength(12);
+    }
     Command7 = Named(new QPushButton(R(kAddTo), library), QStringLiteral("Command7"));
     Command8 = Named(new QPushButton(R(kRemoveFrom), library), QStringLiteral("Command8"));
     Command7->setAutoDefault(false);
@@ -474,6 +483,8 @@ void frmNet::Build() {
     lib->addWidget(Combo1, 0, 1, 1, 2);
     lib->addWidget(Command7, 1, 1);
     lib->addWidget(Command8, 1, 2);
+    lib->setColumnStretch(1, 1);  // the number list as narrow as its two digits
+    lib->setColumnStretch(2, 1);
     g->addWidget(library, row++, 0, 1, 4);
     g->setRowStretch(row, 1);
   }
@@ -996,6 +1007,12 @@ void frmNet::Combo5_Click() {
       SetBox(Text24, AimedAzimuthText(ab < 0 ? 0 : ab));
       SetBox(Text25, AimedElevationText(network::ComputeUnitElevationAngle(s, net, u, entry)));
     }
+  }
+  if (entry < 0) {
+    // No entry (an aim at a unit the network does not have): nothing is
+    // computed, and the boxes keep no direction of the unit shown before.
+    SetBoxQuietly(Text24, QString());
+    SetBoxQuietly(Text25, QString());
   }
   Text24->setEnabled(entry == 0);
   Text25->setEnabled(entry == 0);

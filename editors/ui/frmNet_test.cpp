@@ -366,6 +366,34 @@ TEST_F(NetDialog, AimingAtAUnitAndViewingThePattern) {
   w.Command3_Click();
 }
 
+// A code aimed at a unit the network does not have (10000, or 10007 with six
+// units, from a file) chooses no entry and computes nothing; its boxes showed
+// the direction of the unit shown before, which no link uses.
+TEST_F(NetDialog, AnAimAtNoUnitShowsNoDirection) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentNet = 1;
+  for (int u : {2, 3}) {
+    s.UnitSystemIndex(1, u) = 2;  // the panel pattern
+    s.NetMembership(1, u) = 0x80;
+  }
+  s.AntennaAzimuthCode(1, 2) = 10005;
+  frmNet w;
+  w.Command4_Click(2);
+  for (int16_t code : {10000, 10007}) {
+    SCOPED_TRACE(code);
+    s.AntennaAzimuthCode(1, 3) = code;
+    w.List2->setCurrentRow(1);
+    ASSERT_FALSE(w.Text24->text().isEmpty());
+    w.List2->setCurrentRow(2);
+    EXPECT_EQ(w.Combo5->currentIndex(), -1);
+    EXPECT_EQ(w.Text24->text(), QString());
+    EXPECT_EQ(w.Text25->text(), QString());
+    EXPECT_FALSE(w.Text24->isEnabled());
+    EXPECT_EQ(s.AntennaAzimuthCode(1, 3), code) << "nothing stored";
+  }
+  w.Command3_Click();
+}
+
 TEST_F(NetDialog, ParametersPageRules) {
   network::NetworkStateRecord& s = network::NetworkState();
   s.CurrentNet = 1;
@@ -501,6 +529,31 @@ TEST_F(NetDialog, SystemsPageTwinBoxes) {
   EXPECT_EQ(w.Combo4->currentIndex(), 0);
   EXPECT_EQ(s.SystemAntennaType[3], QStringLiteral("gone.ant"));
   EXPECT_EQ(NetEditorState().CurrentSystem, 3);
+  w.Command3_Click();
+}
+
+// A dBm typed far beyond the range, where the W or uV value leaves what a
+// number holds, is stored as the range's top and shown red, as 95 dBm is.
+TEST_F(NetDialog, ADbmBeyondWhatANumberHoldsIsStoredAsTheTopOfTheRange) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  frmNet w;
+  w.Command4_Click(3);
+  w.List5->setCurrentRow(0);
+  for (const char* typed : {"4000", "7000", "99999999", "1e300"}) {
+    SCOPED_TRACE(typed);
+    Type(w.Text21, QStringLiteral("40"));
+    Type(w.Text21, QString::fromLatin1(typed));
+    EXPECT_EQ(s.Systems[1].TxPower, 1e6f) << w.Text12->text().toStdString();
+    EXPECT_GT(BoxValue(w.Text12->text()).value_or(0), 1e6) << w.Text12->text().toStdString();
+    EXPECT_EQ(TextColour(w.Text12), kRed);
+    EXPECT_EQ(TextColour(w.Text21), kRed);
+    Type(w.Text22, QStringLiteral("-107"));
+    Type(w.Text22, QString::fromLatin1(typed));
+    EXPECT_NEAR(s.Systems[1].RxThreshold, -40.98, 0.01) << w.Text13->text().toStdString();
+    EXPECT_GT(BoxValue(w.Text13->text()).value_or(0), 2000) << w.Text13->text().toStdString();
+    EXPECT_EQ(TextColour(w.Text13), kRed);
+    EXPECT_EQ(TextColour(w.Text22), kRed);
+  }
   w.Command3_Click();
 }
 
@@ -853,6 +906,42 @@ TEST_F(NetDialog, RememberedPositionsBeyondASmallerNetworkChooseNothing) {
   EXPECT_FALSE(w.Combo5->isVisibleTo(&w));
   Type(w.Text12, QStringLiteral("77"));
   for (int k = 1; k <= 3; ++k) EXPECT_NE(s.Systems[size_t(k)].TxPower, 77) << "no system chosen, nothing stored";
+  w.Command3_Click();
+}
+
+// A system added to the library while its name box held more than the 30
+// characters a system keeps gives the library a long name, which the
+// library's list shows twice in its first entry. The list did not widen the
+// dialog to the screen with OK and Cancel scrolled out of view.
+TEST_F(NetDialog, LongNamesInTheLibraryKeepTheDialogsSize) {
+  struct Reset {
+    ~Reset() { core::SetDialogWorkAreaForTests(QRect()); }
+  } reset;
+  core::SetDialogWorkAreaForTests(QRect(0, 0, 1366, 768));
+  {
+    frmNet w;
+    w.Command4_Click(3);
+    w.List5->setCurrentRow(0);
+    Type(w.Text10, QStringLiteral("Handheld 5 W on the long whip, as issued to the northern teams in 2019"));
+    w.Command7_Click();
+    w.List5->setCurrentRow(1);
+    Type(w.Text10, QStringLiteral("Vehicle 25 W on the roof, with the mast raised to 10 m at the southern depots"));
+    w.Command7_Click();
+    ASSERT_EQ(w.Combo1->count(), 3);
+    w.Command3_Click();
+  }
+  NetEditorState().NetEditorTab = 0;
+  frmNet w;
+  w.show();
+  QCoreApplication::processEvents();
+  w.Command4_Click(3);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.size(), QSize(860, 600)) << "widened at the switch to the systems page";
+  for (QWidget* button : {static_cast<QWidget*>(w.Command1), static_cast<QWidget*>(w.Command3),
+                          static_cast<QWidget*>(w.Command7), static_cast<QWidget*>(w.Command8)}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    EXPECT_TRUE(w.rect().contains(QRect(button->mapTo(&w, QPoint(0, 0)), button->size())));
+  }
   w.Command3_Click();
 }
 
