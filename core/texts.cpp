@@ -116,17 +116,6 @@ QByteArray CodePageName() {
   return "CP" + QByteArray::number(cp);
 }
 
-// The platform's conversion maps a few letters that the code page lacks to
-// the closest letter it has; without this every Persian yeh would be lost.
-QString BestFit(QString text) {
-  for (QChar& c : text) {
-    const char16_t u = c.unicode();
-    if (u == 0x06CC) c = QChar(0x064A);                                // Persian yeh -> Arabic yeh
-    else if (u >= 0x06F0 && u <= 0x06F9) c = QChar(u - 0x06F0 + '0');  // Persian digits
-    else if (u >= 0x0660 && u <= 0x0669) c = QChar(u - 0x0660 + '0');  // Arabic-Indic digits
-  }
-  return text;
-}
 
 // Keeps each character that the code page holds (so Persian letters stay as
 // they are); the others become the code page's default character.
@@ -297,6 +286,18 @@ QByteArray ConvertUtf8ToCodePage(const QByteArray& utf8) {
   const QString wide = CodePageToWide(utf8);
   s.CodePage = kept;
   return WideToCodePage(wide);
+}
+
+// The platform's conversion maps a few letters that the code page lacks to
+// the closest letter it has; without this every Persian yeh would be lost.
+QString BestFit(QString text) {
+  for (QChar& c : text) {
+    const char16_t u = c.unicode();
+    if (u == 0x06CC) c = QChar(0x064A);                                // Persian yeh -> Arabic yeh
+    else if (u >= 0x06F0 && u <= 0x06F9) c = QChar(u - 0x06F0 + '0');  // Persian digits
+    else if (u >= 0x0660 && u <= 0x0669) c = QChar(u - 0x0660 + '0');  // Arabic-Indic digits
+  }
+  return text;
 }
 
 QString ThroughCodePage(const QString& text) { return CodePageToWide(WideToCodePage(text)); }

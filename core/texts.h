@@ -123,6 +123,10 @@ QString BlankControlCharacters(QString text);
 // A text as a code page file gives it back once written: letters the code page
 // lacks become others (the Persian yeh the Arabic one) or "?".
 QString ThroughCodePage(const QString& text);
+// The letters a code page file holds for the few it lacks and has a close
+// one for: the Persian yeh is the Arabic one, Persian and Arabic-Indic digits
+// the ASCII ones; every other character stays as it is.
+QString BestFit(QString text);
 
 // UTF-16LE bytes of a text, for interfaces that take wide text as bytes.
 QByteArray AnsiToWideBytes(const QString& text);

@@ -56,10 +56,14 @@ bool RestoreUndoCopy(network::NetworkModel& m, const UnitUndoCopy& copy) {
 }
 
 std::vector<bool> FindUnitEntries(const QStringList& entries, const QString& text) {
-  const QString s = text.toLower();
+  // A name read from a project file has the Arabic yeh and ASCII digits of
+  // the code page, one typed in this session (and the find typed on a
+  // Persian keyboard) the Persian ones: both are compared as the file holds
+  // them, where a Persian yeh or digit typed found no name read from a file.
+  const QString s = core::BestFit(text).toLower();
   std::vector<bool> selected(size_t(entries.size()), false);
   for (qsizetype i = 0; i < entries.size(); ++i)
-    selected[size_t(i)] = !entries[i].isEmpty() && entries[i].toLower().contains(s);
+    selected[size_t(i)] = !entries[i].isEmpty() && core::BestFit(entries[i]).toLower().contains(s);
   return selected;
 }
 

@@ -73,6 +73,26 @@ TEST(UnitFields, FindSelectsEntriesContainingTheText) {
   EXPECT_EQ(FindUnitEntries(entries, QString()), (std::vector<bool>{true, true, false, true}));
 }
 
+// A name read from a project file holds the Arabic yeh and the ASCII digits
+// of the code page; one typed in this session, and the find typed on a
+// Persian keyboard, hold the Persian yeh and digits. Each finds the other.
+TEST(UnitFields, FindTakesPersianLettersAndDigitsAsTheFileHoldsThem) {
+  const QStringList entries{QString::fromUtf8("علي 12"), QString::fromUtf8("علی ۱۲"), QStringLiteral("Ali 12"),
+                            QString::fromUtf8("שלום ی")};
+  const struct {
+    const char* typed;
+    std::vector<bool> found;
+  } cases[] = {{"علی", {true, true, false, false}},
+               {"علي", {true, true, false, false}},
+               {"۱۲", {true, true, true, false}},
+               {"12", {true, true, true, false}},
+               {"٢", {true, true, true, false}},
+               {"שלום ي", {false, false, false, true}},
+               {"??", {false, false, false, false}}};
+  for (const auto& c : cases)
+    EXPECT_EQ(FindUnitEntries(entries, QString::fromUtf8(c.typed)), c.found) << c.typed;
+}
+
 TEST(UnitFields, PreviewPlacements) {
   // Centre, right (starts at the anchor), left (ends at it).
   EXPECT_DOUBLE_EQ(PreviewLabelLeft(100, 40, 0), 80);

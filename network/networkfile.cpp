@@ -163,7 +163,7 @@ class Writer {
   void Fixed(const QString& text, int width) { b.append(EncodeFixedText(text, width)); }
   void Counted(const QString& text) {
     QByteArray t = core::WideToCodePage(text);
-    if (t.size() > 32767) t.truncate(32767);
+    if (t.size() > kMaxCountedTextBytes) t.truncate(kMaxCountedTextBytes);
     I16(static_cast<int16_t>(t.size()));
     b.append(t);
   }
@@ -510,6 +510,8 @@ QByteArray EncodeFixedText(const QString& text, int width) {
   while (t.size() < width) t.append(' ');
   return t;
 }
+
+int CountedTextBytes(const QString& text) { return int(core::WideToCodePage(text).size()); }
 
 float NetworkFileMark(const QByteArray& head) {
   if (head.size() < 4) return 0;

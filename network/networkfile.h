@@ -74,4 +74,11 @@ NetworkReadStatus ReadNetworkFile(const QString& path, NetworkFileContents* c, Q
 // Code page 1256 text fields: fixed width, blank-filled; counted texts.
 QByteArray EncodeFixedText(const QString& text, int width);
 
+// A counted text (the map and picture names, a system's antenna file, a
+// unit's description) holds at most this many code page bytes: its length
+// is a 16-bit count, and a longer text is written cut to it.
+constexpr int kMaxCountedTextBytes = 32767;
+// The bytes a text takes as a counted text, before any cut.
+int CountedTextBytes(const QString& text);
+
 }  // namespace network

@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "core/messages.h"
 #include "editors/icongrid.h"
 #include "editors/ui/frmUnitTag.h"
 #include "editors/ui/unitports.h"
+#include "network/networkfile.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "network/unitvalues.h"
@@ -194,6 +196,59 @@ TEST_F(IconPicker, DescriptionOkAfterALookKeepsTheStoredText) {
     EXPECT_EQ(s.UnitText[2], stored);
     EXPECT_EQ(s.NetworkChanged, 0);
   }
+}
+
+// A project file keeps 32,767 characters of a unit's description (its
+// length is a 16-bit count). A longer text, typed or pasted, was taken by
+// OK and saved cut to that length without a word; it is said, and the
+// window stays open with the text for shortening. A text at the bound is
+// taken and comes back whole from the file; line ends count as stored (CR LF).
+TEST_F(IconPicker, ADescriptionLongerThanAProjectFileKeepsIsSaidAndNotTaken) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  QStringList said;
+  const core::MessageSink old = core::SetMessageSink([&](const QString& text, int32_t) {
+    said << text;
+    return int32_t(1);
+  });
+  const QString atTheBound = QString(32764, QLatin1Char('a')) + QStringLiteral("\nb");
+  struct Case {
+    QString typed;
+    bool taken;
+  } cases[] = {{atTheBound, true},
+               {QString(32765, QLatin1Char('a')) + QStringLiteral("\nb"), false},
+               {QString(40000, QChar(0x0634)), false}};
+  for (const Case& c : cases) {
+    s.UnitText[2] = QStringLiteral("first line\r\nsecond");
+    s.NetworkChanged = 0;
+    said.clear();
+    frmUnitTag w;
+    w.show();
+    w.Text1->setPlainText(c.typed);
+    w.Command1->click();
+    if (c.taken) {
+      EXPECT_TRUE(said.isEmpty());
+      EXPECT_EQ(s.UnitText[2].size(), 32767);
+      EXPECT_EQ(s.NetworkChanged, -1);
+    } else {
+      ASSERT_EQ(said.size(), 1) << c.typed.size();
+      EXPECT_TRUE(said[0].contains(QStringLiteral("32767"))) << said[0].toStdString();
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_EQ(w.Text1->toPlainText(), c.typed);
+      EXPECT_EQ(s.UnitText[2], QStringLiteral("first line\r\nsecond"));
+      EXPECT_EQ(s.NetworkChanged, 0);
+    }
+  }
+  core::SetMessageSink(old);
+  // The text taken at the bound comes back from a saved file as it was.
+  network::NetworkFileContents c;
+  c.model = s;
+  c.model.UnitText[2] = QString(32764, QLatin1Char('a')) + QStringLiteral("\r\nb");
+  network::NetworkFileContents back;
+  QString error;
+  ASSERT_EQ(network::DecodeNetworkFile(network::EncodeNetworkFile(c), QStringLiteral("x.net"), &back, &error),
+            network::NetworkReadStatus::kOk)
+      << error.toStdString();
+  EXPECT_EQ(back.model.UnitText[2], c.model.UnitText[2]);
 }
 
 }  // namespace

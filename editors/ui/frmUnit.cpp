@@ -723,9 +723,15 @@ void frmUnit::Command19_Click() {
 }
 
 void frmUnit::Command20_Click() {
+  network::NetworkStateRecord& m = network::NetworkState();
+  const int16_t unit = m.CurrentUnit;
+  const int16_t before = network::GetUnitIcon(m, unit);
   frmIcon picker(this);
   picker.setWindowIcon(windowIcon());
   picker.exec();
+  // An icon chosen here is an edit of the unit as one chosen with the scroll
+  // bar is: the undo copy holds the old icon, so undo is offered.
+  if (m.IsUnit(unit) && network::GetUnitIcon(m, unit) != before) changed_ = true;
   updatefields();
   drawlabel();
 }

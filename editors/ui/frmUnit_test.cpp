@@ -30,6 +30,7 @@
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "editors/ui/frmUnitEx.h"
+#include "editors/ui/frmIcon.h"
 #include "editors/ui/frmUnitTag.h"
 #include "editors/ui/unitports.h"
 #include "geodesy/geodesystate.h"
@@ -420,6 +421,36 @@ TEST_F(UnitDialog, ADescriptionChangedInItsWindowCanBeUndone) {
   EXPECT_EQ(s.NetworkChanged, -1);
   w.Command7->click();
   EXPECT_EQ(s.UnitText[2], QStringLiteral("old"));
+  EXPECT_FALSE(w.Command7->isEnabled());
+}
+
+// An icon chosen in the picker is an edit of the unit like one chosen with
+// the scroll bar: undo is offered and puts the old icon back. The picker
+// closed on the icon the unit had offers nothing.
+TEST_F(UnitDialog, AnIconChosenInThePickerCanBeUndone) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  network::SetUnitIcon(s, 2, 3);
+  s.CurrentUnit = 2;
+  frmUnit w;
+  auto pick = [&](int cell) {
+    QTimer::singleShot(0, [cell] {
+      if (auto* d = qobject_cast<frmIcon*>(QApplication::activeModalWidget())) {
+        if (cell >= 0) d->mIcon(cell);
+        d->accept();
+      }
+    });
+    w.Command20->click();
+  };
+  pick(-1);
+  EXPECT_FALSE(w.Command7->isEnabled()) << "a look";
+  EXPECT_EQ(s.NetworkChanged, 0);
+  pick(40);
+  ASSERT_EQ(network::GetUnitIcon(s, 2), 40);
+  EXPECT_EQ(w.HScroll1->value(), 40);
+  EXPECT_TRUE(w.Command7->isEnabled());
+  w.Command7->click();
+  EXPECT_EQ(network::GetUnitIcon(s, 2), 3);
+  EXPECT_EQ(w.HScroll1->value(), 3);
   EXPECT_FALSE(w.Command7->isEnabled());
 }
 
