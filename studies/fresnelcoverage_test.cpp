@@ -59,6 +59,32 @@ TEST_F(FresnelCoverageTest, EarthRadiusFactorAndBulge) {
   EXPECT_NEAR(1.0 / (12.75 * EarthRadiusFactor(301)), 0.058824, 1e-5);
 }
 
+// Real terrain, 201 x 201 posts of the Alpstein tile, the centre on the
+// summit of 2471 m at column 112, row 149 (from the south), 30 m and 2 m
+// antennas at 450 MHz, Ns 301, the default window 0.55 to 1.05: the counts
+// and pixels come from a ring scan written apart from the program (numpy
+// over the tile's bytes, radials, claims and clearances as this study takes
+// them), which classified every pixel alike.
+TEST_F(FresnelCoverageTest, RealTerrainAgreesWithAnIndependentScan) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  ASSERT_TRUE(testing::LoadPostAlignedTileMap(tile, 47, 9, 850, 300, 201));
+  FresnelRequest r = At(112, 149);
+  r.centreAntennaHeight = 30;
+  r.mobileAntennaHeight = 2;
+  r.minFrequencyMHz = r.maxFrequencyMHz = 450;
+  r.refractivity = 301;
+  PixelTarget t(201, 201);
+  const FresnelRunResult result = Run(Plan(r), t);
+  ASSERT_TRUE(result.finished);
+  EXPECT_EQ(result.classified, 39600);
+  EXPECT_EQ(result.coloured, 1275);
+  // Picture pixels (x, y from the top): coloured, and not.
+  for (auto [x, y] : {std::pair{14, 1}, {80, 1}, {118, 1}, {58, 83}, {175, 194}})
+    EXPECT_NE(t.ColorAt(x, y), 0xFFFFFFu) << x << "," << y;
+  for (auto [x, y] : {std::pair{113, 51}, {111, 51}, {100, 100}})
+    EXPECT_EQ(t.ColorAt(x, y), 0xFFFFFFu) << x << "," << y;
+}
+
 // The continuous worst clearance of the ray from 30 m over flat ground to a
 // 2 m mobile at distance D km: the smallest ratio over d1 in (0, D).
 double ContinuousWorst(const FresnelPlan& plan, double D) {

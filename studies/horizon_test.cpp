@@ -79,6 +79,35 @@ TEST_F(HorizonTest, ConePeakGivesTheHorizonAngle) {
   EXPECT_GT(t.FarDistance[270], 2050);
 }
 
+// Real terrain, 201 x 201 posts of the Alpstein tile with the summit of
+// 2471 m at column 112, row 149 (from the south), eye and target 2 m. The
+// figures come from a scan written apart from the program (numpy over the
+// tile's bytes, every step as this study takes it: half-step samples to the
+// grid's diagonal, whole-node rounding of the samples, the observer's own
+// node passed over, d^2 / 12,750,000 m of fall); the angles agree to 1e-6.
+TEST_F(HorizonTest, RealTerrainAgreesWithAnIndependentScan) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  ASSERT_TRUE(testing::LoadPostAlignedTileMap(tile, 47, 9, 850, 300, 201));
+  ASSERT_EQ(terrain::TerrainState().ElevationGrid.At(112, 149), 2471);
+  const HorizonTables t = Scan(At(112, 149));
+  EXPECT_NEAR(t.HorizonDip, -1.5966583, 1e-6);
+  struct Row {
+    int azimuth;
+    double angle, farMetres;
+    int farX, farY;
+  };
+  for (const Row& r : {Row{0, -12.2190937, 4769.1197, 112, 200}, Row{45, -8.0438488, 1898.3874, 126, 163},
+                       Row{90, -4.2715597, 5602.5580, 172, 149}, Row{135, -3.1790445, 3055.9408, 135, 126},
+                       Row{200, -1.0027222, 11251.4182, 70, 35}, Row{270, -5.5514265, 92.6043, 111, 149}}) {
+    EXPECT_NEAR(t.HorizonAngle[r.azimuth], r.angle, 1e-5) << r.azimuth;
+    EXPECT_NEAR(t.FarDistance[r.azimuth], r.farMetres, 0.01) << r.azimuth;
+    float lon = 0, lat = 0;
+    testing::CellPosition(r.farX, r.farY, lon, lat);
+    EXPECT_FLOAT_EQ(t.FarLongitude[r.azimuth], lon) << r.azimuth;
+    EXPECT_FLOAT_EQ(t.FarLatitude[r.azimuth], lat) << r.azimuth;
+  }
+}
+
 // Each scan starts the far points at the observer; an observer off the grid
 // leaves the tables as they were; a radial leaving the grid at once gets -90.
 TEST_F(HorizonTest, FarPointsBelongToTheLastObserver) {

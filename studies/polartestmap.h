@@ -97,6 +97,36 @@ inline bool LoadTileMap(const QString& hgtPath, int tileLat, int tileLon, double
   return true;
 }
 
+// A map of cells x cells cut from a 1201 x 1201 big-endian tile of the
+// degree square (tileLat, tileLon) one post a cell: its north-west cell is the
+// tile's post at row northRow (from the north) and column westCol, its corners
+// are those posts' places, and its north-south size is their span on a sphere
+// of 6367 km. Every height is the tile's own, so a computation outside the
+// program can read the same heights from the tile's bytes.
+inline bool LoadPostAlignedTileMap(const QString& hgtPath, int tileLat, int tileLon, int northRow, int westCol,
+                                   int32_t cells) {
+  QFile f(hgtPath);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = f.readAll();
+  constexpr int kPosts = 1201;
+  if (bytes.size() != 2 * kPosts * kPosts || northRow + cells > kPosts || westCol + cells > kPosts) return false;
+  const double north = tileLat + 1 - northRow / 1200.0, south = north - (cells - 1) / 1200.0;
+  const double west = tileLon + westCol / 1200.0, east = west + (cells - 1) / 1200.0;
+  MakeGrid(cells, (north + south) / 2, (west + east) / 2, 1.0f);
+  terrain::TerrainStateRecord& s = terrain::TerrainState();
+  s.MapRecord.SizeKm = static_cast<float>((north - south) * 3.14159265358979323846 / 180 * 6367.0);
+  auto& c = s.MapCorners;
+  c.Lon = {static_cast<float>(west), static_cast<float>(east), static_cast<float>(east), static_cast<float>(west)};
+  c.Lat = {static_cast<float>(north), static_cast<float>(north), static_cast<float>(south), static_cast<float>(south)};
+  for (int y = 0; y < cells; ++y)
+    for (int x = 0; x < cells; ++x) {
+      const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData()) +
+                      2 * ((northRow + cells - 1 - y) * kPosts + westCol + x);
+      s.ElevationGrid.At(x, y) = static_cast<int16_t>((p[0] << 8) | p[1]);
+    }
+  return true;
+}
+
 // Unit 1 the centre (antenna centreHeight m), unit 2 the mobile (2 m), both
 // omnidirectional, in one net of 448 to 452 MHz with percentages 50 and
 // climate 5; 10 W, -107 dBm, 0.5 dB line loss, 2 dBi.

@@ -4,7 +4,10 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "core/orderedpipeline.h"
 #include "core/programsettings.h"
@@ -68,6 +71,43 @@ TEST_F(VisualCoverageTest, FlatPlaneIsVisibleToTheSumOfBothHorizons) {
       if (visible) lastVisible = j;
     }
     EXPECT_EQ(lastVisible, 168) << k;
+  }
+}
+
+// Real terrain, 201 x 201 posts of the Alpstein tile seen from the summit of
+// 2471 m at column 112, row 149 (from the south), eye and target 2 m, 0 to 360
+// in steps of 1: the states below come from a scan written apart from the
+// program (numpy over the tile's bytes, the radials sampled as this study
+// samples them), which agreed with every one of the 38,296 samples.
+TEST_F(VisualCoverageTest, RealTerrainAgreesWithAnIndependentScan) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  ASSERT_TRUE(testing::LoadPostAlignedTileMap(tile, 47, 9, 850, 300, 201));
+  const VisualPlan plan = Plan(At(112, 149));
+  EXPECT_EQ(plan.N, 186);
+  EXPECT_NEAR(plan.s, 92.6042652, 1e-4);
+  int32_t visible = 0;
+  VisualRadial radial;
+  std::map<int32_t, std::string> states;
+  for (int32_t k = 0; k <= plan.nAz; ++k) {
+    ComputeVisualRadial(plan, k, radial);
+    std::string s;
+    for (int32_t j = 1; j <= radial.count; ++j) s += (radial.cells[j - 1].flags & VisualCellFlags::Visible) ? '1' : '0';
+    visible += static_cast<int32_t>(std::count(s.begin(), s.end(), '1'));
+    if (k % 90 == 0) states[k] = s;
+  }
+  EXPECT_EQ(visible, 9264);
+  struct Row {
+    int32_t k, count, seen;
+    const char* start;
+  };
+  for (const Row& r : {Row{0, 51, 12, "1111111000000000000000000000000000000000"},
+                       Row{90, 88, 38, "1000000111111111100111110000000011111111"},
+                       Row{180, 149, 54, "1100000000000000000000011001110000000000"},
+                       Row{270, 112, 1, "1000000000000000000000000000000000000000"}}) {
+    const std::string& s = states[r.k];
+    EXPECT_EQ(static_cast<int32_t>(s.size()), r.count) << r.k;
+    EXPECT_EQ(std::count(s.begin(), s.end(), '1'), r.seen) << r.k;
+    EXPECT_EQ(s.substr(0, 40), r.start) << r.k;
   }
 }
 
