@@ -117,6 +117,55 @@ TEST(BearingsTest, RowsThatDrawLittleOrNothing) {
   for (uint32_t p : t.pixels) ASSERT_EQ(ColorOfPixel(p), 0xFFFFFF);
 }
 
+// On a turned picture and on a general quadrilateral (as a projected chart's
+// corners give) the wedge lies along its bearing. The centre-line pixels were
+// computed apart from the program: the destination point on a sphere of
+// 6371 km, then the corners' bilinear mix inverted by Newton's method
+// (python3). A 10 degree wedge is 7 to 23 pixels wide at 8 to 24 km, so
+// the earth radius, rounding and the dashed edges do not reach the centre
+// line, while a wedge turned by the picture's 30 or 20 degrees would lie
+// 3 to 12 km away from it.
+TEST(BearingsTest, WedgesFollowTheirBearingOnTurnedPictures) {
+  struct Centre {
+    float km;
+    int x, y;
+  };
+  struct Case {
+    const char* what;
+    float corners[8];  // lat, lon of corners 1 to 4
+    float lat, lon;    // the unit, at pixel (200, 150)
+    float azimuth;
+    Centre at[3];
+  } cases[] = {
+      {"turned 30 degrees, bearing 60",
+       {47.6309f, 9.11f, 47.2994f, 9.956f, 46.8691f, 9.59f, 47.2006f, 8.744f},
+       47.2489f, 9.3504f, 60, {{8, 222, 113}, {16, 243, 75}, {24, 265, 38}}},
+      {"turned 30 degrees, bearing 200",
+       {47.6309f, 9.11f, 47.2994f, 9.956f, 46.8691f, 9.59f, 47.2006f, 8.744f},
+       47.2489f, 9.3504f, 200, {{8, 208, 193}, {16, 215, 235}, {24, 223, 278}}},
+      {"quadrilateral, bearing 60",
+       {47.3701f, 8.7588f, 47.5969f, 9.7042f, 47.1299f, 9.9271f, 46.9031f, 9.0367f},
+       47.2495f, 9.3583f, 60, {{8, 243, 142}, {16, 285, 135}, {24, 328, 128}}},
+      {"quadrilateral, bearing 200",
+       {47.3701f, 8.7588f, 47.5969f, 9.7042f, 47.1299f, 9.9271f, 46.9031f, 9.0367f},
+       47.2495f, 9.3583f, 200, {{8, 172, 183}, {16, 144, 216}, {24, 115, 249}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    geodesy::PictureFrame f;
+    f.Pictype = geodesy::kQuadPicture;
+    f.lat1 = c.corners[0], f.lon1 = c.corners[1], f.lat2 = c.corners[2], f.lon2 = c.corners[3];
+    f.lat3 = c.corners[4], f.lon3 = c.corners[5], f.lat4 = c.corners[6], f.lon4 = c.corners[7];
+    f.width = 400, f.height = 300;
+    std::array<BearingRow, 7> rows{};
+    rows[1] = Row(c.lat, c.lon, c.azimuth, 10, 26);
+    PixelTarget t(400, 300);
+    StudyCanvas canvas(t.Pixels());
+    ASSERT_TRUE(DrawBearingWedges(rows, f, canvas));
+    for (const Centre& p : c.at) EXPECT_EQ(t.ColorAt(p.x, p.y), kBearingRowColors[1]) << p.km << " km";
+  }
+}
+
 // Over a map the colour is ANDed with its pixels.
 TEST(BearingsTest, WedgeTintsTheMap) {
   const geodesy::PictureFrame f = Frame();

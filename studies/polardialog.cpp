@@ -116,4 +116,11 @@ DrawThresholds ThresholdsAtDraw(int16_t unit, double from, double to, bool autoS
   return t;
 }
 
+bool PolarThresholdsLeaveNothing(const network::CoverageSettingsRecord& coverage, bool drawPattern, bool networkModel,
+                                 bool thresholdRule, float lowMargin, float highMargin) {
+  if (!(coverage.AreaStyle & kAreaFill) || coverage.Contour > 0 || drawPattern) return false;
+  if (coverage.AreaColor == 0 || networkModel || !thresholdRule) return false;
+  return !(highMargin > lowMargin);
+}
+
 }  // namespace studies

@@ -43,4 +43,15 @@ struct DrawThresholds {
 };
 DrawThresholds ThresholdsAtDraw(int16_t unit, double from, double to, bool autoSet, double rxThresholdDbm);
 
+// With a single fill colour drawn only below the upper threshold (the
+// upper-limit box) and nothing else drawn (no contour, which lies at the
+// lower threshold, and no pattern of the centre's antenna), an upper
+// threshold at or below the lower one leaves no level to draw. The margins
+// are the two thresholds over the receiver threshold as the study takes
+// them: S-values give the lower edge of the low one and the upper edge of
+// the high one. The colour table and the network model's colours, whose
+// link-status margins replace the thresholds, draw whatever they are.
+bool PolarThresholdsLeaveNothing(const network::CoverageSettingsRecord& coverage, bool drawPattern, bool networkModel,
+                                 bool thresholdRule, float lowMargin, float highMargin);
+
 }  // namespace studies

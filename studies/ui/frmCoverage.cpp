@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 #include "core/messages.h"
 #include "core/numbertext.h"
@@ -98,6 +100,11 @@ const char kBackground[] = "$!0631063306450020067E063300200632064506CC06460647";
 const char kSmall[] = "$!06A90648068606A9";                                    // small
 const char kSaveData[] = "$!0630062E06CC063106470020062706370644062706390627062A0020067E064806340634";  // save coverage data
 const char kNoCommonNet[] = "0639062F064500200648062C0648062F00200634062806A90647002006A9064406CC";  // no common network
+// "the threshold "to" must be above "from": with these two thresholds no level is drawn"
+const char kThresholdsLeaveNothing[] =
+    "06220633062A062706460647002000AB0628064700BB00200628062706CC062F00200628062706440627062A0631002006270632002000AB0627"
+    "063200BB0020062806270634062F003A0020062806270020062706CC06460020062F0648002006220633062A0627064606470020064706CC0686"
+    "002006330637062D06CC002006310633064500200646064506CC200C06340648062F";
 // The run's texts.
 const char kKeepWhat[] = "067E064806340634";  // coverage
 const char kSaveDataTitle[] = "0630062E06CC063106470020062706370644062706390627062A0020067E064806340634";  // save coverage data
@@ -682,6 +689,27 @@ void frmCoverage::Command1_Click() {
   }
   // 10. Nothing to draw: the dialog stays open.
   if (!Check1[2]->isChecked() && !Check1[1]->isChecked()) return;
+  // Thresholds that leave no level to draw would run the whole study for an
+  // empty picture, offer to keep it and say it completed: Draw is refused
+  // naming both boxes, and the dialog stays open on the upper one. The two
+  // margins are taken as the study takes them.
+  const DrawThresholds t = ThresholdsAtDraw(unit, from, to, study.CoverageAutoSet != 0, rxThr);
+  {
+    float terms[6];
+    std::fill(std::begin(terms), std::end(terms), std::numeric_limits<float>::quiet_NaN());
+    radiolink::GetEndLevelTerms(terms, tx, rx, n, unit, c.AreaColor, study.CentreReceives, t.storedLow, t.storedHigh,
+                                static_cast<float>(link.ModelRecord.FrequencyMHz));
+    if (std::isfinite(terms[4]) && std::isfinite(terms[5]) &&
+        PolarThresholdsLeaveNothing(c, Check4->isChecked(), Check10->isChecked(), Check2->isChecked(), terms[4],
+                                    terms[5])) {
+      core::ShowMessage(core::ResolveText(kThresholdsLeaveNothing) + QStringLiteral("\r\n") + Label11->text() +
+                            QLatin1Char(' ') + Text6->text() + QStringLiteral("   ") + Label12->text() +
+                            QLatin1Char(' ') + Text7->text(),
+                        core::vbExclamation);
+      Text7->setFocus();
+      return;
+    }
+  }
   // 11. Ranges.
   c.AzimuthMin = static_cast<float>(std::max(0.0, std::min(360.0, Val(Text1))));
   c.AzimuthMax = static_cast<float>(std::max(0.0, std::min(360.0, Val(Text2))));
@@ -689,7 +717,6 @@ void frmCoverage::Command1_Click() {
   c.MaxRange = static_cast<float>(std::max(0.01, std::min(1000.0, Val(Text5))));
   c.MinRange = static_cast<float>(std::max(0.001, std::min(static_cast<double>(c.MaxRange), Val(Text8))));
   // 12. and 13. Thresholds and legend values.
-  const DrawThresholds t = ThresholdsAtDraw(unit, from, to, study.CoverageAutoSet != 0, rxThr);
   study.StudyLowThreshold = t.storedLow;
   study.StudyHighThreshold = t.storedHigh;
   if (c.AreaColor == 0) {

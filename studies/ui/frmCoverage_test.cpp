@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
+#include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
@@ -472,6 +475,70 @@ TEST_F(CoverageDialogTest, NeitherFillNorContourKeepsTheDialogOpen) {
   d.Command1_Click();
   EXPECT_FALSE(d.DrawRequested());
   EXPECT_TRUE(d.isVisible());
+}
+
+// With the single fill drawn only below the upper threshold, an upper
+// threshold at or below the lower one (as margins over the receiver
+// threshold) leaves nothing to draw: the run painted nothing, still offered
+// to keep it and said "completed". Draw is refused naming both boxes, and
+// the dialog stays open. A contour, the centre's pattern, the colour table or
+// the network model's colours draw whatever the thresholds, and S-values
+// that are equal still span one S-unit (lower to upper edge).
+TEST_F(CoverageDialogTest, ThresholdsThatLeaveNothingToDrawAreRefusedAtDraw) {
+  struct Case {
+    const char* what;
+    int unit;
+    const char* from;
+    const char* to;
+    bool upperRule, contour, pattern, table, networkModel;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"dBm, upper below lower", kDbm, "-67", "-107", true, false, false, false, false, true},
+      {"dBm, equal", kDbm, "-80", "-80", true, false, false, false, false, true},
+      {"microvolts, upper below lower", kMicrovolt, "100", "1", true, false, false, false, false, true},
+      {"S-units, S6 to S5 meet at one edge", kSUnit, "6", "5", true, false, false, false, false, true},
+      {"S-units, S5 to S5 span one S-unit", kSUnit, "5", "5", true, false, false, false, false, false},
+      {"dBm, in order", kDbm, "-107", "-67", true, false, false, false, false, false},
+      {"no upper limit", kDbm, "-67", "-107", false, false, false, false, false, false},
+      {"a contour beside", kDbm, "-67", "-107", true, true, false, false, false, false},
+      {"the pattern beside", kDbm, "-67", "-107", true, false, true, false, false, false},
+      {"the colour table", kDbm, "-67", "-107", true, false, false, true, false, false},
+      {"the network model", kDbm, "-67", "-107", true, false, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetStudyState();
+    std::vector<QString> messages;
+    const core::MessageSink previous = core::SetMessageSink([&](const QString& prompt, int32_t) {
+      messages.push_back(prompt);
+      return core::vbOK;
+    });
+    {
+      frmCoverage d;
+      d.show();
+      d.Option1[size_t(c.unit)]->setChecked(true);
+      d.Check5->setChecked(false);
+      d.Check3->setChecked(c.table);
+      d.Check10->setChecked(c.networkModel);
+      d.Check2->setChecked(c.upperRule);
+      d.Check1[1]->setChecked(c.contour);
+      d.Check1[2]->setChecked(true);
+      d.Check4->setChecked(c.pattern);
+      d.Text6->setText(QString::fromLatin1(c.from));
+      d.Text7->setText(QString::fromLatin1(c.to));
+      d.Command1_Click();
+      EXPECT_EQ(d.DrawRequested(), !c.refused);
+      EXPECT_EQ(d.isVisible(), c.refused);
+      EXPECT_EQ(messages.size(), c.refused ? 1u : 0u);
+      if (c.refused && !messages.empty()) {
+        const QString& m = messages[0];
+        EXPECT_TRUE(m.contains(d.Label11->text() + QLatin1Char(' ') + QString::fromLatin1(c.from))) << m.toStdString();
+        EXPECT_TRUE(m.contains(d.Label12->text() + QLatin1Char(' ') + QString::fromLatin1(c.to))) << m.toStdString();
+      }
+    }
+    core::SetMessageSink(previous);
+  }
 }
 
 TEST_F(CoverageDialogTest, StyleControlsFollowEachOther) {
