@@ -118,11 +118,6 @@ const char kCoverageFile[] = "0641062706CC06440020067E06480634063400200028004300
 const char kSaveCoverageFile[] = "0630062E06CC06310647002006CC06A900200641062706CC064400200020067E064806340634";  // save a coverage file
 const char kOpenCoverageFile[] = "06280627063206A90631062F064600200641062706CC06440020067E064806340634";  // open coverage file
 const char kCombinedCoverage[] = "067E0648063406340020062A063106A906CC062806CC";  // combined coverage
-// "the threshold "to" must be above "from": with these two thresholds no level is drawn"
-const char kThresholdsLeaveNothing[] =
-    "06220633062A062706460647002000AB0628064700BB00200628062706CC062F00200628062706440627062A0631002006270632002000AB0627"
-    "063200BB0020062806270634062F003A0020062806270020062706CC06460020062F0648002006220633062A0627064606470020064706CC0686"
-    "002006330637062D06CC002006310633064500200646064506CC200C06340648062F";
 const char kNotMembers[] =
     "06480627062D062F0647062706CC0020063206CC063100200639063606480020062706CC064600200634062806A906470020064606CC0633"
     "062A0646062F002006480020062F063100200645062D062706330628064700200634063106A9062A00200646064506CC200C06A906460646"
@@ -756,10 +751,7 @@ void frmCombine::Command2_Click() {
     const StudyStateRecord& st = StudyState();
     const auto& pair = st.CombineThresholds[size_t(std::clamp<int>(st.CombineThresholdUnit, 0, 3))];
     if (CombineThresholdsLeaveNothing(StudyOptions(), pair[0], pair[1])) {
-      core::ShowMessage(core::ResolveText(kThresholdsLeaveNothing) + QStringLiteral("\r\n") + Label11->text() +
-                            QLatin1Char(' ') + Text1[0]->text() + QStringLiteral("   ") + Label5->text() +
-                            QLatin1Char(' ') + Text1[1]->text(),
-                        core::vbExclamation);
+      SayThresholdsLeaveNothing(Label11->text(), Text1[0]->text(), Label5->text(), Text1[1]->text());
       Text1[1]->setFocus();
       return;
     }

@@ -100,11 +100,6 @@ const char kBackground[] = "$!0631063306450020067E063300200632064506CC06460647";
 const char kSmall[] = "$!06A90648068606A9";                                    // small
 const char kSaveData[] = "$!0630062E06CC063106470020062706370644062706390627062A0020067E064806340634";  // save coverage data
 const char kNoCommonNet[] = "0639062F064500200648062C0648062F00200634062806A90647002006A9064406CC";  // no common network
-// "the threshold "to" must be above "from": with these two thresholds no level is drawn"
-const char kThresholdsLeaveNothing[] =
-    "06220633062A062706460647002000AB0628064700BB00200628062706CC062F00200628062706440627062A0631002006270632002000AB0627"
-    "063200BB0020062806270634062F003A0020062806270020062706CC06460020062F0648002006220633062A0627064606470020064706CC0686"
-    "002006330637062D06CC002006310633064500200646064506CC200C06340648062F";
 // The run's texts.
 const char kKeepWhat[] = "067E064806340634";  // coverage
 const char kSaveDataTitle[] = "0630062E06CC063106470020062706370644062706390627062A0020067E064806340634";  // save coverage data
@@ -702,10 +697,7 @@ void frmCoverage::Command1_Click() {
     if (std::isfinite(terms[4]) && std::isfinite(terms[5]) &&
         PolarThresholdsLeaveNothing(c, Check4->isChecked(), Check10->isChecked(), Check2->isChecked(), terms[4],
                                     terms[5])) {
-      core::ShowMessage(core::ResolveText(kThresholdsLeaveNothing) + QStringLiteral("\r\n") + Label11->text() +
-                            QLatin1Char(' ') + Text6->text() + QStringLiteral("   ") + Label12->text() +
-                            QLatin1Char(' ') + Text7->text(),
-                        core::vbExclamation);
+      SayThresholdsLeaveNothing(Label11->text(), Text6->text(), Label12->text(), Text7->text());
       Text7->setFocus();
       return;
     }

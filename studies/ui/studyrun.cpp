@@ -22,6 +22,11 @@ namespace {
 const char kOffTheMap[] = "062E06270631062C00200627063200200645062D062F0648062F064700200646064206340647002006270633062A";  // lies outside the map area
 const char kWriteFailed[] = "062E063706270020062F06310020064606480634062A064600200641062706CC0644";  // error writing the file
 
+// "the threshold "to" must be above "from": with these two thresholds no level is drawn"
+const char kThresholdsLeaveNothing[] =
+    "06220633062A062706460647002000AB0628064700BB00200628062706CC062F00200628062706440627062A0631002006270632002000AB0627"
+    "063200BB0020062806270634062F003A0020062806270020062706CC06460020062F0648002006220633062A0627064606470020064706CC0686"
+    "002006330637062D06CC002006310633064500200646064506CC200C06340648062F";
 }  // namespace
 
 void StudyWindowSink::Begin(int16_t kind) {
@@ -108,6 +113,13 @@ void SaveCurrentPicture(const QString& path) {
 }
 
 void ShowStudyStatus(const QString& text) { StudyPorts().SetStatusLabel(text); }
+
+void SayThresholdsLeaveNothing(const QString& lowLabel, const QString& low, const QString& highLabel,
+                               const QString& high) {
+  core::ShowMessage(core::ResolveText(kThresholdsLeaveNothing) + QStringLiteral("\r\n") + lowLabel +
+                        QLatin1Char(' ') + low + QStringLiteral("   ") + highLabel + QLatin1Char(' ') + high,
+                    core::vbExclamation);
+}
 
 bool SayIfOffTheMap(const QString& name, float longitude, float latitude, bool onTheGrid) {
   pictures::Picture* picture = pictures::Pictures().Current();

@@ -93,6 +93,11 @@ void ShowStudyStatus(const QString& text);
 // picture.
 bool SayIfOffTheMap(const QString& name, float longitude, float latitude, bool onTheGrid = false);
 
+// Thresholds that leave no level to draw, said in a box naming both boxes
+// (each label beside the text typed in it), as the study dialogs refuse Draw.
+void SayThresholdsLeaveNothing(const QString& lowLabel, const QString& low, const QString& highLabel,
+                               const QString& high);
+
 // A study's table through the save dialog (`initial` file name, `title`),
 // written through a temporary file, so a failed write leaves an earlier file
 // whole; the failure is told, naming the file. The path written, or empty.
