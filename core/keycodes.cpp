@@ -1,5 +1,9 @@
 #include "core/keycodes.h"
 
+#include <QChar>
+
+#include <string>
+
 namespace core {
 
 int16_t VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
@@ -43,6 +47,28 @@ int16_t VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
   }
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return int16_t(112 + (qtKey - Qt::Key_F1));
   return 0;
+}
+
+int16_t VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers, uint32_t xkbKeyCode) {
+  // Qt gives a character key as the character's (upper-case) code point; its
+  // own keys (arrows, function keys) lie from 0x01000000 on.
+  const bool otherScript = qtKey >= 0x100 && qtKey <= 0x10FFFF &&
+                           QChar::script(char32_t(qtKey)) != QChar::Script_Latin &&
+                           QChar::script(char32_t(qtKey)) != QChar::Script_Common;
+  if (otherScript) {
+    // The letter keys' rows of a US keyboard by XKB key code.
+    struct Row {
+      uint32_t first;
+      const char* letters;
+    };
+    static constexpr Row kRows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+    for (const Row& row : kRows) {
+      const uint32_t count = uint32_t(std::char_traits<char>::length(row.letters));
+      if (xkbKeyCode >= row.first && xkbKeyCode < row.first + count)
+        return int16_t(row.letters[xkbKeyCode - row.first]);
+    }
+  }
+  return VirtualKeyCode(qtKey, modifiers);
 }
 
 int16_t ShiftCode(Qt::KeyboardModifiers modifiers) {

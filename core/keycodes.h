@@ -18,6 +18,16 @@ namespace core {
 // gives its digit.
 int16_t VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 
+// The same, for a key whose place on the keyboard is known by its XKB key code
+// (the evdev code + 8: X11 and Wayland give it as the native scan code; 0 when
+// unknown). The virtual keys of the letters name the key's place, whatever the
+// layout: with a Persian (or Arabic, Cyrillic, Greek) layout Qt reports the
+// letter typed, U+0633 for the S key, not the key. A letter or mark of a
+// script other than Latin is therefore the Latin letter of its key's place on
+// a US keyboard; every other key, a Latin layout's letters among them, is
+// VirtualKeyCode(qtKey, modifiers).
+int16_t VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers, uint32_t xkbKeyCode);
+
 // 1 Shift, 2 Ctrl, 4 Alt, added.
 int16_t ShiftCode(Qt::KeyboardModifiers modifiers);
 

@@ -26,6 +26,41 @@ TEST(KeyCodesTest, QtKeysMapToVirtualKeyCodes) {
   for (const Case& c : cases) EXPECT_EQ(VirtualKeyCode(c.key, c.modifiers), c.code) << std::hex << c.key;
 }
 
+// With a Persian layout Qt reports the letter typed (U+0633 for the S key,
+// XKB key code 39), which is no key code; the key's place names the key. A
+// Latin layout's letters and keys that are no letters of another script keep
+// their own codes: a German layout's Z at the US Y (29), an AZERTY comma at
+// the US M (58), the Persian digit one (Qt's digit 1) at 10.
+TEST(KeyCodesTest, ALetterOfAnotherScriptIsTheLetterOfItsKeysPlace) {
+  const Qt::KeyboardModifiers none = Qt::NoModifier;
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    uint32_t xkbKeyCode;
+    int16_t code;
+  } cases[] = {
+      {0x633, none, 39, 83},                  // Persian seen: S
+      {0x636, none, 24, 81},                  // zad: Q, the first of its row
+      {0x67E, none, 58, 77},                  // peh: M, the last of the bottom row
+      {0x645, none, 46, 76},                  // meem: L, the last of the middle row
+      {0x62D, none, 33, 80},                  // hah: P
+      {0x626, Qt::ShiftModifier, 39, 83},     // Shift+S: yeh with hamza above
+      {0x652, Qt::ShiftModifier, 24, 81},     // Shift+Q: a mark (sukun)
+      {0x633, Qt::ControlModifier, 39, 83},   // Ctrl+S with no Latin layout beside
+      {0x42B, none, 39, 83},                  // Cyrillic yeru on the S key
+      {0x62C, none, 34, 0},                   // jeem on the US '[': no letter's place
+      {0x633, none, 0, 0},                    // place unknown
+      {Qt::Key_Z, none, 29, 90},              // German Z on the US Y
+      {Qt::Key_Comma, none, 58, 0},           // AZERTY comma on the US M
+      {Qt::Key_1, none, 10, 49},              // Persian digit one
+      {Qt::Key_Space, none, 65, 32},
+      {Qt::Key_Left, none, 113, 37},
+      {Qt::Key_9, Qt::KeypadModifier, 81, 105},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(VirtualKeyCode(c.key, c.modifiers, c.xkbKeyCode), c.code) << std::hex << c.key << std::dec << " at " << c.xkbKeyCode;
+}
+
 TEST(KeyCodesTest, ModifiersAndButtonsAddTheirCodes) {
   EXPECT_EQ(ShiftCode(Qt::NoModifier), 0);
   EXPECT_EQ(ShiftCode(Qt::ShiftModifier), 1);

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "core/keycodes.h"
+
 namespace core {
 
 namespace {
@@ -14,7 +16,20 @@ constexpr char kPreviewedBy[] = "keyPreviewFilter";
 
 quintptr Address(const QObject* object) { return reinterpret_cast<quintptr>(object); }
 
+// Whether the platform's native scan codes are XKB key codes: X11 and
+// Wayland. The tests' offscreen platform has no keyboard; its events carry
+// the codes they were made with.
+bool ScanCodesAreXkbKeyCodes() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")) ||
+         platform == QLatin1String("offscreen");
+}
+
 }  // namespace
+
+int16_t VirtualKeyCodeOf(const QKeyEvent& event) {
+  return VirtualKeyCode(event.key(), event.modifiers(), ScanCodesAreXkbKeyCodes() ? event.nativeScanCode() : 0);
+}
 
 void InstallKeyPreview(QWidget* window, QObject* filter) {
   for (QWidget* w : window->findChildren<QWidget*>()) {

@@ -11,6 +11,7 @@
 // override on, so that no control sees it.
 #include <QKeyEvent>
 
+#include <cstdint>
 #include <functional>
 
 class QEvent;
@@ -18,6 +19,11 @@ class QObject;
 class QWidget;
 
 namespace core {
+
+// The virtual-key code of a key event (core::VirtualKeyCode): a letter of a
+// Persian layout is the letter of its key's place, known on X11 and Wayland
+// from the event's native scan code, their XKB key code.
+int16_t VirtualKeyCodeOf(const QKeyEvent& event);
 
 // Filters the events of every control `window` holds now through `filter`.
 void InstallKeyPreview(QWidget* window, QObject* filter);

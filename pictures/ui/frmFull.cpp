@@ -11,6 +11,7 @@
 
 #include "core/guard.h"
 #include "core/keycodes.h"
+#include "core/ui/keypreview.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
 
@@ -84,7 +85,7 @@ void frmFull::Picture1_MouseUp() {
 }
 
 void frmFull::keyPressEvent(QKeyEvent* event) {
-  Form_KeyDown(core::VirtualKeyCode(event->key(), event->modifiers()), core::ShiftCode(event->modifiers()));
+  Form_KeyDown(core::VirtualKeyCodeOf(*event), core::ShiftCode(event->modifiers()));
 }
 
 bool frmFull::event(QEvent* event) {

@@ -145,7 +145,11 @@ bool AskKeepOverlay(PictureBox* box, const QString& what) {
       } catch (...) {
       }
     }
-    core::JobState() = job;
+    // The state is given back as it was, whatever the question's events
+    // left in it, but for a stop: the system's request to end (a logout,
+    // SIGTERM) stops the job while the question stands, and the steps after
+    // the question must end with it rather than run on as the program ends.
+    if (core::JobState() != 0) core::JobState() = job;
   }
   return kept;
 }

@@ -24,6 +24,7 @@
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/texts.h"
+#include "core/ui/keypreview.h"
 #include "core/ui/shell.h"
 #include "geodesy/geodesystate.h"
 #include "pictures/pointertools.h"
@@ -467,7 +468,7 @@ void frmPic::Label1_Click() { Label1->hide(); }
 // ---- Events ----
 
 void frmPic::keyPressEvent(QKeyEvent* event) {
-  Form_KeyDown(core::VirtualKeyCode(event->key(), event->modifiers()), core::ShiftCode(event->modifiers()));
+  Form_KeyDown(core::VirtualKeyCodeOf(*event), core::ShiftCode(event->modifiers()));
 }
 
 bool frmPic::PointerEvent(QObject* watched, QEvent* event) {

@@ -338,6 +338,24 @@ TEST_F(PointerTest, KeysMoveTheCursorClearMarksAndStopJobs) {
   core::SetJobUi(nullptr);
 }
 
+// The S key as a Persian layout delivers it (the letter seen, U+0633, at the
+// key's place, XKB key code 39) slows a running job as a Latin layout's S
+// does; the same key with Shift (yeh with hamza above) brings it back.
+TEST_F(PointerTest, TheSKeySlowsAJobWithAPersianLayout) {
+  frmPic* w = MapPicture();
+  core::JobState() = 1;
+  core::JobControl().SlowFlag = 0;
+  auto press = [w](int key, Qt::KeyboardModifiers modifiers, uint32_t keysym, const QString& text) {
+    QKeyEvent e(QEvent::KeyPress, key, modifiers, 39, keysym, 0, text);
+    QCoreApplication::sendEvent(w, &e);
+  };
+  press(0x633, Qt::NoModifier, 0x5d3, QString(QChar(0x633)));
+  EXPECT_NE(core::JobControl().SlowFlag, 0);
+  press(0x626, Qt::ShiftModifier, 0x5c6, QString(QChar(0x626)));
+  EXPECT_EQ(core::JobControl().SlowFlag, 0);
+  core::JobState() = 0;
+}
+
 // Over a stereo picture a click places the stereo cursor's marks and the
 // keypad's plus widens their separation; over a map picture they stay hidden.
 TEST_F(PointerTest, AStereoPictureShowsTheStereoCursorWhereClicked) {

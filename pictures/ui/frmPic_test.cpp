@@ -467,6 +467,24 @@ TEST_F(KeepQuestion, EachAnswerDoesWhatItSays) {
   EXPECT_EQ(PictureWindows().size(), 1u);
 }
 
+// The question's events may leave another job state (a dialog's result), which
+// is put back; a stop asked while it stands (the system's request to end)
+// survives it, so the job's steps after the question end instead of running on.
+TEST_F(KeepQuestion, AStopAskedWhileTheQuestionStandsSurvivesIt) {
+  struct Case {
+    int16_t leftByTheQuestion, after;
+  } cases[] = {{0, 0}, {1, 11}, {11, 11}};
+  for (const Case& c : cases) {
+    core::JobState() = 11;
+    SetKeepQuestionForTests([&](const QString&) {
+      core::JobState() = c.leftByTheQuestion;
+      return int16_t(2);
+    });
+    AskKeepOverlay(window->Picture1, QStringLiteral("coverage"));
+    EXPECT_EQ(core::JobState(), c.after) << c.leftByTheQuestion;
+  }
+}
+
 TEST_F(KeepQuestion, ANewPictureGetsTheDrawingAndACopyOfTheSignalLayer) {
   SignalGrid grid;
   grid.Redim(3, 2);

@@ -1031,7 +1031,7 @@ void frmRoute::Form_KeyDown(int key, int16_t shift) {
 }
 
 bool frmRoute::PreviewKey(QKeyEvent* key) {
-  const int16_t code = core::VirtualKeyCode(key->key(), key->modifiers());
+  const int16_t code = core::VirtualKeyCodeOf(*key);
   const int16_t shift = core::ShiftCode(key->modifiers());
   // Escape always reaches the window; the arrows move the cursor while the
   // result is shown and the scroll bar does not have the focus; the

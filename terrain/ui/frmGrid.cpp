@@ -17,6 +17,7 @@
 #include "core/rounding.h"
 #include "core/ui/bidi.h"
 #include "core/ui/clicks.h"
+#include "core/ui/keypreview.h"
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
 #include "geodesy/coordtext.h"
@@ -218,7 +219,7 @@ void frmGrid::MoveCursorTo(int32_t x, int32_t y, bool keepLatitude, bool keepLon
 }
 
 void frmGrid::keyPressEvent(QKeyEvent* event) {
-  TerrainPorts().SwitchPictureByKey(core::VirtualKeyCode(event->key(), event->modifiers()),
+  TerrainPorts().SwitchPictureByKey(core::VirtualKeyCodeOf(*event),
                                     core::ShiftCode(event->modifiers()));
   const GridWindowStateRecord& s = GridWindowState();
   const int32_t X = TerrainState().ElevationGrid.LastX(), Y = TerrainState().ElevationGrid.LastY();
