@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSysInfo>
 
 #include <zip.h>
@@ -98,24 +99,26 @@ QString MachineTag() {
   return tag.isEmpty() ? QStringLiteral("_") : tag;
 }
 
-// The temporary files for target ("target.<index>.<pid>-<random>@<machine>.zvpart")
-// that an extraction killed before it put them in place left behind: those
-// made on this machine whose program, named by its process number, no longer
-// runs. The files of another copy still extracting the same member are kept,
-// also those of a copy on another machine writing into a shared folder: its
-// process number says nothing here.
-void RemoveLeftoverParts(const QString& target) {
-  const QFileInfo info(target);
-  const QString prefix = info.fileName() + QLatin1Char('.');
+// The temporary files ("target.<index>.<pid>-<random>@<machine>.zvpart") that
+// an extraction killed before it put them in place left in folder, for the
+// targets named in names: those made on this machine whose program, named by
+// its process number, no longer runs. The files of another copy still
+// extracting the same member are kept, also those of a copy on another
+// machine writing into a shared folder: its process number says nothing here.
+// The folder is listed once for the whole archive: listed once a member, an
+// archive of some thousands of small members took minutes, the folder
+// growing by one temporary file a member.
+void RemoveLeftoverParts(const QDir& folder, const QSet<QString>& names) {
+  if (names.isEmpty()) return;
   static const QRegularExpression part(
-      QStringLiteral("^[0-9]+\\.([0-9]{1,9})-[0-9a-f]{1,8}@([A-Za-z0-9_-]+)\\.zvpart$"));
+      QStringLiteral("^(.+)\\.[0-9]+\\.([0-9]{1,9})-[0-9a-f]{1,8}@([A-Za-z0-9_-]+)\\.zvpart$"));
   const QString machine = MachineTag();
-  for (const QFileInfo& f : info.absoluteDir().entryInfoList({prefix + QStringLiteral("*.zvpart")},
-                                                              QDir::Files | QDir::Hidden | QDir::System)) {
-    if (f.isSymLink() || !f.fileName().startsWith(prefix)) continue;
-    const QRegularExpressionMatch m = part.match(f.fileName().mid(prefix.size()));
-    if (!m.hasMatch() || m.captured(2) != machine) continue;
-    const pid_t pid = pid_t(m.captured(1).toLongLong());
+  for (const QFileInfo& f : folder.entryInfoList({QStringLiteral("*.zvpart")},
+                                                 QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
+    if (f.isSymLink()) continue;
+    const QRegularExpressionMatch m = part.match(f.fileName());
+    if (!m.hasMatch() || m.captured(3) != machine || !names.contains(m.captured(1))) continue;
+    const pid_t pid = pid_t(m.captured(2).toLongLong());
     if (pid <= 0 || pid == ::getpid()) continue;
     if (::kill(pid, 0) != 0 && errno == ESRCH) QFile::remove(f.absoluteFilePath());
   }
@@ -290,6 +293,9 @@ bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveM
   const auto discardWritten = [&] {
     for (const auto& w : written) QFile::remove(w.first);
   };
+  QSet<QString> names;
+  for (const Member& m : members) names.insert(m.flat);
+  RemoveLeftoverParts(target, names);
   QByteArray password;
   bool passwordAsked = false;
   for (const Member& m : members) {
@@ -311,7 +317,6 @@ bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveM
       continue;
     }
     const QString targetPath = target.filePath(m.flat);
-    RemoveLeftoverParts(targetPath);
     QString why;
     bool tooLong = false;
     // The temporary name holds the member's index behind a dot: without the

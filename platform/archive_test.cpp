@@ -132,6 +132,8 @@ TEST_F(ArchiveTest, TheNextExtractionRemovesTheFilesAKilledOneLeft) {
   if (here.isEmpty()) here = QStringLiteral("_");
   const QString elsewhere = here + QStringLiteral("-elsewhere");
   const QString killed = QStringLiteral("N47E009.hgt.3.%1-5e1f00@%2.zvpart").arg(gone).arg(here);
+  // One of another member of the same archive goes too.
+  const QString killedOther = QStringLiteral("N47E010.hgt.1.%1-9c@%2.zvpart").arg(gone).arg(here);
   const QString running = QStringLiteral("N47E009.hgt.0.%1-77aa@%2.zvpart").arg(::getppid()).arg(here);
   // A process number that runs nowhere here is another machine's running
   // extraction into a shared folder.
@@ -139,15 +141,16 @@ TEST_F(ArchiveTest, TheNextExtractionRemovesTheFilesAKilledOneLeft) {
   const QStringList kept{running, otherMachine, QStringLiteral("N47E009.hgt.0.zvpart"),
                          QStringLiteral("N47E009.hgt.keep.zvpart"),
                          QStringLiteral("N47E0091.hgt.0.%1-5e1f00@%2.zvpart").arg(gone).arg(here)};
-  const QStringList all = QStringList(kept) << killed;
+  const QStringList all = QStringList(kept) << killed << killedOther;
   for (const QString& name : all)
     ASSERT_TRUE(testsupport::WriteWholeFile(QDir(out).filePath(name), "half a tile"));
 
   const QString zip = tmp.filePath("a.zip");
-  ASSERT_TRUE(MakeZip(zip, {{"N47E009.hgt", "tile"}}));
+  ASSERT_TRUE(MakeZip(zip, {{"N47E009.hgt", "tile"}, {"N47E010.hgt", "next tile"}}));
   QString error;
   EXPECT_TRUE(platform::UnzipToFolder(zip, out, {}, &error)) << error.toStdString();
   EXPECT_EQ(Read("N47E009.hgt"), "tile");
+  EXPECT_EQ(Read("N47E010.hgt"), "next tile");
   QStringList left = QDir(out).entryList({"*.zvpart"}, QDir::Files);
   left.sort();
   QStringList expected = kept;

@@ -66,8 +66,11 @@ struct Ports {
   core::Port<int16_t(const QString& address, const QString& localFile, const QString& caption, core::JobSink& sink)>
       DownloadFile{
       "terrain.DownloadFile"};
-  // Extracts a zip archive into a folder, overwriting; false on failure.
-  core::Port<bool(const QString& archive, const QString& folder)> UnzipToFolder{"terrain.UnzipToFolder"};
+  // Extracts the member of a zip archive named member (without regard to
+  // case; the archive's other members are not written) into a folder,
+  // overwriting; false on failure.
+  core::Port<bool(const QString& archive, const QString& folder, const QString& member)> UnzipToFolder{
+      "terrain.UnzipToFolder"};
 
   // ---- windows
   // The coordinate entry window (geodesy), modal over owner, opened on the

@@ -64,6 +64,22 @@ class BarRecorder : public core::JobUi {
   double clock = 0;
 };
 
+// An archive of the given members, each stored from its bytes.
+bool ZipMembers(const QString& zipPath, const std::vector<std::pair<const char*, QByteArray>>& members) {
+  int err = 0;
+  zip_t* z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!z) return false;
+  for (const auto& [name, bytes] : members) {
+    zip_source_t* src = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+    if (!src || zip_file_add(z, name, src, 0) < 0) {
+      zip_source_free(src);
+      zip_discard(z);
+      return false;
+    }
+  }
+  return zip_close(z) == 0;
+}
+
 class DownloadExtractTest : public testing::TerrainTest {
  protected:
   void SetUp() override {
@@ -371,6 +387,47 @@ TEST_F(DownloadExtractTest, LandCoverTileFetchedOverHttpFillsTheGrid) {
   EXPECT_TRUE(QFile::exists(local_ + QStringLiteral("N47E009.lcv")));
   EXPECT_TRUE(http.Log().contains(QStringLiteral("GET /N47E009.lcv.zip")));
   EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(QLatin1Char(' ')).toStdString();
+}
+
+// A land-cover tile's archive may hold more than the tile: a member under
+// another tile's name (here one of class 3 over the held tile of class 5),
+// other files. Only the tile itself is unpacked, kept in the local folder or
+// read from the run's temporary folder; the held tile and the folders stay
+// as they were.
+TEST_F(DownloadExtractTest, LandCoverArchiveUnpacksOnlyTheTileItWasFetchedFor) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  ASSERT_FALSE(Reference(tile).empty());  // the map over the tile
+  ASSERT_TRUE(ZipMembers(server_ + QStringLiteral("/N47E009.lcv.zip"),
+                         {{"N47E009.lcv", QByteArray(121 * 121, char(7))},
+                          {"more/N47E010.lcv", QByteArray(121 * 121, char(3))},
+                          {"readme.txt", "not a tile"}}));
+  LoopbackServer http;
+  Start(http, QStringLiteral("http"));
+  BindDownloadServices();
+  TerrainState().UseLandCover = -1;
+  TerrainState().LandCoverFile = Path(QStringLiteral("tiles")) + QStringLiteral("/*.lcv");
+  QDir().mkpath(Path(QStringLiteral("tiles")));
+  InternetSettings().LCVinternetPath = QStringLiteral("http://127.0.0.1:%1").arg(http.Port());
+  InternetSettings().LCVlocalPath = local_;
+  const QByteArray held(121 * 121, char(5));
+  for (const int16_t mode : {kFetchAndKeep, kFetchNoKeep}) {
+    SCOPED_TRACE(mode);
+    InternetSettings().LCVinternet = mode;
+    const QString into = mode == kFetchAndKeep ? local_ : temp_ + QLatin1Char('/');
+    QDir(local_).removeRecursively();
+    QDir().mkpath(local_);
+    ASSERT_TRUE(testsupport::WriteWholeFile(local_ + QStringLiteral("N47E010.lcv"), held));
+    ASSERT_TRUE(testsupport::WriteWholeFile(temp_ + QStringLiteral("/N47E010.lcv"), held));
+    EXPECT_TRUE(LoadLandCover(jobs));
+    const LandCoverGrid& grid = TerrainState().LandCoverGrid;
+    ASSERT_GT(grid.size(), 0u);
+    EXPECT_TRUE(std::all_of(grid.data(), grid.data() + grid.size(), [](uint8_t c) { return c == 7; }));
+    EXPECT_TRUE(testsupport::ReadWholeFile(local_ + QStringLiteral("N47E010.lcv")) == held) << "replaced";
+    EXPECT_TRUE(testsupport::ReadWholeFile(temp_ + QStringLiteral("/N47E010.lcv")) == held) << "replaced";
+    EXPECT_FALSE(QFile::exists(into + QStringLiteral("readme.txt")));
+    EXPECT_TRUE(QFile::exists(into + QStringLiteral("N47E009.lcv")));
+    QFile::remove(into + QStringLiteral("N47E009.lcv"));
+  }
 }
 
 }  // namespace

@@ -254,8 +254,10 @@ void BindDownloadServices() {
   Ports& services = TerrainPorts();
   services.DownloadFile = [](const QString& address, const QString& localFile, const QString& caption,
                              core::JobSink& sink) { return DownloadFile(address, localFile, caption, false, true, false, sink); };
-  services.UnzipToFolder = [](const QString& archive, const QString& folder) {
-    return platform::UnzipToFolder(archive, folder);
+  services.UnzipToFolder = [](const QString& archive, const QString& folder, const QString& member) {
+    return platform::UnzipToFolder(archive, folder, [member](const QString& flat) {
+      return flat.compare(member, Qt::CaseInsensitive) == 0;
+    });
   };
 }
 

@@ -360,7 +360,10 @@ bool LoadLandCover(core::JobSink& sink) {
                 stopped = true;
                 break;
               }
-              if (got == 1) services.UnzipToFolder(archive, core::GetFolderPart(s.LandCoverFile));
+              // Only the tile itself is unpacked: the archive's other
+              // members would land among the held tiles, a member under
+              // another tile's name over that tile.
+              if (got == 1) services.UnzipToFolder(archive, core::GetFolderPart(s.LandCoverFile), tile);
               QFile::remove(archive);
             }
           }

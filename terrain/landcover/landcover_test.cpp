@@ -295,7 +295,7 @@ TEST_F(LandCoverTest, MissingTilesAreFetchedThroughTheDownloadService) {
     addresses << address;
     return WriteBytes(file, "zip") ? 1 : 0;
   };
-  TerrainPorts().UnzipToFolder = [&](const QString&, const QString& folder) {
+  TerrainPorts().UnzipToFolder = [&](const QString&, const QString& folder, const QString&) {
     return WriteBytes(folder + QStringLiteral("N45E010.lcv"), Tile(121, [](int, int) { return uint8_t(8); }));
   };
   Map(11, 11, 10.2f, 10.4f, 45.2f, 45.4f);
@@ -348,7 +348,7 @@ TEST_F(LandCoverTest, NoTileIsFetchedBeyondThePole) {
     addresses << address;
     return 2;
   };
-  TerrainPorts().UnzipToFolder = [](const QString&, const QString&) { return false; };
+  TerrainPorts().UnzipToFolder = [](const QString&, const QString&, const QString&) { return false; };
   Map(2, 41, 10.0f, 10.1f, 89.1f, 90.1f);
   ASSERT_TRUE(LoadLandCover(jobs));
   ASSERT_FALSE(addresses.isEmpty());
