@@ -128,6 +128,17 @@ const char kTextCableLoss[] =
 // "extra loss percentage of net %1"
 const char kTextExtraLoss[] =
     "062F06310635062F0020062A064406410627062A0020062706360627064106CC00200634062806A90647002000250031";
+// A counted text too long for its 16-bit length, refused at saving:
+// "%1 is %2 bytes long, and a project file keeps no more than %3 bytes of it"
+const char kTextCountedTooLong[] =
+    "00250031002006280647002006370648064400200025003200200628062706CC062A002006270633062A0020064800200641062706CC0644"
+    "0020067E06310648069806470020062806CC063400200627063200200025003300200628062706CC062A0020062706320020062206460020"
+    "063106270020064606AF064700200646064506CC200C062F06270631062F";
+const char kTextUnitDescription[] = "062A0648063606CC062D002006480627062D062F002000250031";  // description of unit %1
+const char kTextSystemAntenna[] = "06220646062A06460020063306CC0633062A0645002000250031";    // antenna of system %1
+const char kTextFileName[] = "06460627064500200641062706CC0644";                         // file name
+// The most code page bytes a counted text's 16-bit length can give.
+constexpr int kCountedTextLimit = 32767;
 
 
 QString Text(const char* hex) { return core::ResolveText(hex); }
@@ -559,6 +570,25 @@ QByteArray EncodeNetworkFile(const NetworkFileContents& c) {
   w.I16(c.RadioSysIndex);
   w.Counted(c.LandHeightFileName);
   return w.b;
+}
+
+QString OverlongCountedText(const NetworkFileContents& c) {
+  auto tooLong = [](const QString& text, const QString& what) {
+    const qsizetype bytes = core::WideToCodePage(text).size();
+    if (bytes <= kCountedTextLimit) return QString();
+    return Text(kTextCountedTooLong).arg(what).arg(bytes).arg(kCountedTextLimit);
+  };
+  const NetworkModel& m = c.model;
+  QString fault;
+  for (int u = 1; u <= m.UnitCount && fault.isEmpty(); ++u)
+    fault = tooLong(m.UnitText[u], Text(kTextUnitDescription).arg(u));
+  for (int s = 1; s <= m.SystemCount && fault.isEmpty(); ++s)
+    fault = tooLong(m.SystemAntennaType[s], Text(kTextSystemAntenna).arg(s));
+  QStringList names = c.Pictures;
+  names << c.MapFileName << c.LandHeightFileName;
+  for (const QString& name : names)
+    if (fault.isEmpty()) fault = tooLong(name.trimmed(), Text(kTextFileName));
+  return fault;
 }
 
 NetworkReadStatus DecodeNetworkFile(const QByteArray& bytes, const QString& name, NetworkFileContents* out,

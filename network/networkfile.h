@@ -62,6 +62,11 @@ float NetworkFileMark(const QByteArray& head);
 // The bytes of a version 4000 file. Picture names that are empty are left
 // out (an empty name would end the reader's list early).
 QByteArray EncodeNetworkFile(const NetworkFileContents& c);
+// The first counted text of c (a unit's description, a system's antenna
+// file, the map, picture and land-height file names) longer than its 16-bit
+// length can give, named with its length in the program's words; empty when
+// every one fits. EncodeNetworkFile would write such a text cut.
+QString OverlongCountedText(const NetworkFileContents& c);
 
 // Reads a network file from its bytes into c. kMapFile: the map file's
 // mark (nothing read). kFailed: error names the file (name) and the fault.

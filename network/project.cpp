@@ -443,7 +443,10 @@ bool SaveNetworkFile(const QString& path) {
   if (ending == QLatin1String(".net")) {
     Busy(true);
     Pump();
-    done = core::WriteFileAtomically(path, EncodeNetworkFile(c), &error);
+    // A text longer than its 16-bit length can give would be written cut:
+    // the save is refused naming it, the file saved before kept whole.
+    error = OverlongCountedText(c);
+    if (error.isEmpty()) done = core::WriteFileAtomically(path, EncodeNetworkFile(c), &error);
     if (done) s.ProjectFileName = path;
   } else if (ending == QLatin1String(".csv")) {
     QString separator = NetworkPorts().AskCsvSeparator

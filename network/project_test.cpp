@@ -402,6 +402,53 @@ TEST_F(ProjectTest, MapAndPictureNamesWithPersianLettersAreFoundAgain) {
   }
 }
 
+// A description or antenna name is kept in a project file behind a 16-bit
+// length: one longer than it can give (a CSV set's or a unit list's) refuses
+// the save, naming the unit or system and leaving the file saved before
+// whole; a text at the bound is kept whole.
+TEST_F(ProjectTest, ATextLongerThanTheProjectFileKeepsRefusesTheSaveNamingIt) {
+  const QString path = Path(QStringLiteral("long.net"));
+  const struct {
+    const char* name;
+    int unit, system, length;
+    const char* named;  // in the refusal; empty when the save is right
+  } cases[] = {
+      {"a unit's description one byte over", 4, 0, 32768, "توضیح واحد 4 به طول 32768 بایت"},
+      {"a Persian description over", 2, 0, 40000, "توضیح واحد 2 به طول 40000 بایت"},
+      {"a system's antenna file over", 0, 3, 32768, "آنتن سیستم 3 به طول 32768 بایت"},
+      {"a description at the bound", 5, 0, 32767, ""},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    ResetNetworkState();
+    AllocateNetworkArrays(2, 5, 3);
+    NetworkState().ProjectFileName = path;
+    ASSERT_TRUE(SaveNetworkFile(path));
+    const QByteArray before = testsupport::ReadWholeFile(path);
+    messages_.clear(), styles_.clear();
+    const QString text(t.length, t.length == 40000 ? QChar(0x06CC) : QChar(u'x'));
+    if (t.unit) NetworkState().UnitText[t.unit] = text;
+    if (t.system) NetworkState().SystemAntennaType[t.system] = text;
+    NetworkState().NetworkChanged = 1;
+    const bool saved = SaveNetworkFile(path);
+    if (!*t.named) {
+      EXPECT_TRUE(saved);
+      EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+      OpenNetworkFile(path);
+      EXPECT_EQ(NetworkState().UnitText[t.unit], text);
+      continue;
+    }
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(messages_.size(), 2) << messages_.join(u'\n').toStdString();
+    EXPECT_TRUE(messages_[0].startsWith(QString::fromUtf8(t.named))) << messages_[0].toStdString();
+    EXPECT_EQ(styles_[0], core::vbCritical);
+    EXPECT_TRUE(messages_[1].endsWith(path)) << messages_[1].toStdString();
+    EXPECT_EQ(styles_[1], core::vbExclamation);
+    EXPECT_EQ(testsupport::ReadWholeFile(path), before);
+    EXPECT_EQ(NetworkState().NetworkChanged, 1);
+  }
+}
+
 TEST_F(ProjectTest, SavingToAnotherEndingWritesNothing) {
   EXPECT_FALSE(SaveNetworkFile(Path(QStringLiteral("net1.txt"))));
   ASSERT_EQ(messages_.size(), 1);
