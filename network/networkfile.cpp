@@ -137,9 +137,6 @@ const char kTextCountedTooLong[] =
 const char kTextUnitDescription[] = "062A0648063606CC062D002006480627062D062F002000250031";  // description of unit %1
 const char kTextSystemAntenna[] = "06220646062A06460020063306CC0633062A0645002000250031";    // antenna of system %1
 const char kTextFileName[] = "06460627064500200641062706CC0644";                         // file name
-// The most code page bytes a counted text's 16-bit length can give.
-constexpr int kCountedTextLimit = 32767;
-
 
 QString Text(const char* hex) { return core::ResolveText(hex); }
 
@@ -574,9 +571,9 @@ QByteArray EncodeNetworkFile(const NetworkFileContents& c) {
 
 QString OverlongCountedText(const NetworkFileContents& c) {
   auto tooLong = [](const QString& text, const QString& what) {
-    const qsizetype bytes = core::WideToCodePage(text).size();
-    if (bytes <= kCountedTextLimit) return QString();
-    return Text(kTextCountedTooLong).arg(what).arg(bytes).arg(kCountedTextLimit);
+    const int bytes = CountedTextBytes(text);
+    if (bytes <= kMaxCountedTextBytes) return QString();
+    return Text(kTextCountedTooLong).arg(what).arg(bytes).arg(kMaxCountedTextBytes);
   };
   const NetworkModel& m = c.model;
   QString fault;
