@@ -55,12 +55,6 @@ const char kCannotWrite[] =
 
 QString Rule() { return QString(60, QLatin1Char('-')); }
 
-// A single-precision figure as the report writes it (7 significant digits):
-// the heights above average terrain are taken from it, so each is the
-// difference of the figures shown (2440.9 - 991.54 = 1449.36), not of the
-// widened single (2440.89990234375) with its spurious digits.
-double AsShown(float v) { return PlainNumberText(v, 7).toDouble(); }
-
 }  // namespace
 
 QString PlainNumberText(double value, int significantDigits) {
@@ -97,7 +91,6 @@ HaatResult ComputeHaat(const HaatRequest& r, const HaatElevationSource& source) 
   HaatResult result;
   result.A = r.groundElevation + r.antennaHeight;
   double overallSum = 0;
-  const double A = AsShown(result.A);
   const double cosLat = std::cos(r.latitude * kDegToRad);
   if (!(r.azimuthStep > 0)) return result;
   for (float az = 0; az <= 359.9f; az += r.azimuthStep) {
@@ -122,7 +115,7 @@ HaatResult ComputeHaat(const HaatRequest& r, const HaatElevationSource& source) 
     if (count > 0) {
       radial.valid = true;
       radial.average = core::RoundToDecimals(sum / count, 2);
-      radial.height = A - radial.average;
+      radial.height = static_cast<double>(result.A) - radial.average;
     }
     overallSum += sum;
     result.validPoints += count;
@@ -131,7 +124,7 @@ HaatResult ComputeHaat(const HaatRequest& r, const HaatElevationSource& source) 
   if (result.validPoints >= 6) {
     result.valid = true;
     result.average = core::RoundToDecimals(overallSum / result.validPoints, 2);
-    result.height = A - result.average;
+    result.height = static_cast<double>(result.A) - result.average;
   }
   return result;
 }

@@ -95,37 +95,6 @@ TEST(HaatTest, MissingGroundAndTooFewPoints) {
   EXPECT_TRUE(lines.contains(QStringLiteral("090\t") + core::ResolveText("0645062A064806330637") + QStringLiteral("\t?")));
 }
 
-// The heights above average terrain are the differences of the figures the
-// report shows: ground 2420.9 m + antenna 20 m = 2440.9 m above sea, ground
-// everywhere 991.54 m, so 2440.9 - 991.54 = 1449.36 m on each radial and
-// overall (by hand), not the single-precision 2440.9's widened digits
-// (1449.35990234375).
-TEST(HaatTest, HeightsAreTheDifferencesOfTheFiguresShown) {
-  HaatRequest q = European();
-  q.groundElevation = 2420.9f;
-  q.antennaHeight = 20;
-  q.azimuthStep = 90;
-  const HaatResult r = ComputeHaat(q, [](double, double, float& e) {
-    e = 991.54f;
-    return true;
-  });
-  const QStringList lines = HaatReportText(q, r, QStringLiteral("12:00:00, 13/12/2026")).split(QStringLiteral("\r\n"));
-  const QString aboveAverage = core::ResolveText(
-      "06270631062A06410627063900200628062706440627062A063100200627063200200645062A064806330637002006270631062A06410627"
-      "0639002006330637062D00200632064506CC0646");
-  for (const char* az : {"000", "090", "180", "270"}) {
-    EXPECT_TRUE(lines.contains(QString::fromLatin1(az) + QStringLiteral("\t") + core::ResolveText("0645062A064806330637") +
-                               QStringLiteral("\t991.54m")))
-        << az;
-    EXPECT_TRUE(lines.contains(QString::fromLatin1(az) + QStringLiteral("\t") + aboveAverage + QStringLiteral("\t1449.36m")))
-        << az;
-  }
-  EXPECT_TRUE(lines.contains(core::ResolveText("06270631062A064106270639002006220646062A06460020002006270632002006330637062D0020"
-                                               "062F063106CC0627003A0020") +
-                             QStringLiteral("2440.9m")));
-  EXPECT_EQ(lines[lines.size() - 2].toStdString(), (aboveAverage + QStringLiteral(" 1449.36m")).toStdString());
-}
-
 TEST(HaatTest, PlainNumbers) {
   struct Case {
     double v;
