@@ -50,8 +50,9 @@ void LoadNetworkAntennas(network::NetworkModel& model, int16_t net) {
   }
 }
 
-bool CombineThresholdsLeaveNothing(int16_t options, float lower, float upper) {
+bool CombineThresholdsLeaveNothing(int16_t options, bool colourTable, float lower, float upper) {
   if (!(options & StudyOptionBits::ThresholdRule) || (options & StudyOptionBits::NetworkModelColors)) return false;
+  if (colourTable && !(options & StudyOptionBits::BestUnit)) return false;
   return !(upper > lower);
 }
 

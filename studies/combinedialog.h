@@ -23,9 +23,11 @@ bool CombineDrawEnabled(const network::NetworkModel& model, int16_t mobile, int1
 
 // With the upper-limit rule (levels at or above the upper threshold are not
 // drawn) an upper threshold at or below the lower one leaves no level to
-// draw, in any colouring but the network model's, whose link-status margins
-// replace the two thresholds.
-bool CombineThresholdsLeaveNothing(int16_t options, float lower, float upper);
+// draw in one colour or as the best-unit map. The network model's colours
+// replace the two thresholds, and the colour table (colourTable) draws the
+// levels below the lower threshold in its first colour, so neither is held
+// to it.
+bool CombineThresholdsLeaveNothing(int16_t options, bool colourTable, float lower, float upper);
 
 // Every unit's study antenna from its antenna in the net: the system's
 // pattern file; the bearing and elevation angle toward the unit it is aimed

@@ -750,7 +750,7 @@ void frmCombine::Command2_Click() {
   {
     const StudyStateRecord& st = StudyState();
     const auto& pair = st.CombineThresholds[size_t(std::clamp<int>(st.CombineThresholdUnit, 0, 3))];
-    if (CombineThresholdsLeaveNothing(StudyOptions(), pair[0], pair[1])) {
+    if (CombineThresholdsLeaveNothing(StudyOptions(), Check1->isChecked(), pair[0], pair[1])) {
       SayThresholdsLeaveNothing(Label11->text(), Text1[0]->text(), Label5->text(), Text1[1]->text());
       Text1[1]->setFocus();
       return;

@@ -467,27 +467,32 @@ TEST_F(CombineDialogWindowTest, ManyTickedUnitsOutsideTheNetAreNamedInAFewLines)
   EXPECT_LT(text.size(), 600);
 }
 
-// With no map picture to draw on (none open, as after a new network), the
-// combined coverage says so in one line and opens no dialog.
 // With levels at or above the upper threshold not drawn, an upper threshold
-// at or below the lower one leaves nothing to draw: the run drew nothing and
-// still offered to keep it and said "completed". Draw is refused naming both
-// boxes; the network model's colours, which replace the thresholds, and the
-// rule left off draw as before.
+// at or below the lower one leaves nothing to draw in one colour or as the
+// best-unit map: the run drew nothing and still offered to keep it and said
+// "completed". Draw is refused naming both boxes; the network model's
+// colours, which replace the thresholds, and the rule left off draw as
+// before. The colour table draws the levels below the lower threshold in its
+// first colour, so equal thresholds there still draw.
 TEST_F(CombineDialogWindowTest, ThresholdsThatLeaveNothingToDrawAreRefusedAtDraw) {
   struct Case {
     bool upperRule, networkModel;
     const char* lower;
     const char* upper;
     bool refused;
+    bool colourTable = false, bestUnit = false;
   };
   const Case cases[] = {
       {true, false, "-67", "-107", true},   {true, false, "-80", "-80", true},
       {true, false, "-107", "-67", false},  {false, false, "-67", "-107", false},
       {true, true, "-67", "-107", false},
+      {true, false, "-80", "-80", false, true},         // the colour table: below -80 in its first colour
+      {true, false, "-80", "-80", true, false, true},   // the best-unit map: nothing
+      {true, false, "-67", "-107", true, true, true},   // the best-unit map over the colour table: nothing
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.upperRule << c.networkModel << " " << c.lower << " " << c.upper);
+    SCOPED_TRACE(testing::Message() << c.upperRule << c.networkModel << c.colourTable << c.bestUnit << " " << c.lower
+                                    << " " << c.upper);
     ResetStudyState();
     StudyState().CombineNet = 1;
     StudyState().CombineMobileUnit = 2;
@@ -496,6 +501,8 @@ TEST_F(CombineDialogWindowTest, ThresholdsThatLeaveNothingToDrawAreRefusedAtDraw
     MessageCatcher caught;
     frmCombine f;
     if (c.upperRule) f.Check13->click();
+    if (c.colourTable) f.Check1->click();
+    if (c.bestUnit) f.Check12->click();
     f.Text1[0]->setText(QString::fromLatin1(c.lower));
     f.Text1[1]->setText(QString::fromLatin1(c.upper));
     if (c.networkModel) f.Check16->click();
@@ -510,6 +517,8 @@ TEST_F(CombineDialogWindowTest, ThresholdsThatLeaveNothingToDrawAreRefusedAtDraw
   }
 }
 
+// With no map picture to draw on (none open, as after a new network), the
+// combined coverage says so in one line and opens no dialog.
 TEST_F(CombineDialogWindowTest, NoMapPictureIsSaid) {
   MessageCatcher caught;
   pictures::Pictures().SetActive(nullptr);
