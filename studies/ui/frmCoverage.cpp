@@ -402,9 +402,10 @@ void frmCoverage::Form_Load() {
   study.StudyLowThreshold = static_cast<float>(number("CovLow"));
   study.StudyHighThreshold = static_cast<float>(number("CovHigh"));
   study.CoverageDirection = static_cast<uint8_t>(std::clamp(core::RoundHalfEven(number("CovDir")), 0, 2));
-  study.CoverageDrawPattern = static_cast<int16_t>(core::RoundHalfEven(number("CovAntDraw")));
-  study.CoverageAntennaIndex = static_cast<int16_t>(core::RoundHalfEven(number("CovIndex")));
-  study.CoverageAutoSet = static_cast<int16_t>(core::RoundHalfEven(number("CovAutoset")));
+  // Held to 16 bits rather than wrapped: a hand-edited 65536 is a tick, not 0.
+  study.CoverageDrawPattern = core::RoundHalfEven16(number("CovAntDraw"));
+  study.CoverageAntennaIndex = core::RoundHalfEven16(number("CovIndex"));
+  study.CoverageAutoSet = core::RoundHalfEven16(number("CovAutoset"));
   Check5->setChecked(study.CoverageAutoSet != 0);
   Check5_Click();
   Option2[study.CoverageDirection]->setChecked(true);

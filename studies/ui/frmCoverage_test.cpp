@@ -134,6 +134,24 @@ TEST_F(CoverageDialogTest, ThresholdUnitsConvertTheStoredThresholds) {
   EXPECT_FALSE(d.Check5->isEnabled());
 }
 
+// The stored ticks are hand-editable numbers: one beyond 16 bits is still a
+// tick (65536 made 16 bits wrapped to 0, unticked), as any other number but 0.
+TEST_F(CoverageDialogTest, StoredTicksBeyondSixteenBitsAreTicks) {
+  const struct {
+    const char* stored;
+    bool ticked;
+  } rows[] = {{"0", false}, {"1", true}, {"65536", true}, {"-65536", true}, {"131072", true}, {"1e10", true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.stored);
+    core::SaveSettingValue(QStringLiteral("CovAutoset"), QString::fromLatin1(r.stored));
+    core::SaveSettingValue(QStringLiteral("CovAntDraw"), QString::fromLatin1(r.stored));
+    frmCoverage d;
+    d.show();
+    EXPECT_EQ(d.Check5->isChecked(), r.ticked);
+    EXPECT_EQ(d.Check4->isChecked(), r.ticked);
+  }
+}
+
 TEST_F(CoverageDialogTest, OpeningInFieldStrengthClearsTheNetworkModel) {
   core::ProgramSettings().StudyOptions = StudyOptionBits::NetworkModelColors;
   network::NetworkState().CoverageSettings.ThresholdMode = kDbMicrovoltPerMetre;
