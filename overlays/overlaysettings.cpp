@@ -1,9 +1,11 @@
 #include "overlays/overlaysettings.h"
 
+#include <cmath>
 #include <vector>
 
 #include "core/numbertext.h"
 #include "core/programsettings.h"
+#include "core/rounding.h"
 
 namespace overlays {
 
@@ -53,6 +55,10 @@ int32_t StoredColor(QStringView text, int32_t fallback) {
 }
 
 int32_t OverlayColorSetting(const char* key, int32_t fallback) { return StoredColor(OverlaySetting(key), fallback); }
+
+int32_t OverlayWholeSetting(const char* key) {
+  return core::RoundHalfEven(std::trunc(core::LeadingNumber(OverlaySetting(key))));
+}
 
 void SaveOverlaySetting(const char* key, const QString& text) {
   core::SaveTextSetting(QString::fromLatin1(key), text, RegisterOverlaySettings);

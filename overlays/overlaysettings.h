@@ -47,6 +47,10 @@ int32_t StoredColor(QStringView text, int32_t fallback);
 // The colour stored under one of the colour keys above (ContourCol,
 // FloodCol, Stratcol), fallback where it holds none (StoredColor).
 int32_t OverlayColorSetting(const char* key, int32_t fallback);
+// The whole number stored under one of the keys above: the number at the
+// start of the text, its fraction cut off, held within the 32-bit range (the
+// text is hand-editable; made an integer unchecked, 1e20 was undefined).
+int32_t OverlayWholeSetting(const char* key);
 // Stores the text under one of the keys above.
 void SaveOverlaySetting(const char* key, const QString& text);
 

@@ -15,7 +15,6 @@
 #include "core/jobsink.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
-#include "core/rounding.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/windowplace.h"
@@ -51,12 +50,6 @@ const char kTransparent[] = "$!0634064106270641";  // transparent
 const char kColour[] = "$!0631064606AF";           // colour
 const char kDraw[] = "$!062A0631063306CC0645";     // draw
 const char kCancel[] = "$!0644063A0648";           // cancel
-
-
-int SettingInt(const char* key) {
-  // Cut to a whole number within the 32-bit range: the text is hand-editable.
-  return core::RoundHalfEven(std::trunc(core::LeadingNumber(OverlaySetting(key))));
-}
 
 }  // namespace
 
@@ -157,11 +150,11 @@ void frmCircle::SetSwatchColor(int32_t color) {
 
 void frmCircle::Form_Load() {
   core::TranslateForm(this);
-  Check1->setChecked(SettingInt("CircleLabel") != 0);
-  Check2->setChecked(SettingInt("CircleTrans") != 0);
-  Check3->setChecked(SettingInt("CircleShow") != 0);
-  Check4->setChecked(SettingInt("CircleRadial") != 0);
-  const int unit = SettingInt("CircleUnit"), step = SettingInt("CircleStep");
+  Check1->setChecked(OverlayWholeSetting("CircleLabel") != 0);
+  Check2->setChecked(OverlayWholeSetting("CircleTrans") != 0);
+  Check3->setChecked(OverlayWholeSetting("CircleShow") != 0);
+  Check4->setChecked(OverlayWholeSetting("CircleRadial") != 0);
+  const int unit = OverlayWholeSetting("CircleUnit"), step = OverlayWholeSetting("CircleStep");
   if (unit >= 1 && unit <= 5) Option1[size_t(unit)]->setChecked(true);
   if (step >= 1 && step <= 4) {
     Option2[size_t(step)]->setChecked(true);

@@ -13,7 +13,6 @@
 
 #include "core/jobsink.h"
 #include "core/numbertext.h"
-#include "core/rounding.h"
 #include "core/settings.h"
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
@@ -131,7 +130,7 @@ void frmDrawGrid::SetSwatchColor(int32_t color) {
 void frmDrawGrid::Form_Load() {
   core::TranslateForm(this);
   SetSwatchColor(OverlayColorSetting("ContourCol", kDefaultOverlayLineColor));
-  const int g = core::RoundHalfEven(std::trunc(core::LeadingNumber(OverlaySetting("GRDindex"))));
+  const int g = OverlayWholeSetting("GRDindex");
   Check1->setChecked(core::LeadingNumber(OverlaySetting("CircleLabel")) != 0);
   Check2->setChecked(core::LeadingNumber(OverlaySetting("CircleTrans")) != 0);
   Check1_Click();

@@ -102,7 +102,7 @@ void frmScale::Form_Load() {
   core::TranslateForm(this);
   // Stored numbers are hand-editable: each is cut to a whole number within
   // its type's range (65539 made a 16-bit unit wrapped to 3, nautical miles).
-  const int position = core::RoundHalfEven(std::trunc(core::LeadingNumber(OverlaySetting("LegendPosition"))));
+  const int position = OverlayWholeSetting("LegendPosition");
   if (position >= 1 && position <= 4) {
     Option2[size_t(position)]->setChecked(true);
     Option2_Click(position);
