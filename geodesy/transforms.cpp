@@ -26,6 +26,12 @@ bool StoreSingle(double value, float& target) {
 
 }  // namespace
 
+double LongitudeOnFrameSide(double longitude, float westEdge, float eastEdge) {
+  if (eastEdge > 180.0f && longitude < 0) longitude += 360.0;
+  if (westEdge < -180.0f && longitude > 0) longitude -= 360.0;
+  return longitude;
+}
+
 namespace {
 
 // The point's place in the frame as fractions of its width and height (0 at
@@ -33,11 +39,8 @@ namespace {
 // False at a failing step, x and y then as they were at that moment.
 bool CornerFractions(std::span<const float, 4> lat, std::span<const float, 4> lon, int16_t frameType,
                      float latitude, float longitude, float& x, float& y) {
-  double lam = longitude;
+  const double lam = LongitudeOnFrameSide(longitude, lon[0], lon[1]);
   const double phi = latitude;
-  // Bring the point to the side of the 180-degree meridian the frame lies on.
-  if (lon[1] > 180.0f && lam < 0) lam += 360.0;
-  if (lon[0] < -180.0f && lam > 0) lam -= 360.0;
 
   double q;
   if (frameType == kMapPicture) {

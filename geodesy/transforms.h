@@ -39,6 +39,12 @@ struct PictureFrame {
   int32_t height = 0;
 };
 
+// A longitude brought to the side of the 180 degree meridian a frame with
+// these west and east edges (corners 1 and 2) lies on, as its pixel mapping
+// places it: 360 added where the east edge lies above 180, taken off where
+// the west edge lies below -180.
+double LongitudeOnFrameSide(double longitude, float westEdge, float eastEdge);
+
 // Smallest north-south map size in km.
 inline constexpr float kSmallestMapSizeKm = 0.5f;
 

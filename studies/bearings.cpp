@@ -14,13 +14,10 @@ constexpr double kDegToRad = 0.017453292519943278;
 constexpr int32_t kWhite = 0xFFFFFF, kBlack = 0;
 
 // A longitude as the picture places it: a picture across the 180 degree
-// meridian keeps its longitudes continuous (its east edge above 180 or its
-// west edge below -180), and its pixel transform moves a point's longitude
-// the same way.
+// meridian keeps its longitudes continuous, and its pixel mapping moves a
+// point's longitude the same way.
 float FrameLongitude(const geodesy::PictureFrame& f, float lon) {
-  if (f.lon2 > 180 && lon < 0) lon += 360;
-  if (f.lon1 < -180 && lon > 0) lon -= 360;
-  return lon;
+  return float(geodesy::LongitudeOnFrameSide(lon, f.lon1, f.lon2));
 }
 }  // namespace
 
