@@ -58,7 +58,11 @@ bool PasteFrame::TakeTargetPixels() {
 }
 
 void PasteFrame::Paste(const PixelArray& piece, const WarpCorners& corners, const pictures::WarpOptions& options) {
-  PasteInto(0, 0, pixels_.width(), pixels_.height(), piece, corners, options);
+  // The whole target, also one pixel high or wide: its frame puts that one
+  // row (column) on its top (left) edge, where the warp maps it (a picture
+  // scaled or fitted down to a strip was left white and said completed).
+  if (pixels_.empty() || piece.empty()) return;
+  WarpPixelsInBands(pixels_, 0, 0, pixels_.width(), pixels_.height(), piece, corners, options, threads_, sink_);
 }
 
 bool PasteFrame::PasteInto(int32_t left, int32_t top, int32_t width, int32_t height, const PixelArray& piece,

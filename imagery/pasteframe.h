@@ -59,7 +59,8 @@ class PasteFrame {
   float Maximum() const { return maximum_; }
 
   // Warps a piece over the whole target; corners are where the target's
-  // corners fall in the piece (0-based pixels).
+  // corners fall in the piece (0-based pixels). A target one pixel high or
+  // wide takes the piece along the line from its first corner (t = 0).
   void Paste(const PixelArray& piece, const WarpCorners& corners, const pictures::WarpOptions& options);
   // Warps a piece into the target rectangle whose top-left pixel is
   // (left, top), 0-based. A rectangle under 2 pixels wide or high cannot be

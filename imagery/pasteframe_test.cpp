@@ -145,6 +145,29 @@ TEST_F(PasteFrameTest, ACornerOnTheSourcesOwnCornerUpToItsLastBitTakesTheEdgePix
   EXPECT_EQ(target.box.At(11, 1), Bgr(9, 9, 9));
 }
 
+// A target one pixel high or wide (a picture scaled or fitted down to a
+// strip, a 2 x 2 map halved): its frame puts its one row on its top edge and
+// its one column on its left edge, so it takes the source's pixels there.
+// (It was left white, and the merge said it had completed.)
+TEST_F(PasteFrameTest, ATargetOnePixelHighOrWideTakesTheSourceAlongItsEdge) {
+  FakeMergeTarget source(11, 11, 10, 50, 11, 49, 0);
+  for (int32_t y = 1; y <= 11; ++y)
+    for (int32_t x = 1; x <= 11; ++x) source.committed.At(x, y) = Bgr(uint8_t(20 * (x - 1)), uint8_t(20 * (y - 1)), 7);
+  struct Case { int32_t w, h; } cases[] = {{11, 1}, {1, 11}, {1, 1}, {6, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.w) + " x " + ::testing::PrintToString(c.h));
+    FakeMergeTarget target(c.w, c.h, 10, 50, 11, 49, Bgr(255, 255, 255));
+    MergePicture(source, target, 0, true, false, sink_);
+    for (int32_t y = 1; y <= c.h; ++y)
+      for (int32_t x = 1; x <= c.w; ++x) {
+        // Target pixel (x, y) lies at source column (x - 1) * 10 / (w - 1), row likewise, 0 on a one-pixel side.
+        const int32_t sx = c.w > 1 ? (x - 1) * 10 / (c.w - 1) : 0, sy = c.h > 1 ? (y - 1) * 10 / (c.h - 1) : 0;
+        EXPECT_EQ(target.box.At(x, y), Bgr(uint8_t(20 * sx), uint8_t(20 * sy), 7)) << x << ", " << y;
+      }
+    EXPECT_EQ(target.writes, 1);
+  }
+}
+
 TEST_F(PasteFrameTest, AStoppedWarpWritesNothingAndAsksNothing) {
   FakeMergeTarget source(40, 40, 10, 50, 11, 49, Bgr(1, 1, 1));
   FakeMergeTarget target(40, 40, 10, 50, 11, 49, Bgr(9, 9, 9));
@@ -179,11 +202,11 @@ TEST_F(PasteFrameTest, ATargetWithoutCommittedImageIsCommittedFirst) {
   EXPECT_EQ(target.box.At(4, 4), Bgr(1, 2, 3));
 }
 
-TEST_F(PasteFrameTest, AOnePixelTargetIsNotResampledButStillAsked) {
+TEST_F(PasteFrameTest, AOnePixelTargetIsResampledAndAsked) {
   FakeMergeTarget source(4, 4, 10, 50, 11, 49, Bgr(1, 2, 3));
   FakeMergeTarget target(1, 4, 10, 50, 11, 49, Bgr(9, 9, 9));
   MergePicture(source, target, 0, true, false, sink_);
-  EXPECT_EQ(target.box.At(1, 2), Bgr(9, 9, 9));
+  EXPECT_EQ(target.box.At(1, 2), Bgr(1, 2, 3));
   EXPECT_EQ(target.asked.size(), 1);
 }
 
