@@ -80,7 +80,12 @@ void WriteProjectPart(ReportChannel& out, const network::NetworkStateRecord& mod
   const QString south = words.CompassWords[0], north = words.CompassWords[1];
   const QString east = words.CompassWords[2], west = words.CompassWords[3];
   const double nx = terrain.ElevationGrid.LastX() + 1.0, ny = terrain.ElevationGrid.LastY() + 1.0;
-  const double widthKm = ny > 0 ? map.SizeKm * nx / ny / std::cos(map.CentreLatitude * 0.017453292519943278) : 0;
+  // The east-west extent on the ground: the map's cells are square on the
+  // ground at its centre latitude, so it is the north-south extent times the
+  // ratio of the grid's intervals across and down (a square grid is as wide
+  // as it is high). Divided by the cosine of the latitude it was the
+  // longitude span in kilometres of latitude: 73.94 for a map 50 km wide.
+  const double widthKm = ny > 1 ? map.SizeKm * (nx - 1) / (ny - 1) : 0;
 
   // P1: heading, map and the start of the unit list.
   out.Text(kCrLf + words.ProgramTitle + kCrLf + R(kProducedAt) + now.toString(QStringLiteral("HH:mm:ss")) + R(kOn) +

@@ -107,6 +107,33 @@ TEST_F(NetworkReportTest, ProjectPartOnlyWhenFirstAndLastDiffer) {
   EXPECT_EQ(all.ops.filter(QStringLiteral("اعضاء شبکه")).size(), 3);
 }
 
+// The map's size line gives both extents on the ground. The program's maps
+// have cells square on the ground at the centre latitude, so a map of 50 km
+// north-south over a square grid is 50 km wide; the line said 73.94 east-west
+// at 47.45 N (the longitude span counted in kilometres of latitude).
+TEST_F(NetworkReportTest, TheMapSizeLineGivesTheWidthOnTheGround) {
+  const struct {
+    int nx, ny;
+    float sizeKm, latitude;
+    const char* line;
+  } cases[] = {
+      {500, 500, 50, 47.45f, "اندازه نقشه 50.0 km شمال-جنوب, 50.00 شرق-غرب"},
+      {513, 257, 20, 60, "اندازه نقشه 20.0 km شمال-جنوب, 40.00 شرق-غرب"},
+      {201, 401, 12.5f, -33.9f, "اندازه نقشه 12.5 km شمال-جنوب, 6.25 شرق-غرب"},
+  };
+  core::ResolveProgramWords();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    terrain::TerrainState().ElevationGrid.Resize(c.nx, c.ny);
+    terrain::TerrainState().MapRecord.SizeKm = c.sizeKm;
+    terrain::TerrainState().MapRecord.CentreLatitude = c.latitude;
+    RecordingChannel out(ReportChannel::File);
+    ASSERT_TRUE(WriteNetworkReportOn(out, project_, cube_, 1, 3, 1, now_));
+    const QStringList lines = out.ops.first().split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(c.line))) << lines.filter(QStringLiteral("km")).join(QLatin1Char('|')).toStdString();
+  }
+}
+
 TEST_F(NetworkReportTest, NetSectionInTheFileHasTheParameterLines) {
   project_.Nets[1].VariabilityMode = 203;  // broadcast, forest
   project_.Nets[1].TimePercent = 50;

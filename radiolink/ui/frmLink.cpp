@@ -1171,8 +1171,14 @@ void frmLink::Properties() {
   const float n = float(terrain::ProfileState().ElevationProfile[1]);
   Picture1->ScaleWidth = n * 1.01f;
   Picture1->ScaleLeft = -n * 0.005f;
+  // A pair whose profile could not be drawn (both units at one place or
+  // within one step of the profile, an end off the map) has no link: its
+  // budget was not set up, and the gains toward the other end are still
+  // those of the pair shown before.
+  const bool linked = core::RoundHalfEven(n) >= 2;
   const int16_t sR = model.UnitSystemIndex.Get(net, RxUnit);
-  if (net > 0 && model.IsSystem(sR)) {
+  RequiredField = std::numeric_limits<float>::quiet_NaN();
+  if (linked && net > 0 && model.IsSystem(sR)) {
     // A frequency of 0 or below (held in a network file or a CSV set) gives
     // the logarithm no value: no field strength, rather than "-inf" or "nan".
     const double f = link.ModelRecord.FrequencyMHz;
@@ -1196,10 +1202,10 @@ void frmLink::Properties() {
     }
     return;
   }
-  FillPanels();
+  FillPanels(linked);
 }
 
-void frmLink::FillPanels() {
+void frmLink::FillPanels(bool linked) {
   network::NetworkStateRecord& model = network::NetworkState();
   const LinkStateRecord& link = LinkState();
   const int16_t net = model.StudyNet;
@@ -1229,8 +1235,12 @@ void frmLink::FillPanels() {
     eirp /= 1000;
     unit = QStringLiteral(" kW");
   }
-  Label5[7]->setText(T(kEirp) + Dec(eirp, 2) + unit);
-  Label5[8]->setText(T(kErp) + Dec(eirp * 0.60976, 2) + unit);
+  // Without a link there is no gain toward the receiver: no radiated power,
+  // and no gain toward a cursor point of the profile not drawn.
+  Label5[7]->setText(linked ? T(kEirp) + Dec(eirp, 2) + unit : QString());
+  Label5[8]->setText(linked ? T(kErp) + Dec(eirp * 0.60976, 2) + unit : QString());
+  if (!linked)
+    for (int k : {5, 6, 13, 14}) Label5[size_t(k)]->clear();
   Label5[4]->setText(LineLossText(st.LineLoss, L));
   if (!KeepCursor) {
     core::SetTextSelectAll(Dec(network::GetUnitAntennaHeight(net, TxUnit), 3), Text1[0]);

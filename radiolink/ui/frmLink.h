@@ -151,7 +151,8 @@ class frmLink : public QDialog {
   void Details();
   void BigWindow();
   void Range(int i);
-  void FillPanels();
+  // The panels; linked: the pair's link was computed (its profile drawn).
+  void FillPanels(bool linked);
   void DrawPatternOverlays(int16_t sT, int16_t sR);
   void ExportCommand();
   int16_t CurrentNet() const;

@@ -929,6 +929,36 @@ TEST_F(FrmLinkTest, NoDetailsOrCopiedReportForALinkThatCannotBeDrawn) {
   rx.Longitude = lon, rx.Latitude = lat;
 }
 
+// A pair whose link cannot be computed (both units at one site, or an end off
+// the map) has no gain of either antenna toward the other end. The panels
+// showed the radiated power, the required field strength and the antenna
+// gains of the pair shown before it; they leave those out, and still show
+// what the systems alone give (power, line loss, threshold).
+TEST_F(FrmLinkTest, APairWithoutALinkShowsNoFiguresOfTheLinkBefore) {
+  frmLink& w = Open();
+  network::UnitRecord& rx = network::NetworkState().Units[size_t(w.RxUnit)];
+  const network::UnitRecord& tx = network::NetworkState().Units[size_t(w.TxUnit)];
+  const float lon = rx.Longitude, lat = rx.Latitude;
+  const struct {
+    const char* name;
+    float lon, lat;
+  } places[] = {{"at the transmitter's place", tx.Longitude, tx.Latitude}, {"off the map", 11, lat}};
+  const int linkFigures[] = {5, 6, 7, 8, 12, 13, 14};  // gains, EIRP, ERP, required field
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.name);
+    rx.Longitude = lon, rx.Latitude = lat;
+    w.menu2_Click(1);
+    ASSERT_GT(terrain::ProfileState().ElevationProfile[1], 1);
+    for (int k : linkFigures) ASSERT_FALSE(w.Label5[size_t(k)]->text().isEmpty()) << k;
+    rx.Longitude = place.lon, rx.Latitude = place.lat;
+    w.menu2_Click(1);
+    ASSERT_LE(terrain::ProfileState().ElevationProfile[1], 1);
+    for (int k : linkFigures) EXPECT_EQ(w.Label5[size_t(k)]->text().toStdString(), "") << k;
+    for (int k : {2, 3, 4, 15, 16, 17}) EXPECT_FALSE(w.Label5[size_t(k)]->text().isEmpty()) << k;
+  }
+  rx.Longitude = lon, rx.Latitude = lat;
+}
+
 TEST_F(FrmLinkTest, PatternOptionsAndCoordinatesSwitch) {
   frmLink& w = Open();
   EXPECT_EQ(w.AntDrawFlags, 3);  // the default of LinkAntDraw
