@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/rounding.h"
+#include "core/singletext.h"
 
 namespace core {
 namespace {
@@ -198,6 +199,36 @@ QString UserNumberText(double value, int significantDigits) {
   QLocale locale;
   locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
   return locale.toString(value, 'g', significantDigits);
+}
+
+QString UserValueText(const QVariant& value) {
+  QLocale locale;
+  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  switch (value.typeId()) {
+    case QMetaType::Float:
+      return LocaleSingleText(value.toFloat(), locale);
+    case QMetaType::Double: {
+      const double v = value.toDouble();
+      if (!std::isfinite(v)) return value.toString();
+      const QString text = locale.toString(v, 'g', QLocale::FloatingPointShortest);
+      double read = 0;
+      return ReadNumberText(text, read) && read == v ? text : value.toString();
+    }
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::SChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+      return locale.toString(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+      return locale.toString(value.toULongLong());
+    default:
+      return value.toString();
+  }
 }
 
 QString ShortestDecimalText(double value, int decimals) {

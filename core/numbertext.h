@@ -19,6 +19,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 
 #include <cstdint>
 
@@ -82,6 +83,13 @@ QString ShortestSingleText(float value);
 // user's digits and decimal separator) and without group separators, so that
 // ReadNumberText, which refuses them, reads the text back as the value.
 QString UserNumberText(double value, int significantDigits);
+
+// The text a box shows for a value: a number in the user's number form (the
+// user's digits and decimal separator, no group separator; a single in its
+// own digits, as LocaleSingleText), in the plain '.' form where the user's
+// form would not read back (ReadNumberText) as the same number; any other
+// value its own text. Files and settings keep the plain form.
+QString UserValueText(const QVariant& value);
 
 // The value formatted with a number pattern ("0", "000.00000", "0.0dBm"): '0'
 // a digit kept even when zero, '#' a digit left out when zero, '.' the decimal

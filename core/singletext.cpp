@@ -25,7 +25,9 @@ QString LocaleSingleText(float value, QLocale locale) {
     double read = 0;
     if (ReadNumberText(text, read) && float(read) == value) return text;
   }
-  return locale.toString(v, 'g', 17);
+  // A form that reads back as no number (the Persian and Arabic exponent
+  // forms, "۱×۱۰^−۰۷") gives way to the plain one, which every reading takes.
+  return GeneralSingleText(value);
 }
 
 }  // namespace core

@@ -14,7 +14,8 @@ QString GeneralSingleText(float value);
 
 // The same in a locale's form (its point, digits and signs, no group
 // separator), as a box shows a value: more than 7 digits only where 7 do
-// not read back (ReadNumberText) as the same single.
+// not read back (ReadNumberText) as the same single; the plain form where
+// the locale's does not read back at all.
 QString LocaleSingleText(float value, QLocale locale);
 
 }  // namespace core

@@ -63,6 +63,29 @@ bool CanRunBestSites(const BestSiteRequest& request) {
   return net.IsUnit(request.pointUnit) && request.pointUnit != request.centre;
 }
 
+QStringList BestSitePointsAllOffTheMap(const BestSiteRequest& request) {
+  const network::NetworkStateRecord& net = network::NetworkState();
+  QStringList off;
+  if (IsNetworkPointSource(request.pointSource)) {
+    // The members that would take part but for their place (as the run
+    // chooses them).
+    for (int16_t u = 1; u <= net.UnitCount; ++u) {
+      if (!net.IsMember(request.net, u) || u == request.centre || !(net.Units[static_cast<size_t>(u)].Flags & 1))
+        continue;
+      const network::UnitRecord& r = net.Units[static_cast<size_t>(u)];
+      if (OnGrid(r.Longitude, r.Latitude)) return {};
+      off << r.Name.trimmed();
+    }
+    return off;
+  }
+  const WaypointRead read = ReadWaypointFile(request.pointSource);
+  if (!read.ok()) return {};
+  for (const Waypoint& w : read.points)
+    if (OnGrid(w.Longitude, w.Latitude)) return {};
+  if (!read.points.empty()) off << request.pointSource;
+  return off;
+}
+
 bool IsNetworkPointSource(const QString& pointSource) { return pointSource.right(3).toLower() == QLatin1String("net"); }
 
 int32_t BestSiteColorIndex(int32_t count, int32_t k, float minPercent, float maxPercent) {

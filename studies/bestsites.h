@@ -14,6 +14,7 @@
 // gives the same counts and pixels. No unit is moved: the cell's position and
 // the point's are parameters of the link.
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -48,6 +49,12 @@ struct BestSiteRequest {
 // waypoint mode the point unit exists and is not the centre (the file is
 // read by the run, which names it when it is refused).
 bool CanRunBestSites(const BestSiteRequest& request);
+
+// When every address point of a request lies off the elevation grid (none
+// would take part): the point units' names (network mode) or the waypoint
+// file's name; empty when one of them lies on it, when there is no point,
+// or when the file is refused (the run names the file then).
+QStringList BestSitePointsAllOffTheMap(const BestSiteRequest& request);
 
 // Network mode: the last three characters read "net" in any case.
 bool IsNetworkPointSource(const QString& pointSource);

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -233,6 +234,50 @@ TEST(SetTextSelectAll, TrimmedAndSelected) {
   }
   core::SetTextSelectAll(9.264609f, &box);
   EXPECT_EQ(box.text(), QStringLiteral("9.264609"));
+}
+
+// A number shows in the user's number form, as the user types it, and reads
+// back as the same number: no group separator (fr_FR groups with a narrow
+// no-break space, which the reading refuses), no digit lost, and the plain
+// form where the locale's would read as no number (the Persian and Arabic
+// exponent forms).
+TEST(SetTextSelectAll, ANumberShowsInTheUsersFormAndReadsBackAsItself) {
+  struct Shown {
+    QLocale locale;
+    const char16_t* twelveAndAHalf;
+  } locales[] = {{QLocale::c(), u"12.5"},
+                 {QLocale(QLocale::French, QLocale::France), u"12,5"},
+                 {QLocale(QLocale::Persian, QLocale::Iran), u"\u06F1\u06F2\u066B\u06F5"},
+                 {QLocale(QLocale::Arabic, QLocale::SaudiArabia), u"\u0661\u0662\u066B\u0665"}};
+  QLineEdit box;
+  for (const Shown& l : locales) {
+    QLocale::setDefault(l.locale);
+    const std::string name = l.locale.name().toStdString();
+    core::SetTextSelectAll(12.5, &box);
+    EXPECT_EQ(box.text().toStdString(), QString::fromUtf16(l.twelveAndAHalf).toStdString()) << name;
+    EXPECT_EQ(box.selectedText(), box.text()) << name;
+    for (const double v : {12.5, -0.000123, 1e-7, 123456789.123, -1e21, 0.1 + 0.2}) {
+      core::SetTextSelectAll(v, &box);
+      double back = 0;
+      EXPECT_TRUE(core::ReadNumberText(box.text(), back) && back == v)
+          << name << " " << v << " shown " << box.text().toStdString() << " read " << back;
+    }
+    for (const float f : {12.5f, 446.00625f, 1e-7f, -9.264609f}) {
+      core::SetTextSelectAll(f, &box);
+      double back = 0;
+      EXPECT_TRUE(core::ReadNumberText(box.text(), back) && float(back) == f)
+          << name << " " << f << " shown " << box.text().toStdString();
+    }
+    for (const int i : {-32768, 12000, 2147483647}) {
+      core::SetTextSelectAll(i, &box);
+      double back = 0;
+      EXPECT_TRUE(core::ReadNumberText(box.text(), back) && back == i) << name << " " << i << " shown "
+                                                                       << box.text().toStdString();
+    }
+    core::SetTextSelectAll(QStringLiteral(" 12.5 "), &box);  // a text shows as it is
+    EXPECT_EQ(box.text(), QStringLiteral("12.5")) << name;
+  }
+  QLocale::setDefault(QLocale::c());
 }
 
 TEST(ShowConversionTool, HandsTheBoxToTheRegisteredOpener) {

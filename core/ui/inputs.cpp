@@ -5,7 +5,6 @@
 #include "core/numbertext.h"
 #include "core/ports.h"
 #include "core/rounding.h"
-#include "core/singletext.h"
 
 namespace core {
 
@@ -24,12 +23,14 @@ double ReadTextBoxInRange(double lo, double hi, QLineEdit* box) {
 }
 
 void SetTextSelectAll(const QVariant& value, QLineEdit* box) {
-  // A single-precision value shows its own digits (7 significant: 9.264609),
-  // not those of its widening to double (9.264609336853027), and more only
-  // where 7 do not read back as the same single (446.00625): a box's rule
-  // stores what it shows, so 7 digits changed such a value at a mere look.
-  const QString text = value.typeId() == QMetaType::Float ? GeneralSingleText(value.toFloat())
-                                                          : value.toString().trimmed();
+  // A number shows in the user's number form, as the user types it (12,5
+  // where the decimal separator is a comma), and reads back as the same
+  // number. A single-precision value shows its own digits (7 significant:
+  // 9.264609), not those of its widening to double (9.264609336853027), and
+  // more only where 7 do not read back as the same single (446.00625): a
+  // box's rule stores what it shows, so 7 digits changed such a value at a
+  // mere look.
+  const QString text = UserValueText(value).trimmed();
   box->setText(text);
   box->setSelection(0, int(text.size()));
 }

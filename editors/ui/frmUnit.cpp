@@ -562,7 +562,9 @@ void frmUnit::Command4_Click() {
   // meanwhile: a coverage study over which the dialog was opened (a double
   // click on a unit's label) or a flight playing (its player's 1 or 2, so a
   // cancelled entry looked taken). The entry's own answer moves the unit, and
-  // the job state is given back as it was.
+  // the job state is given back as it was, but for a stop: the system's
+  // request to end (a logout, SIGTERM) stops the job while the entry stands,
+  // and the job must end with it rather than run on as the program ends.
   const int16_t running = core::JobState();
   terrain::MapRecord& exchange = terrain::TerrainState().PendingMapRecord;
   const float offeredLongitude = exchange.CentreLongitude, offeredLatitude = exchange.CentreLatitude;
@@ -582,7 +584,7 @@ void frmUnit::Command4_Click() {
       SetChanged();
     }
   }
-  core::JobState() = running;
+  if (core::JobState() != 0) core::JobState() = running;
   updatefields();
 }
 

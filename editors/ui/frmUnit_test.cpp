@@ -644,6 +644,29 @@ TEST_F(UnitDialog, EnterCoordinatesDuringAFlightPlaybackMovesOnlyWhenConfirmed) 
   core::ResetJobControl();
 }
 
+// The entry's events may leave another job state (its OK's 1), which is put
+// back; a stop asked while it stands (the system's request to end: a logout,
+// SIGTERM) survives it, so a study over which the dialog was opened ends.
+TEST_F(UnitDialog, AStopAskedWhileTheCoordinateEntryStandsSurvivesIt) {
+  network::NetworkState().CurrentUnit = 1;
+  frmUnit w;
+  struct Case {
+    int16_t leftByTheEntry;
+    bool taken;
+    int16_t after;
+  } cases[] = {{0, false, 0}, {1, true, 11}, {11, false, 11}};
+  for (const Case& c : cases) {
+    UnitDialogPorts().EnterPosition = [&](QWidget*, float*, float*) {
+      core::JobState() = c.leftByTheEntry;
+      return c.taken;
+    };
+    core::JobState() = 11;  // a coverage study running
+    w.Command4->click();
+    EXPECT_EQ(core::JobState(), c.after) << c.leftByTheEntry;
+  }
+  core::ResetJobControl();
+}
+
 TEST_F(UnitDialog, CopyAndPasteThePosition) {
   network::NetworkStateRecord& s = network::NetworkState();
   s.Units[1].Latitude = 35.5f, s.Units[1].Longitude = 51.25f, s.Units[1].Elevation = 900;

@@ -439,7 +439,21 @@ std::vector<QImage> LoadUserIcons(const QString& folder, int nextIndex) {
     if (nextIndex > kLastIconIndex) break;
     if (QFileInfo(file).size() > kLargestIconFile) continue;
     QImageReader reader(file);
-    const QImage image = reader.read();
+    // The reader's size is the icon directory's, which a PNG stored in the
+    // icon need not keep: a 5000 x 5000 PNG in a 100 KB file was decoded
+    // whole (0.6 s) before its size refused it. For this read the image
+    // reader refuses any picture above 1 MB (512 x 512 at 32 bits) from
+    // its header, far above the 32 x 32 an icon may have.
+    struct LimitForThisRead {
+      const int old = QImageReader::allocationLimit();
+      LimitForThisRead() { QImageReader::setAllocationLimit(1); }
+      ~LimitForThisRead() { QImageReader::setAllocationLimit(old); }
+    };
+    QImage image;
+    {
+      const LimitForThisRead limit;
+      image = reader.read();
+    }
     if (image.isNull()) continue;
     if (image.width() < 16 || image.width() > 32 || image.height() < 16 || image.height() > 32) continue;
     icons.push_back(image);

@@ -1279,6 +1279,57 @@ TEST(UserIcons, SizesAndBrokenFilesInNameOrderAndTheLastIndex) {
   EXPECT_TRUE(mainwindow::LoadUserIcons(dir.path(), 1023).empty());
 }
 
+// An icon file holding one PNG of the given size, its directory entry saying
+// 32 x 32 (as an icon's entry may say whatever it likes).
+QByteArray IconWithPng(int width, int height) {
+  const auto crc = [](const QByteArray& bytes) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (const char b : bytes) {
+      c ^= uint8_t(b);
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  const auto bytes = [](std::initializer_list<uint32_t> values) {
+    QByteArray b;
+    for (const uint32_t v : values) b += char(v & 0xFF);
+    return b;
+  };
+  const auto be32 = [&](uint32_t v) { return bytes({v >> 24, v >> 16, v >> 8, v}); };
+  const auto chunk = [&](const char* type, const QByteArray& data) {
+    const QByteArray typed = QByteArray(type) + data;
+    return be32(uint32_t(data.size())) + typed + be32(crc(typed));
+  };
+  // Rows of transparent black pixels, each behind its filter byte 0.
+  const QByteArray rows(qsizetype(height) * (1 + qsizetype(width) * 4), '\0');
+  const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) +
+                         chunk("IHDR", be32(uint32_t(width)) + be32(uint32_t(height)) + QByteArray("\x08\x06\0\0\0", 5)) +
+                         chunk("IDAT", qCompress(rows, 9).mid(4)) + chunk("IEND", QByteArray());
+  const auto le16 = [&](uint32_t v) { return bytes({v, v >> 8}); };
+  const auto le32 = [&](uint32_t v) { return bytes({v, v >> 8, v >> 16, v >> 24}); };
+  return le16(0) + le16(1) + le16(1) + QByteArray("\x20\x20\0\0", 4) + le16(1) + le16(32) +
+         le32(uint32_t(png.size())) + le32(22) + png;
+}
+
+// A PNG far larger than an icon in a small icon file is refused from its
+// header: decoded whole before its size refused it, each such file held the
+// start-up for over half a second. A true 32 x 32 PNG icon is still taken.
+TEST(UserIcons, AHugePictureInASmallIconFileIsRefusedWithoutDecodingIt) {
+  QTemporaryDir dir;
+  const QByteArray huge = IconWithPng(5000, 5000);
+  ASSERT_LT(huge.size(), 1 << 20);
+  for (int i = 0; i < 8; ++i)
+    ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(QStringLiteral("huge%1.ico").arg(i)), huge));
+  ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(QStringLiteral("small.ico")), IconWithPng(32, 32)));
+  QElapsedTimer clock;
+  clock.start();
+  const std::vector<QImage> icons = mainwindow::LoadUserIcons(dir.path(), 89);
+  const qint64 ms = clock.elapsed();
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(icons[0].size(), QSize(32, 32));
+  EXPECT_LT(ms, 1000) << "eight refused icons took " << ms << " ms";  // decoded, each takes 0.3 to 0.6 s
+}
+
 namespace mainwindow {
 namespace {
 

@@ -246,7 +246,9 @@ void frmCustom::Command6_Click(int index) {
   float longitude = pending.CentreLongitude, latitude = pending.CentreLatitude;
   // The entry's own answer counts: its OK also sets the job state to 1, which
   // a flight playing meanwhile holds too (the buttons are not greyed then), so
-  // that state is given back as it was rather than read as the answer.
+  // that state is given back as it was rather than read as the answer, unless
+  // a stop came while the entry stood (the system's request to end: a logout,
+  // SIGTERM), which the playback must see.
   const int16_t running = core::JobState();
   if (terrain::TerrainPorts().EnterPosition(this, &longitude, &latitude)) {
     pending.CentreLongitude = longitude;
@@ -254,7 +256,7 @@ void frmCustom::Command6_Click(int index) {
     lon[index]->setText(core::FormatSigned(pending.CentreLongitude, QStringLiteral("000.00000")));
     lat[index]->setText(core::FormatSigned(pending.CentreLatitude, QStringLiteral("00.00000")));
   }
-  core::JobState() = running;
+  if (core::JobState() != 0) core::JobState() = running;
 }
 
 void frmCustom::Command4_Click() { close(); }

@@ -383,6 +383,22 @@ TEST_F(CustomWindow, TheCoordinateEntryLeavesAPlayingFlightRunning) {
   terrain::TerrainPorts().EnterPosition = nullptr;
 }
 
+// A stop asked while the entry stands (the system's request to end: a
+// logout, SIGTERM) is not undone by the state given back: the playback ends.
+TEST_F(CustomWindow, AStopAskedWhileTheCoordinateEntryStandsSurvivesIt) {
+  std::unique_ptr<FakePicture> pic(NorthUp(0, 0, 0, 0, 100, 100, kPlainPicture));
+  frmCustom w(nullptr, pic.get(), pic.get());
+  w.show();
+  terrain::TerrainPorts().EnterPosition = [](QWidget*, float*, float*) {
+    core::JobState() = 0;  // the stop
+    return false;
+  };
+  core::JobState() = 1;  // the player's state
+  w.Command6[2]->click();
+  EXPECT_EQ(core::JobState(), 0);
+  terrain::TerrainPorts().EnterPosition = nullptr;
+}
+
 TEST_F(CustomWindow, CustomCornerFromTheEntryWindowAndTheCursor) {
   std::unique_ptr<FakePicture> pic(NorthUp(0, 0, 0, 0, 100, 100, kPlainPicture));
   frmCustom w(nullptr, pic.get(), pic.get());

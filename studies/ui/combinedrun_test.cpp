@@ -189,5 +189,34 @@ TEST_F(CombinedDialogRunTest, ANetWithoutAUsableFrequencyIsToldWhenTheStudyStart
   }
 }
 
+// Fixed units chosen that all lie off the map take no part: they are named
+// in one box and nothing is shown, asked or drawn. One of them on the map
+// runs the study, the others left out without a word.
+TEST_F(CombinedDialogRunTest, FixedUnitsAllOffTheMapAreNamedAndNothingIsDrawn) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.Units[1].Name = QStringLiteral("North");
+  m.Units[3].Name = QStringLiteral("South");
+  m.Units[1].Longitude = 20;
+  m.Units[3].Latitude = -10;
+  {
+    MapPicture p;
+    const std::vector<uint32_t> before = p.picture->pixels;
+    EXPECT_FALSE(RunCombinedFromDialog(request).ok);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("North, South "))) << messages[0].toStdString();
+    EXPECT_EQ(p.keepQuestions, 0);
+    EXPECT_TRUE(p.picture->pixels == before);
+    EXPECT_FALSE(QFile::exists(CoverageLogPath()));
+  }
+  messages.clear();
+  m.Units[3].Latitude = m.Units[1].Latitude - 0.02f;
+  MapPicture p;
+  const CombinedRunResult run = RunCombinedFromDialog(request);
+  EXPECT_TRUE(run.ok);
+  EXPECT_EQ(run.unitsComputed, 1);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(p.keepQuestions, 1);
+}
+
 }  // namespace
 }  // namespace studies

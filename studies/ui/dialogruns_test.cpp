@@ -194,6 +194,8 @@ TEST_F(DialogRunTest, AUnitOffTheMapIsNamedWhenTheStudyCannotStart) {
   } studies[] = {
       {"polar", [] { return testing::PolarRequestOfTheSetUp().centreUnit; },
        [] { return RunPolarFromDialog(testing::PolarRequestOfTheSetUp()).ok; }},
+      {"best sites, the one address point", [] { return network::NetworkState().StudyRxUnit; },
+       [] { return RunBestSitesFromDialog(testing::BestSiteRequestOfTheSetUp(QStringLiteral("net"))).ok; }},
       {"interference, the wanted transmitter",
        [] {
          testing::RidgeInterferenceNetwork();
@@ -513,6 +515,25 @@ TEST_F(BestSitesDialogRunTest, ARefusedFileLeavesNoFramesFolder) {
   EXPECT_EQ(p.keepQuestions, 0);
   EXPECT_TRUE(core::JobControl().StatusText.isEmpty());
   EXPECT_EQ(Folders(), before);
+}
+
+// A waypoint file whose points all lie off the map is named in the same
+// box: no point would take part, and the search drew its legend over
+// nothing and asked to keep it.
+TEST_F(BestSitesDialogRunTest, AWaypointFileWhosePointsAllLieOffTheMapIsNamed) {
+  const QString path = dir.filePath(QStringLiteral("far.plt"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(
+      path, "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
+            "0,2,255,track,0,0,2,8421376\r\n2\r\n10.5,20.25,0,100\r\n10.6,20.35,0,100\r\n"));
+  MapPicture p;
+  const std::vector<uint32_t> before = p.picture->pixels;
+  const BestSiteRunResult result = RunBestSitesFromDialog(Request(path));
+  EXPECT_FALSE(result.ok);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith(path + QLatin1Char(' '))) << messages[0].toStdString();
+  EXPECT_EQ(p.keepQuestions, 0);
+  EXPECT_TRUE(p.picture->pixels == before);
+  EXPECT_TRUE(Folders().isEmpty());
 }
 
 }  // namespace

@@ -530,6 +530,16 @@ void ShowBestSites(QWidget* owner) {
 BestSiteRunResult RunBestSitesFromDialog(BestSiteRequest request) {
   BestSiteRunResult result;
   if (!network::CheckStudyNetFrequency(request.net)) return result;
+  // Address points that all lie off the map: none took part, and the
+  // search drew its legend over nothing, asked to keep it and said
+  // "completed.".
+  if (CanRunBestSites(request)) {
+    const QStringList off = BestSitePointsAllOffTheMap(request);
+    if (!off.isEmpty()) {
+      SayOffTheMap(off.join(QStringLiteral(", ")));
+      return result;
+    }
+  }
   QString folder, extension;
   StudyWindowRun how;
   how.keepWhat = core::ResolveText(kKeepWhat);

@@ -64,6 +64,7 @@
 #include "studies/studytarget.h"
 #include "studies/ui/studyrun.h"
 #include "terrain/choicesettings.h"
+#include "terrain/sampling.h"
 
 namespace studies {
 
@@ -918,8 +919,36 @@ void ShowCombinedCoverage(QWidget* owner) {
   else if (!plot.isEmpty()) PlotSignalFile(plot);
 }
 
+namespace {
+
+// The fixed units chosen for the run when none of them lies on the
+// elevation grid: named in the off-the-map box, true. None of them would
+// take part, and the run drew nothing, asked to keep it and said
+// "completed.". False when one of them lies on the grid (the others take no
+// part, as the study has it) or none is chosen.
+bool SayIfEveryFixedUnitIsOffTheMap(const CombinedRequest& request) {
+  const network::NetworkStateRecord& net = network::NetworkState();
+  QStringList off;
+  for (int16_t u = 1; u <= net.UnitCount; ++u) {
+    if (u == request.mobileUnit || !net.IsMember(request.net, u)) continue;
+    if (static_cast<size_t>(u) >= net.StudyUnitFlags.size() || !(net.StudyUnitFlags[static_cast<size_t>(u)] & 1))
+      continue;
+    const network::UnitRecord& r = net.Units[static_cast<size_t>(u)];
+    float x = 0, y = 0, e = 0;
+    uint8_t c = 0;
+    if (terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, e, 1, c) == -1) return false;
+    off << r.Name.trimmed();
+  }
+  if (off.isEmpty()) return false;
+  SayOffTheMap(off.join(QStringLiteral(", ")));
+  return true;
+}
+
+}  // namespace
+
 CombinedRunResult RunCombinedFromDialog(CombinedRequest request) {
   if (!network::CheckStudyNetFrequency(request.net)) return CombinedRunResult{};
+  if (SayIfEveryFixedUnitIsOffTheMap(request)) return CombinedRunResult{};
   Ports& ports = StudyPorts();
   network::NetworkStateRecord& net = network::NetworkState();
   const bool savePictures = (request.options & StudyOptionBits::SavePictures) != 0;

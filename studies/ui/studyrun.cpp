@@ -134,8 +134,12 @@ bool SayIfOffTheMap(const QString& name, float longitude, float latitude, bool o
     outside = geodesy::ConvertGeoToPixel(picture->Frame(), longitude, latitude, x, y) != -1;
   }
   if (!outside) return false;
-  core::ShowMessage(name.trimmed() + QLatin1Char(' ') + core::ResolveText(kOffTheMap), core::vbExclamation);
+  SayOffTheMap(name.trimmed());
   return true;
+}
+
+void SayOffTheMap(const QString& names) {
+  core::ShowMessage(names + QLatin1Char(' ') + core::ResolveText(kOffTheMap), core::vbExclamation);
 }
 
 QString SaveStudyTable(const QString& initial, const QString& title, const QByteArray& bytes) {

@@ -93,6 +93,9 @@ void ShowStudyStatus(const QString& text);
 // picture.
 bool SayIfOffTheMap(const QString& name, float longitude, float latitude, bool onTheGrid = false);
 
+// Places off the map, named in the same box (one name or several joined).
+void SayOffTheMap(const QString& names);
+
 // Thresholds that leave no level to draw, said in a box naming both boxes
 // (each label beside the text typed in it), as the study dialogs refuse Draw.
 void SayThresholdsLeaveNothing(const QString& lowLabel, const QString& low, const QString& highLabel,

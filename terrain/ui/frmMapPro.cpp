@@ -472,14 +472,15 @@ void frmMapPro::Command4_Click() {
   // The coordinate entry window opens on the window's centre; its OK gives the new one.
   // Its OK also sets the job state to 1, which a flight playing meanwhile
   // holds too (the window is not locked then): the state is given back as it
-  // was, so the entry does not end the playback.
+  // was, so the entry does not end the playback; a stop that came while the
+  // entry stood (the system's request to end: a logout, SIGTERM) stays.
   const int16_t running = core::JobState();
   float lon = centreLongitude_, lat = centreLatitude_;
   if (TerrainPorts().EnterPosition(this, &lon, &lat)) {
     centreLongitude_ = lon;
     centreLatitude_ = lat;
   }
-  core::JobState() = running;
+  if (core::JobState() != 0) core::JobState() = running;
   updatefields();
   Combo2->setCurrentIndex(0);
 }

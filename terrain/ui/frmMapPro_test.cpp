@@ -375,6 +375,21 @@ TEST_F(MapDialogTest, TheCoordinateEntryLeavesAPlayingFlightRunning) {
   }
 }
 
+// A stop asked while the entry stands (the system's request to end: a
+// logout, SIGTERM) is not undone by the state given back: the playback ends.
+TEST_F(MapDialogTest, AStopAskedWhileTheCoordinateEntryStandsSurvivesIt) {
+  TerrainPorts().EnterPosition = [](QWidget*, float*, float*) {
+    core::JobState() = 0;  // the stop
+    return false;
+  };
+  frmMapPro window;
+  window.show();
+  core::JobState() = 1;  // the player's state
+  window.Command4->click();
+  EXPECT_EQ(core::JobState(), 0);
+  TerrainPorts().EnterPosition = nullptr;
+}
+
 // The city picker reads its list before it shows, letting events through:
 // the map properties window closed then was freed with the picker, its
 // child, while the picker ran (a double free). The closed window takes
