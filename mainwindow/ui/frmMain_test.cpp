@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -1321,13 +1322,20 @@ TEST(UserIcons, AHugePictureInASmallIconFileIsRefusedWithoutDecodingIt) {
   for (int i = 0; i < 8; ++i)
     ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(QStringLiteral("huge%1.ico").arg(i)), huge));
   ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(QStringLiteral("small.ico")), IconWithPng(32, 32)));
-  QElapsedTimer clock;
-  clock.start();
+  // The image reader says when it refuses a picture from its header for the
+  // allocation limit; a picture decoded whole and refused after says nothing.
+  static int refusedFromHeader;
+  refusedFromHeader = 0;
+  const int limitBefore = QImageReader::allocationLimit();
+  const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (text.contains(QLatin1String("allocation limit"))) ++refusedFromHeader;
+  });
   const std::vector<QImage> icons = mainwindow::LoadUserIcons(dir.path(), 89);
-  const qint64 ms = clock.elapsed();
+  qInstallMessageHandler(before);
   ASSERT_EQ(icons.size(), 1u);
   EXPECT_EQ(icons[0].size(), QSize(32, 32));
-  EXPECT_LT(ms, 1000) << "eight refused icons took " << ms << " ms";  // decoded, each takes 0.3 to 0.6 s
+  EXPECT_EQ(refusedFromHeader, 8);
+  EXPECT_EQ(QImageReader::allocationLimit(), limitBefore);  // the program's own limit again
 }
 
 namespace mainwindow {
