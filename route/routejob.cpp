@@ -291,10 +291,12 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, core::JobSink& sink) {
     }
     lines.Stop();
   }
-  // An NMEA log gives no altitude: its line stands at the antenna's height
-  // over the ground, where the link stood the mobile unit (a height taken
-  // as an altitude stays one).
-  if (kml && route.nmea) routeKml.SetLinesOverGround(!network::IsAltitudeHeight(mobileHeight, altitudeThreshold));
+  // A route file that gives no altitude (an NMEA log, a list without an
+  // altitude column), the link standing the mobile unit on the terrain: its
+  // line stands at the antenna's height over the ground, where the link
+  // stood it (a height taken as an altitude stays one).
+  if (kml && !route.altitudes && !plan.useFileElevation)
+    routeKml.SetLinesOverGround(!network::IsAltitudeHeight(mobileHeight, altitudeThreshold));
   if (kml && !stopped)
     for (const ReadLine& l : readLines)
       routeKml.AddLine(l.line.latitude, l.line.longitude, mobileTop(l.line.altitude), l.line.segmentBreak);
