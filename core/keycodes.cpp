@@ -33,6 +33,8 @@ int16_t VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Underscore: return 189;
     case Qt::Key_Asterisk: return keypad ? 106 : 56;
     case Qt::Key_Slash: return keypad ? 111 : 191;
+    case Qt::Key_BracketLeft: return 219;
+    case Qt::Key_BracketRight: return 221;
     // Shift with a digit key: the symbols above the digits of a US layout.
     case Qt::Key_ParenRight: return 48;
     case Qt::Key_Exclam: return 49;
@@ -67,6 +69,10 @@ int16_t VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers, uint32_t xkbK
       if (xkbKeyCode >= row.first && xkbKeyCode < row.first + count)
         return int16_t(row.letters[xkbKeyCode - row.first]);
     }
+    // The bracket keys after P, which carry letters on a Persian layout (jeem
+    // and tcheh): the link window's Ctrl+[ and Ctrl+] choose a side by them.
+    if (xkbKeyCode == 34) return 219;
+    if (xkbKeyCode == 35) return 221;
   }
   return VirtualKeyCode(qtKey, modifiers);
 }

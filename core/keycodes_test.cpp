@@ -21,6 +21,7 @@ TEST(KeyCodesTest, QtKeysMapToVirtualKeyCodes) {
       {Qt::Key_Minus, pad, 109},    {Qt::Key_Plus, none, 187},    {Qt::Key_Equal, none, 187},
       {Qt::Key_Minus, none, 189},   {Qt::Key_Exclam, Qt::ShiftModifier, 49},
       {Qt::Key_ParenRight, Qt::ShiftModifier, 48},                {Qt::Key_F9, none, 120},
+      {Qt::Key_BracketLeft, none, 219},                           {Qt::Key_BracketRight, none, 221},
       {Qt::Key_unknown, none, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(VirtualKeyCode(c.key, c.modifiers), c.code) << std::hex << c.key;
@@ -30,7 +31,8 @@ TEST(KeyCodesTest, QtKeysMapToVirtualKeyCodes) {
 // XKB key code 39), which is no key code; the key's place names the key. A
 // Latin layout's letters and keys that are no letters of another script keep
 // their own codes: a German layout's Z at the US Y (29), an AZERTY comma at
-// the US M (58), the Persian digit one (Qt's digit 1) at 10.
+// the US M (58), the Persian digit one (Qt's digit 1) at 10. The bracket
+// keys after P carry letters too (jeem, tcheh) and are those keys.
 TEST(KeyCodesTest, ALetterOfAnotherScriptIsTheLetterOfItsKeysPlace) {
   const Qt::KeyboardModifiers none = Qt::NoModifier;
   struct Case {
@@ -48,7 +50,10 @@ TEST(KeyCodesTest, ALetterOfAnotherScriptIsTheLetterOfItsKeysPlace) {
       {0x652, Qt::ShiftModifier, 24, 81},     // Shift+Q: a mark (sukun)
       {0x633, Qt::ControlModifier, 39, 83},   // Ctrl+S with no Latin layout beside
       {0x42B, none, 39, 83},                  // Cyrillic yeru on the S key
-      {0x62C, none, 34, 0},                   // jeem on the US '[': no letter's place
+      {0x62C, Qt::ControlModifier, 34, 219},  // Ctrl and jeem on the US '[': that key
+      {0x686, Qt::ControlModifier, 35, 221},  // Ctrl and tcheh on the US ']'
+      {0x62E, none, 32, 79},                  // khah: O, before the brackets
+      {0x6A9, none, 47, 0},                   // keheh on the US ';': no key the program takes
       {0x633, none, 0, 0},                    // place unknown
       {Qt::Key_Z, none, 29, 90},              // German Z on the US Y
       {Qt::Key_Comma, none, 58, 0},           // AZERTY comma on the US M

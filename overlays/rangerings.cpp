@@ -9,6 +9,7 @@
 #include "editors/numberforms.h"
 #include "geodesy/angles.h"
 #include "geodesy/geodesystate.h"
+#include "geodesy/transforms.h"
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
 #include "overlays/effectframe.h"
@@ -34,8 +35,13 @@ void PlotAt(Stroke& stroke, const geodesy::PictureFrame& frame, const RingCentre
     stroke.Lift();  // a pole breaks the stroke
     return;
   }
-  if (std::fabs(double(lon) - previousLongitude) > 180) stroke.Lift();
-  previousLongitude = lon;
+  // A jump across the 180 degree meridian would be a line across the
+  // picture: the pen is lifted there. The jump is judged in the picture's
+  // own longitudes, as its pixel mapping places the point, so over a picture
+  // across the meridian the ring or radial goes on whole.
+  const float onFrame = float(geodesy::LongitudeOnFrameSide(lon, frame.lon1, frame.lon2));
+  if (std::fabs(double(onFrame) - previousLongitude) > 180) stroke.Lift();
+  previousLongitude = onFrame;
   float x = 0, y = 0;
   geodesy::ConvertGeoToPixel(frame, lon, lat, x, y);
   stroke.Plot(x, y);

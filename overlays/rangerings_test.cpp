@@ -182,16 +182,52 @@ TEST_F(RangeRingsTest, UnitCentresTakeTheirColoursAndOnlyTickedOnesCount) {
   EXPECT_EQ(RingCentres(RingRequest{}).size(), 1u);
 }
 
+// A picture that ends at 180 degrees places the far side of the meridian
+// beyond its west edge: a ring that crosses it is cut there into strokes, with
+// no line across the picture.
 TEST_F(RangeRingsTest, ARingAcrossTheDateLineIsCutIntoStrokes) {
-  AnnotationStandIn wide(400, 400, 179, 1, 181, -1);
-  testing::BoundOverlays bound(&wide);
+  AnnotationStandIn east(400, 400, 178, 1, 180, -1);
+  testing::BoundOverlays bound(&east);
   geodesy::GeodesyState().CursorLongitude = 179.9f;
   geodesy::GeodesyState().CursorLatitude = 0;
-  DrawRangeRings(&wide, RingRequest{2, 100, kRingLines, 0xFF, 0}, sink);
-  ASSERT_GE(wide.strokes.size(), 2u);
-  for (const auto& s : wide.strokes)
+  DrawRangeRings(&east, RingRequest{2, 100, kRingLines, 0xFF, 0}, sink);
+  ASSERT_GE(east.strokes.size(), 2u);
+  for (const auto& s : east.strokes)
     for (size_t i = 1; i < s.points.size(); ++i)
       EXPECT_LT(std::fabs(s.points[i].first - s.points[i - 1].first), 50) << "a line across the picture";
+}
+
+// A picture across 180 degrees keeps its longitudes continuous: its rings
+// and radials that cross the meridian are drawn whole, each ring one closed
+// stroke of 361 points and each radial one stroke, with no line across the
+// picture. (Judged by the plain longitudes, each crossing lifted the pen and
+// left out one segment: a 1 degree gap in every ring, a sample's in the
+// east radials.)
+TEST_F(RangeRingsTest, RingsAndRadialsOverAPictureAcrossTheDateLineAreWhole) {
+  AnnotationStandIn wide(400, 400, 179, 1, 181, -1);
+  testing::BoundOverlays bound(&wide);
+  struct Case {
+    float longitude;  // the centre, as the cursor holds it
+    int16_t options;
+    size_t strokes, pointsEach;
+  } cases[] = {
+      {179.9f, kRingLines, 3, 361},   // rings at 50, 100 and 150 km, crossing twice each
+      {-179.9f, kRingLines, 3, 361},  // the same centre held east of 180
+      {179.95f, kRingRadials, 17, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.longitude);
+    wide.strokes.clear();
+    geodesy::GeodesyState().CursorLongitude = c.longitude;
+    geodesy::GeodesyState().CursorLatitude = 0;
+    DrawRangeRings(&wide, RingRequest{2, 50, c.options, 0xFF, 0}, sink);
+    EXPECT_EQ(wide.strokes.size(), c.strokes);
+    for (const auto& s : wide.strokes) {
+      if (c.pointsEach) EXPECT_EQ(s.points.size(), c.pointsEach);
+      for (size_t i = 1; i < s.points.size(); ++i)
+        EXPECT_LT(std::fabs(s.points[i].first - s.points[i - 1].first), 50) << "a line across the picture";
+    }
+  }
 }
 
 TEST_F(RangeRingsTest, ACentreBeyondTheDateLineReachesTheSameCorner) {

@@ -354,6 +354,10 @@ std::unique_ptr<InternetRequest> InternetSession::OpenUrl(const QString& url, bo
     r->headers = curl_slist_append(r->headers, "Cache-Control: no-cache");
     r->headers = curl_slist_append(r->headers, "Pragma: no-cache");
     curl_easy_setopt(r->easy, CURLOPT_HTTPHEADER, r->headers);
+    // An answer in a content coding (a server that keeps its files
+    // compressed sends them so, asked or not) is decoded: the file is what
+    // the address names, not its compressed form.
+    curl_easy_setopt(r->easy, CURLOPT_ACCEPT_ENCODING, "");
   }
   if (IsFtpUrl(url) && !passiveFtp) curl_easy_setopt(r->easy, CURLOPT_FTPPORT, "-");
   return StartAndAwait(std::move(request), d->multi, hook, status, error, limit, r);

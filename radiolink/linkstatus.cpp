@@ -234,8 +234,8 @@ bool PairLinkedInNet(const network::NetworkModel& model, int16_t net, int16_t a,
   return !(rA == 1 && rB == 1);
 }
 
-void RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& model, int16_t net, int relayRole,
-                    int hopLimit) {
+bool RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& model, int16_t net, int relayRole,
+                    int hopLimit, const std::function<bool()>& going) {
   std::vector<int16_t> members;
   std::vector<uint8_t> roles;
   for (int16_t u = 1; u <= model.UnitCount; ++u) {
@@ -244,24 +244,40 @@ void RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& mod
     roles.push_back(model.NetMembership.Get(net, u) & 0x7F);
   }
   const size_t count = members.size();
-  if (count < 3 || hopLimit > 40) return;
+  if (count < 3 || hopLimit > 40) return true;
   std::vector<uint8_t> distance(count);
+  // The members the relay reaches in this pass (a distance above 0), in
+  // increasing order. A pair is joined through the relay only when
+  // 98 - distance(l) - distance(p) < j, and a distance is at most 49 while j
+  // is at most 40: both members need a distance, so the pairs are taken
+  // among these alone. Looking at every pair of members instead made one
+  // cluster net of 2,000 members, its relays reaching each other over many
+  // hops, hold the window for half a minute.
+  std::vector<size_t> reached;
+  reached.reserve(count);
   for (int j = 1; j <= hopLimit; ++j) {
     bool changed = false;
     const int v = 50 - j;
     for (size_t k = 0; k < count; ++k) {
       if (roles[k] != relayRole) continue;
-      std::fill(distance.begin(), distance.end(), 0);
+      reached.clear();
       for (size_t h = 0; h < count; ++h) {
         if (h == k) continue;
         const int16_t lo = std::min(members[h], members[k]);
         const int16_t hi = std::max(members[h], members[k]);
         const int c = cube(net, lo, hi);
         // Only values above V take part: those written in this pass do not.
-        if (c > v) distance[h] = static_cast<uint8_t>(c - 1);
+        if (c > v) {
+          distance[h] = static_cast<uint8_t>(c - 1);
+          reached.push_back(h);
+        }
       }
-      for (size_t l = 0; l + 1 < count; ++l) {
-        for (size_t p = l + 1; p < count; ++p) {
+      // The later member outside, the earlier inside: the entries (net, l, p)
+      // of one p lie close together in the cube.
+      for (size_t ip = 1; ip < reached.size(); ++ip) {
+        const size_t p = reached[ip];
+        for (size_t il = 0; il < ip; ++il) {
+          const size_t l = reached[il];
           uint8_t& entry = cube(net, members[l], members[p]);
           if (98 - distance[l] - distance[p] < j && entry < v) {
             entry = static_cast<uint8_t>(v);
@@ -269,9 +285,11 @@ void RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& mod
           }
         }
       }
+      if (going && !going()) return false;
     }
     if (!changed) break;
   }
+  return true;
 }
 
 LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::NetworkModel& current,
@@ -434,7 +452,13 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
       case 2: relayRole = 0; hopLimit = net.MaxRelays; break;
       default: break;
     }
-    RelayPassOfNet(cube, model, n, relayRole, hopLimit);
+    // A net of many members, its relays reaching each other over many hops,
+    // takes seconds: Stop is taken within it too, and the window repaints.
+    const auto going = [&] { return !progressDue() || !hooks.NextRelayNet || hooks.NextRelayNet(); };
+    if (!RelayPassOfNet(cube, model, n, relayRole, hopLimit, going)) {
+      result.Stopped = true;
+      return result;
+    }
   }
   return result;
 }

@@ -80,8 +80,9 @@ struct LinkRunSettings {
 };
 
 // The window thread's side of a run, called at most every
-// ProgressIntervalSeconds during the direct pass and once per net of the
-// relay pass. Each returns false to stop the run.
+// ProgressIntervalSeconds during the direct pass, and in the relay pass
+// once per net and at most as often within a net. Each returns false to
+// stop the run.
 struct LinkRunHooks {
   std::function<bool(int32_t pairsDone)> Progress;
   std::function<bool()> NextRelayNet;
@@ -99,9 +100,11 @@ struct LinkRunResult {
 LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::NetworkModel& model,
                                 const LinkRunSettings& settings, const LinkRunHooks& hooks);
 
-// The relay pass of one net (role and hop limit given), on cube.
-void RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& model, int16_t net, int relayRole,
-                    int hopLimit);
+// The relay pass of one net (role and hop limit given), on cube. going is
+// asked after each relay of each pass; false ends the pass there (false is
+// returned), the entries raised so far kept.
+bool RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& model, int16_t net, int relayRole,
+                    int hopLimit, const std::function<bool()>& going = {});
 
 // The long job reported to sink: it begins (kind 20), the progress maximum,
 // the cube, the two passes on every core the patterns allow. The caller ends

@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -242,6 +243,105 @@ TEST_F(LinkStatusTest, RelayCountsAlongAChain) {
   Run();
   EXPECT_EQ(cube_(1, 1, 4), 48);
   EXPECT_EQ(cube_(1, 1, 5), 0);
+}
+
+// The relay pass as written: every pair of members looked at for every
+// relay, pass after pass; the pass of the program must give the same cube.
+void PlainRelayPass(LinkStatusCubeRecord& cube, const network::NetworkModel& model, int16_t net, int relayRole,
+                    int hopLimit) {
+  std::vector<int16_t> m;
+  std::vector<int> r;
+  for (int16_t u = 1; u <= model.UnitCount; ++u)
+    if (model.IsMember(net, u) && (model.Units[u].Flags & 1)) {
+      m.push_back(u);
+      r.push_back(model.NetMembership(net, u) & 0x7F);
+    }
+  const size_t count = m.size();
+  if (count < 3 || hopLimit > 40) return;
+  std::vector<int> distance(count);
+  for (int j = 1; j <= hopLimit; ++j) {
+    bool changed = false;
+    const int v = 50 - j;
+    for (size_t k = 0; k < count; ++k) {
+      if (r[k] != relayRole) continue;
+      std::fill(distance.begin(), distance.end(), 0);
+      for (size_t h = 0; h < count; ++h) {
+        const int c = h == k ? 0 : cube(net, std::min(m[h], m[k]), std::max(m[h], m[k]));
+        if (c > v) distance[h] = c - 1;
+      }
+      for (size_t l = 0; l + 1 < count; ++l)
+        for (size_t p = l + 1; p < count; ++p)
+          if (98 - distance[l] - distance[p] < j && cube(net, m[l], m[p]) < v) {
+            cube(net, m[l], m[p]) = static_cast<uint8_t>(v);
+            changed = true;
+          }
+    }
+    if (!changed) break;
+  }
+}
+
+TEST(RelayPass, SameCubeAsEveryPairLookedAt) {
+  // Random nets (members among non-members, some disabled, random roles and
+  // direct links, chains of near neighbours) at hop limits from 1 to 40,
+  // against the plain pass, byte for byte over the whole cube.
+  std::srand(11);
+  for (int trial = 0; trial < 60; ++trial) {
+    network::NetworkModel model;
+    const int16_t units = static_cast<int16_t>(20 + std::rand() % 60);
+    network::AllocateNetworkArrays(model, 2, units, 3);
+    const int relayRole = trial % 3;
+    const int hopLimit = trial % 7 == 0 ? 40 : 1 + trial % 20;
+    const bool chain = trial % 2 == 0;
+    for (int16_t u = 1; u <= units; ++u) {
+      if (std::rand() % 5 == 0) continue;  // not a member
+      model.NetMembership(2, u) = static_cast<uint8_t>(0x80 | std::rand() % 3);
+      if (std::rand() % 9 == 0) model.Units[u].Flags = 0;
+    }
+    LinkStatusCubeRecord cube, plain;
+    ASSERT_TRUE(cube.Reset(2, units));
+    ASSERT_TRUE(plain.Reset(2, units));
+    for (int16_t a = 1; a <= units; ++a)
+      for (int16_t b = a + 1; b <= units; ++b) {
+        const bool linked = chain ? b - a <= 2 : std::rand() % 4 == 0;
+        if (!linked) continue;
+        const uint8_t q = static_cast<uint8_t>(1 + std::rand() % 99);
+        for (LinkStatusCubeRecord* c : {&cube, &plain}) {
+          (*c)(2, b, a) = q;
+          if (q >= 50) (*c)(2, a, b) = 50;
+        }
+      }
+    EXPECT_TRUE(RelayPassOfNet(cube, model, 2, relayRole, hopLimit));
+    PlainRelayPass(plain, model, 2, relayRole, hopLimit);
+    ASSERT_TRUE(std::equal(cube.cells().begin(), cube.cells().end(), plain.cells().begin()))
+        << "trial " << trial << ", " << units << " units, role " << relayRole << ", hops " << hopLimit;
+  }
+}
+
+TEST_F(LinkStatusTest, StopIsTakenWithinTheRelayPassOfANet) {
+  // One cluster net, a chain of nine nodes each reaching only the next: the
+  // far pairs take many passes. Stop asked at the first look within the net.
+  MakeNetwork(9, 258, std::vector<int>(9, 0));
+  model_.Nets[1].MaxRelays = 20;
+  for (int a = 1; a < 9; ++a) Model().margins[{a, a + 1}] = 5;
+  int asked = 0;
+  LinkRunHooks hooks;
+  hooks.NextRelayNet = [&] { return ++asked < 2; };  // the net's start goes, the next look stops
+  LinkRunSettings settings;
+  settings.Mode = -1;
+  settings.ModelEntry = StandInModel;
+  settings.ProgressIntervalSeconds = -1;  // look after every relay
+  settings.NetExtraLossPercent.assign(2, 0.0);
+  EXPECT_TRUE(cube_.Reset(1, 9));
+  const LinkRunResult r = ComputeAllLinksOn(cube_, model_, settings, hooks);
+  EXPECT_TRUE(r.Stopped);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(cube_(1, 1, 2), 50);  // the direct links stay
+  EXPECT_EQ(cube_(1, 1, 9), 0);   // seven relays: not reached before the stop
+
+  asked = -1000;  // never stopped: the whole chain
+  EXPECT_TRUE(cube_.Reset(1, 9));
+  EXPECT_FALSE(ComputeAllLinksOn(cube_, model_, settings, hooks).Stopped);
+  EXPECT_EQ(cube_(1, 1, 9), 43);
 }
 
 TEST_F(LinkStatusTest, DisabledUnitsAndUnitsOffTheMap) {

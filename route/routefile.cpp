@@ -405,8 +405,10 @@ RouteReadResult ReadRouteBytes(const QByteArray& file, const RouteReadRequest& r
           break;
         }
         lat = float(FieldNumber(field(1))), lon = float(FieldNumber(field(2))), alt = float(FieldNumber(field(3)));
+        if (!TrimmedAscii(field(3)).isEmpty()) result.altitudes = true;
         break;
       case kTrackRoute:
+        result.altitudes = true;
         lat = float(FieldNumber(field(1))), lon = float(FieldNumber(field(2)));
         alt = static_cast<float>(float(FieldNumber(field(4))) * result.altitudeFactor);
         segmentBreak = float(FieldNumber(field(3))) > 0;

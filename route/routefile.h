@@ -62,6 +62,9 @@ struct RouteReadResult {
   RouteReadStatus status = RouteReadStatus::kRefused;
   RouteFileKind kind = kCoordinateList;
   bool nmea = false;        // an NMEA log: the mobile end's elevation comes from the terrain
+  // A point's line gave an altitude: every track line, a list line with a
+  // third field; never an NMEA log (its altitudes are 0, not the file's).
+  bool altitudes = false;
   double altitudeFactor = 1;
   int32_t lines = 0;        // lines to read
   RouteInputColumns columns;

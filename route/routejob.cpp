@@ -291,6 +291,12 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, core::JobSink& sink) {
     }
     lines.Stop();
   }
+  // A route file that gives no altitude (an NMEA log, a list without an
+  // altitude column), the link standing the mobile unit on the terrain: its
+  // line stands at the antenna's height over the ground, where the link
+  // stood it (a height taken as an altitude stays one).
+  if (kml && !route.altitudes && !plan.useFileElevation)
+    routeKml.SetLinesOverGround(!network::IsAltitudeHeight(mobileHeight, altitudeThreshold));
   if (kml && !stopped)
     for (const ReadLine& l : readLines)
       routeKml.AddLine(l.line.latitude, l.line.longitude, mobileTop(l.line.altitude), l.line.segmentBreak);

@@ -340,5 +340,77 @@ TEST_F(RouteJobTest, TheKmlTakesAMobileHeightAtTheAltitudeThresholdAsItsAltitude
   core::StartupState().FixedElevationThreshold = threshold;
 }
 
+// The altitude mode of every line placemark of a route KML.
+QStringList KmlLineModes(const QByteArray& kml) {
+  QStringList out;
+  QXmlStreamReader x(kml);
+  while (!x.atEnd())
+    if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("altitudeMode"))
+      out << x.readElementText();
+  return out;
+}
+
+// An NMEA log, or a list without an altitude column, gives no altitude: the
+// link stands the mobile unit on the ground (100 m here), yet its line was
+// written at the antenna's height over the sea (2 m absolute), so an earth
+// browser drew the route 98 m under the ground, hidden (in the hills of a
+// real map, hundreds of metres). Its line stands at the antenna's height
+// over the ground. A height taken as an altitude, a file with altitudes, and
+// a list without them whose altitude (0) the link was asked to take, keep
+// absolute altitudes.
+TEST_F(RouteJobTest, TheKmlLineOfARouteWithoutAltitudesStandsOverTheGround) {
+  // 1 km north of the centre, from 1 km west to 1 km east, as RMC sentences.
+  auto minutes = [](double degrees, int digits) {
+    const int whole = int(degrees);
+    return QStringLiteral("%1%2").arg(whole, digits, 10, QLatin1Char('0')).arg((degrees - whole) * 60, 7, 'f', 4, QLatin1Char('0'));
+  };
+  const double lat = centreLat + 0.009;
+  const QString rmc = QStringLiteral("$GPRMC,120000,A,%1,N,%2,E,0.0,0.0,010126,,*00\r\n");
+  const QByteArray nmea = (rmc.arg(minutes(lat, 2), minutes(East(-10), 3)) + rmc.arg(minutes(lat, 2), minutes(East(10), 3))).toLatin1();
+  const QByteArray list = QStringLiteral("%1\t%2\t300\r\n%1\t%3\t300\r\n")
+                              .arg(lat, 0, 'f', 6)
+                              .arg(East(-10), 0, 'f', 6)
+                              .arg(East(10), 0, 'f', 6)
+                              .toLatin1();
+  const QByteArray bare = QStringLiteral("%1\t%2\r\n%1\t%3\r\n")
+                              .arg(lat, 0, 'f', 6)
+                              .arg(East(-10), 0, 'f', 6)
+                              .arg(East(10), 0, 'f', 6)
+                              .toLatin1();
+  choices.outputFile = dir.filePath(QStringLiteral("route.kml"));
+  const float threshold = core::StartupState().FixedElevationThreshold;
+  struct Case {
+    const char* what;
+    QByteArray route;
+    float threshold;
+    bool fileElevation;
+    QString mode;
+    double lineAltitude;
+    float ground;  // where the link stood the mobile unit
+  } cases[] = {
+      {"an NMEA log: over the ground", nmea, 0, false, QStringLiteral("relativeToGround"), 2, 100},
+      {"an NMEA log, the file's altitude asked", nmea, 0, true, QStringLiteral("relativeToGround"), 2, 100},
+      {"an NMEA log, the height an altitude", nmea, 1, false, QStringLiteral("absolute"), 2, 100},
+      {"a list without altitudes", bare, 0, false, QStringLiteral("relativeToGround"), 2, 100},
+      {"a list without altitudes, the file's altitude asked", bare, 0, true, QStringLiteral("absolute"), 2, 0},
+      {"a list with altitudes", list, 0, false, QStringLiteral("absolute"), 302, 100},
+  };
+  for (const Case& c : cases) {
+    testsupport::WriteWholeFile(choices.routeFile, c.route);
+    core::StartupState().FixedElevationThreshold = c.threshold;
+    choices.useFileElevation = c.fileElevation;
+    const RouteJobResult r = ProcessJob(choices, sink);
+    ASSERT_EQ(r.status, RouteJobStatus::kDone) << c.what << ": " << r.message.toStdString();
+    const QByteArray kml = testsupport::ReadWholeFile(choices.outputFile);
+    EXPECT_EQ(KmlLineModes(kml).join(QLatin1Char(' ')).toStdString(), c.mode.toStdString()) << c.what;
+    const std::vector<double> altitudes = KmlAltitudes(kml);
+    ASSERT_GT(altitudes.size(), 2u) << c.what;
+    EXPECT_DOUBLE_EQ(altitudes[0], c.lineAltitude) << c.what;
+    EXPECT_DOUBLE_EQ(altitudes[1], c.lineAltitude) << c.what;
+    EXPECT_EQ(r.table.Elevation.front(), c.ground) << c.what << ": the link's mobile end";
+  }
+  core::StartupState().FixedElevationThreshold = threshold;
+}
+
 }  // namespace
 }  // namespace route

@@ -44,6 +44,7 @@ QString E(const QString& text) { return core::EscapeXml(text); }
 
 const char kLineStyle[] = "<Style><LineStyle><color>ffff0000</color><width>5</width></LineStyle></Style>";
 const char kLineString[] = "<LineString><altitudeMode>absolute</altitudeMode><coordinates>";
+const char kLineStringOverGround[] = "<LineString><altitudeMode>relativeToGround</altitudeMode><coordinates>";
 const char kCloseLine[] = "</coordinates></LineString></Placemark>";
 
 }  // namespace
@@ -129,18 +130,27 @@ RouteKml::RouteKml(const QString& caption, const QString& programFolder, const Q
          E(core::KmlFileLink(QDir(programFolder).filePath(QStringLiteral("dot_%1.png").arg(QLatin1String(id))))) +
          QStringLiteral("</href></Icon></IconStyle></Style>"));
   line(QStringLiteral("<Folder><name>") + E(core::GetFileNamePart(routeFileName)) + QStringLiteral("</name>"));
-  line(QStringLiteral("<Placemark><name>Segment 1</name>") + QLatin1String(kLineStyle) + QLatin1String(kLineString));
+  // Segment 1's placemark follows with the first line (or the end of the
+  // lines), once its altitude mode is known.
+}
+
+QByteArray RouteKml::SegmentHead() const {
+  return (QStringLiteral("<Placemark><name>Segment %1</name>").arg(segment_) + QLatin1String(kLineStyle) +
+          QLatin1String(overGround_ ? kLineStringOverGround : kLineString))
+             .toUtf8() +
+         "\r\n";
 }
 
 void RouteKml::AddLine(double latitude, double longitude, double altitude, bool segmentBreak) {
   if (linesEnded_ || (latitude == 0 && longitude == 0)) return;
+  if (!segmentOpen_) {
+    bytes_ += SegmentHead();
+    segmentOpen_ = true;
+  }
   if (segmentBreak && linesWritten_ > 0) {
     ++segment_;
     bytes_ += QByteArray(kCloseLine) + "\r\n";
-    bytes_ += (QStringLiteral("<Placemark><name>Segment %1</name>").arg(segment_) + QLatin1String(kLineStyle) +
-               QLatin1String(kLineString))
-                  .toUtf8() +
-              "\r\n";
+    bytes_ += SegmentHead();
   }
   bytes_ += radiolink::FormatKmlCoordinate(longitude, latitude, altitude).toUtf8() + "\r\n";
   ++linesWritten_;
@@ -148,6 +158,8 @@ void RouteKml::AddLine(double latitude, double longitude, double altitude, bool 
 
 void RouteKml::EndLines() {
   if (linesEnded_) return;
+  if (!segmentOpen_) bytes_ += SegmentHead();
+  segmentOpen_ = true;
   bytes_ += QByteArray(kCloseLine) + "</Folder><Folder><name>Data</name>\r\n";
   linesEnded_ = true;
 }
@@ -166,6 +178,7 @@ void RouteKml::AddPoint(double receivedLevel, RouteLevelClass level, double lati
 
 QByteArray RouteKml::Finish() const {
   QByteArray out = bytes_;
+  if (!segmentOpen_) out += SegmentHead();
   if (!linesEnded_) out += QByteArray(kCloseLine) + "</Folder><Folder><name>Data</name>\r\n";
   return out + "</Folder></Document></kml>\r\n";
 }

@@ -65,7 +65,12 @@ class RouteKml {
  public:
   // caption: the route window's; programFolder holds dot_r/g/y.png.
   RouteKml(const QString& caption, const QString& programFolder, const QString& routeFileName);
-  // A route file line (absolute altitude); a break starts the next segment.
+  // Lines of a route whose file gives no altitude (an NMEA log): their
+  // altitude is the antenna's height over the ground, where the link stands
+  // the mobile unit, not a height over the sea. Called before the first line.
+  void SetLinesOverGround(bool overGround) { overGround_ = overGround; }
+  // A route file line (absolute altitude, or over the ground as set above);
+  // a break starts the next segment.
   void AddLine(double latitude, double longitude, double altitude, bool segmentBreak);
   // Closes the line placemarks and opens the folder of the points.
   void EndLines();
@@ -75,10 +80,14 @@ class RouteKml {
   QByteArray Finish() const;
 
  private:
+  // The placemark of the next segment (Segment 1 first), its line begun.
+  QByteArray SegmentHead() const;
   QByteArray bytes_;
   int32_t segment_ = 1;
   int32_t linesWritten_ = 0;
   bool linesEnded_ = false;
+  bool overGround_ = false;
+  bool segmentOpen_ = false;  // Segment 1's head written
 };
 
 // Writes an output of the route job; refuses the route file itself as the

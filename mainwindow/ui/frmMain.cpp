@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -40,6 +41,7 @@
 #include "core/texts.h"
 #include "core/ui/windowplace.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/keypreview.h"
 #include "core/ui/frmSplash.h"
 #include "core/ui/bidi.h"
 #include "core/ui/translate.h"
@@ -480,6 +482,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   mdiArea->setObjectName(QStringLiteral("mdiArea"));
   mdiArea->setBackground(palette().brush(QPalette::Dark));
   mdiArea->viewport()->installEventFilter(this);
+  // The menu items' Ctrl keys by their places (TakeMenuKeyByPlace).
+  qApp->installEventFilter(this);
   BuildStatusBar();
   layout->addWidget(Picture1);
   layout->addWidget(mdiArea, 1);
@@ -1071,8 +1075,31 @@ void frmMain::KeepChildrenInReach() {
   }
 }
 
+bool frmMain::TakeMenuKeyByPlace(QKeyEvent* key) {
+  // Qt matches a menu item's key by the character the layout gives: with a
+  // layout of another script and no Latin one beside it (a Persian layout
+  // alone) Ctrl and the S key is Ctrl and seen, and no item's key. Such a
+  // key reaches the window unmatched; the letter of its place names the item
+  // (a Latin layout's own letters were matched, or are no item's key). Only
+  // while this window is the active one, as its items' keys are.
+  if (QApplication::activeWindow() != this) return false;
+  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+  if (!(modifiers & Qt::ControlModifier)) return false;
+  const int16_t place = core::VirtualKeyCodeOf(*key);
+  if (place < 'A' || place > 'Z' || key->key() == place) return false;
+  const QKeySequence wanted(QKeyCombination(modifiers, Qt::Key(place)));
+  for (const auto& [name, item] : items_) {
+    if (!item || !item->isEnabled() || !item->shortcuts().contains(wanted)) continue;
+    item->trigger();
+    return true;
+  }
+  return false;
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::KeyPress && watched->isWidgetType() && TakeMenuKeyByPlace(static_cast<QKeyEvent*>(event)))
+    return true;
   if (type == QEvent::Resize && mdiArea && watched == mdiArea->viewport()) {
     RunGuarded([this] { KeepChildrenInReach(); });
     return QMainWindow::eventFilter(watched, event);

@@ -274,6 +274,9 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   void BuildMenus();
   void BuildToolbar();
   void BuildStatusBar();
+  // A menu item's Ctrl key pressed with a layout of another script alone
+  // (a Persian one): the item whose key lies at that key's place runs.
+  bool TakeMenuKeyByPlace(QKeyEvent* key);
   void MDIForm_Load();
   // Moves children that a smaller window area no longer holds back into it.
   void KeepChildrenInReach();

@@ -389,6 +389,43 @@ TEST_F(MainWindowTest, MenuItemsDoNothingWhileAJobRuns) {
   EXPECT_EQ(runs, 1);
 }
 
+// With a layout of another script alone (a Persian one), Ctrl and a letter
+// key reach the window as Ctrl and that script's letter, which no item's key
+// matched: the item whose key lies at that place runs (Ctrl+U at the U key,
+// reported as ain at XKB key code 30). A Latin letter's key runs its item
+// once, by the item's own key; keys that are no item's key run nothing.
+TEST_F(MainWindowTest, MenuKeysWorkByTheirPlacesWithAPersianLayout) {
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  m.w.show();
+  QApplication::setActiveWindow(&m.w);
+  ASSERT_TRUE(m.w.isActiveWindow());
+  std::vector<std::string> ran;
+  for (const char* name : {"mnuFileUnit", "mnuFileNet", "mnuViewWorld"})
+    m.w.RegisterCommand(QString::fromLatin1(name), [&ran, name](int) { ran.push_back(name); });
+  struct Press {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 place;
+    const char* ran;  // nullptr: nothing
+  } presses[] = {
+      {0x639, Qt::ControlModifier, 30, "mnuFileUnit"},   // ain at U
+      {0x62F, Qt::ControlModifier, 57, "mnuFileNet"},    // dal at N
+      {0x635, Qt::ControlModifier, 25, "mnuViewWorld"},  // sad at W
+      {0x639, Qt::NoModifier, 30, nullptr},              // a letter typed
+      {0x639, Qt::ControlModifier | Qt::ShiftModifier, 30, nullptr},  // no item's key
+      {Qt::Key_U, Qt::ControlModifier, 30, "mnuFileUnit"},  // a Latin layout's: by its own key, once
+      {0x636, Qt::ControlModifier, 24, nullptr},         // zad at Q: no item's key
+  };
+  for (const Press& p : presses) {
+    ran.clear();
+    QKeyEvent e(QEvent::KeyPress, p.key, p.modifiers, p.place, 0, 0, QString(QChar(p.key)));
+    QApplication::sendEvent(&m.w, &e);
+    if (p.ran) EXPECT_EQ(ran, std::vector<std::string>{p.ran}) << std::hex << p.key;
+    else EXPECT_TRUE(ran.empty()) << std::hex << p.key;
+  }
+}
+
 // An array element registered on its own runs in place of the whole
 // array's handler; the other elements still reach the array's.
 TEST_F(MainWindowTest, AnArrayElementsOwnHandlerRunsFirst) {

@@ -21,7 +21,10 @@ Special HTTP paths beside the files of ROOT:
     /crawl/NAME  headers announcing NAME, then 2 bytes a second (for at most 30 s)
     /endless/NAME  no length announced, then zeros as fast as they go (for at most
                  256 MiB or 30 s) after the first bytes of NAME
+    /gzip/NAME   the file NAME gzip-compressed with "Content-Encoding: gzip", whatever
+                 the request accepts (as a store of files kept compressed answers)
 """
+import gzip
 import os
 import socketserver
 import sys
@@ -83,7 +86,7 @@ def make_http_handler(root, log, proxy):
             path = urllib.parse.unquote(self.path.split("?", 1)[0])
             mode = ""
             for prefix in ("/slow/", "/cut/", "/moved/", "/stall/", "/trickle/", "/away/", "/crawl/",
-                           "/endless/"):
+                           "/endless/", "/gzip/"):
                 if path.startswith(prefix):
                     mode = prefix.strip("/")
                     path = "/" + path[len(prefix):]
@@ -112,6 +115,9 @@ def make_http_handler(root, log, proxy):
             with open(name, "rb") as f:
                 data = f.read()
             self.send_response(200)
+            if mode == "gzip":
+                data = gzip.compress(data)
+                self.send_header("Content-Encoding", "gzip")
             if mode == "endless":
                 self.send_header("Connection", "close")
                 self.end_headers()

@@ -989,9 +989,7 @@ bool frmLink::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::KeyPress && isActiveWindow() && core::IsFirstKeyStop(this, watched)) {
     auto* k = static_cast<QKeyEvent*>(event);
-    int key = core::VirtualKeyCodeOf(*k);
-    if (k->key() == Qt::Key_BracketLeft) key = 219;
-    if (k->key() == Qt::Key_BracketRight) key = 221;
+    const int key = core::VirtualKeyCodeOf(*k);
     if (key != 0 && Form_KeyDown(key, core::ShiftCode(k->modifiers()))) return true;
   }
   return QDialog::eventFilter(watched, event);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -698,6 +699,37 @@ TEST_F(FrmLinkTest, EachKeyReachesTheWindowOnceWhateverHasTheFocus) {
     QKeyEvent plus(QEvent::KeyPress, Qt::Key_Equal, Qt::ControlModifier);
     QApplication::sendEvent(focus, &plus);
     EXPECT_EQ(switches, (std::vector<std::pair<int16_t, int16_t>>{{187, 2}})) << focus->objectName().toStdString();
+  }
+}
+
+// Ctrl+[ and Ctrl+] choose a side by their keys: with a Latin layout and
+// with a Persian one alone, whose keys there carry jeem and tcheh (reported
+// as those letters, at XKB key codes 34 and 35); read as letters, those keys
+// did nothing.
+TEST_F(FrmLinkTest, TheBracketKeysChooseASideWithAPersianLayout) {
+  frmLink& w = Open();
+  Choose(w, 0, 1);
+  Choose(w, 1, 2);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(w.isActiveWindow());
+  w.Text1[0]->setFocus();
+  struct Press {
+    int key;
+    quint32 place;
+    QChar text;
+    int16_t side;
+  } presses[] = {
+      {0x686, 35, QChar(0x686), 1}, {0x62C, 34, QChar(0x62C), 0},  // Persian tcheh and jeem
+      {Qt::Key_BracketRight, 35, QChar(']'), 1}, {Qt::Key_BracketLeft, 34, QChar('['), 0},
+  };
+  for (const Press& p : presses) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent e(QEvent::KeyPress, p.key, Qt::ControlModifier, p.place, 0, 0, QString(p.text));
+    QApplication::sendEvent(focus, &e);
+    EXPECT_EQ(w.SelectedSide, p.side) << std::hex << p.key;
+    EXPECT_EQ(QApplication::focusWidget(), w.Text1[size_t(p.side)]) << std::hex << p.key;
   }
 }
 

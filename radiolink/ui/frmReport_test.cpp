@@ -313,6 +313,42 @@ TEST_F(FrmReportTest, AFileWithoutAViewerIsNamed) {
   }
 }
 
+// The drawing grew to hold any report: a net of 2,000 members took a drawing
+// of 78,000 x 30,000 pixels (9.4 GB). It is bounded (sides of 32,000, 64 M
+// pixels); a report beyond it is shown as far as it reaches, and the window
+// says that the file holds it whole. A smaller net after it is held whole.
+TEST_F(FrmReportTest, ANetTooLargeForTheDrawingIsShownInPartAndSaid) {
+  network::NetworkStateRecord& p = network::NetworkState();
+  const int16_t members = 400;
+  network::AllocateNetworkArrays(p, 2, members, 1);
+  for (int16_t n = 1; n <= 2; ++n) p.Nets[n].TopologyFlags = 256;
+  for (int u = 1; u <= members; ++u) {
+    p.Units[size_t(u)].Flags = 1;
+    p.NetMembership(1, u) = 0x80;
+    if (u <= 3) p.NetMembership(2, u) = 0x80;
+  }
+  p.CurrentNet = 1;
+  LinkStatusCube().Reset(2, members);
+  frmReport w;
+  w.show();
+  QApplication::processEvents();
+  const QImage& d = w.Drawing;
+  EXPECT_LE(qint64(d.width()) * d.height(), qint64(64) << 20) << d.width() << " x " << d.height();
+  EXPECT_LE(std::max(d.width(), d.height()), 32000);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], core::ResolveText(
+      "06AF06320627063106340020062706CC064600200634062806A90647002006280632063106AF062A0631002006270632002006220646002006"
+      "270633062A002006A906470020067E0646062C06310647002006460634062706460020062F0647062F003A0020067E0646062C0631064700"
+      "200628062E063400200646062E0633062A002006220646002006310627002006460634062706460020064506CC0020062F0647062F002006"
+      "48002000AB0641062706CC064400BB00200647064506470020062206460020063106270020064506CC00200646064806CC0633062F"));
+  EXPECT_GT(DrawnPixels(w), 0);  // the report's start is drawn
+
+  w.Combo1->setCurrentIndex(1);
+  w.Combo1_Click();
+  EXPECT_EQ(messages.size(), 1);  // the small net is held whole
+  EXPECT_TRUE(d.size().expandedTo(w.DrawnExtent) == d.size());
+}
+
 TEST_F(FrmReportTest, AFileThatCannotBeWrittenIsNamedAndNothingStarts) {
   frmReport w;
   w.show();

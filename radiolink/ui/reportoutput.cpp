@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +42,12 @@ const char kNoPrinter[] =
 const char kReportIsIn[] =
     "06AF06320627063106340020062F06310020062706CC06460020067E063106480646062F0647002006270633062A003A0020";
 const char kPrintFailed[] = "06860627067E002006AF0632062706310634002006270646062C06270645002006460634062F003A0020";  // printing the report failed:
+// the report of this net is larger than the window can show: the window shows its first part and "file" writes it whole
+const char kReportCut[] =
+    "06AF06320627063106340020062706CC064600200634062806A90647002006280632063106AF062A0631002006270632002006220646002006"
+    "270633062A002006A906470020067E0646062C06310647002006460634062706460020062F0647062F003A0020067E0646062C0631064700"
+    "200628062E063400200646062E0633062A002006220646002006310627002006460634062706460020064506CC0020062F0647062F002006"
+    "48002000AB0641062706CC064400BB00200647064506470020062206460020063106270020064506CC00200646064806CC0633062F";
 
 // The written report in the desktop's viewer; where none starts, the user is
 // told where the file is (it would lie unseen).
@@ -48,10 +56,11 @@ void OpenReportFile(const QString& path) { platform::OpenWithDesktopOrSayWhere(p
 QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // The report window: the window's persistent drawing, rows placed below the
-// member header.
+// member header. Text that starts beyond the drawing is not painted, only
+// passed over (a net of many members reaches far past any drawing).
 class WindowChannel : public ReportChannel {
  public:
-  WindowChannel(QPainter& painter, double left, double top) {
+  WindowChannel(QPainter& painter, double left, double top, QSize room) : room_(room) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(10);
     painter.setFont(font);
@@ -61,6 +70,7 @@ class WindowChannel : public ReportChannel {
   Kind kind() const override { return Window; }
   void Text(const QString& text) override {
     Reach();
+    cursor_.Draws = cursor_.X() < room_.width() && cursor_.Y() < room_.height();
     cursor_.Text(core::RightToLeftIsolatedLines(text));
     Reach();
   }
@@ -80,8 +90,21 @@ class WindowChannel : public ReportChannel {
   void Reach() { bottom_ = std::max(bottom_, cursor_.Y() + cursor_.LineHeight()); }
 
   platform::TextCursor cursor_;
+  QSize room_;
   double origin_ = 0, bottom_ = 0;
 };
+
+// The largest drawing the window keeps: a side of at most 32,000 pixels and
+// 64 M pixels in all (256 MB). The drawing grew to hold any report, and the
+// report of a net of 2,000 members took a drawing of 78,000 x 30,000 pixels
+// (9.4 GB), drawn in minutes.
+QSize BoundedDrawingSize(QSize wanted) {
+  constexpr int kMostSide = 32000;
+  constexpr qint64 kMostPixels = qint64(64) << 20;
+  QSize size = wanted.boundedTo(QSize(kMostSide, kMostSide));
+  if (qint64(size.width()) * size.height() > kMostPixels) size.setHeight(int(kMostPixels / size.width()));
+  return size;
+}
 
 class PrinterChannel : public ReportChannel {
  public:
@@ -101,20 +124,35 @@ void ToWindow(frmReport* window, const LinkStatusCubeRecord& cube, int16_t first
   const QDateTime now = QDateTime::currentDateTime();
   QSize extent;
   // A report larger than the drawing (a net of many members) is drawn again
-  // on a drawing grown to hold it, so the window can show it to its end.
+  // on a drawing grown to hold it, so the window can show it to its end, as
+  // far as the bound of the drawing; beyond it the window says so.
   for (int pass = 0; pass < 2; ++pass) {
     window->Drawing.fill(window->palette().color(QPalette::Window));
     QPainter painter(&window->Drawing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    WindowChannel channel(painter, -window->ScaleLeft, top);
+    WindowChannel channel(painter, -window->ScaleLeft, top, window->Drawing.size());
     WriteNetworkReportOn(channel, network::NetworkState(), cube, first, last, option, now);
     painter.end();
     extent = channel.Extent();
     const QSize room = window->Drawing.size();
     if (room.expandedTo(extent) == room) break;
-    window->Drawing = QImage(room.expandedTo(extent), QImage::Format_RGB32);
+    // Grown to hold it; where the bound cuts that, a drawing of this
+    // report's own shape (after a wide one, a long one is not cut to the
+    // wide one's height).
+    QSize wanted = BoundedDrawingSize(room.expandedTo(extent));
+    if (wanted.expandedTo(extent) != wanted) {
+      QSize screen(1600, 1000);
+      if (const QScreen* sc = QGuiApplication::primaryScreen()) screen = screen.expandedTo(sc->size());
+      wanted = BoundedDrawingSize(extent.expandedTo(screen));
+    }
+    if (wanted == room) break;
+    QImage grown(wanted, QImage::Format_RGB32);
+    if (grown.isNull()) break;  // no memory for it: the part drawn stays
+    window->Drawing = std::move(grown);
   }
   window->ShowDrawing(extent.boundedTo(window->Drawing.size()), top);
+  if (window->Drawing.size().expandedTo(extent) != window->Drawing.size())
+    core::ShowMessage(core::ResolveText(kReportCut), core::vbInformation);
 }
 
 void ToPrinter(const LinkStatusCubeRecord& cube, int16_t first, int16_t last, int16_t option) {

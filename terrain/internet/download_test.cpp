@@ -214,6 +214,33 @@ TEST_F(DownloadTest, AnswerIsCheckedAgainstTheLocalName) {
   EXPECT_EQ(LeftoversIn(out_).size(), 5) << LeftoversIn(out_).join(QLatin1Char(' ')).toStdString();
 }
 
+// A server that keeps its files compressed answers with the compressed bytes
+// and "Content-Encoding: gzip" even to a request that asked for no coding:
+// the file written is the file itself, which passes the check of its name
+// (written as it came, a tile or an archive was refused as missing).
+TEST_F(DownloadTest, AnAnswerInGzipCodingIsWrittenDecoded) {
+  const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(5000, 'p');
+  Put(QStringLiteral("tile.png"), png);
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  struct Case {
+    const char* remote;
+    const char* local;
+    QByteArray expected;
+  } cases[] = {
+      {"/gzip/tile.png", "tile.png", png},
+      {"/gzip/N47E009.hgt.zip", "N47E009.hgt.zip", zip_},
+      {"/tile.png", "plain.png", png},  // an answer without a coding as before
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.remote);
+    const QString local = Out(QString::fromLatin1(c.local));
+    EXPECT_EQ(Fetch(Http(server, QString::fromLatin1(c.remote)), local), DownloadDone);
+    EXPECT_EQ(testsupport::ReadWholeFile(local), c.expected);
+    core::EndJob();
+  }
+}
+
 // The network may hand over the first bytes one at a time; the content check
 // still sees a whole first block, as a blocking read of 1024 bytes gives.
 TEST_F(DownloadTest, FirstBlockArrivingInPiecesIsCheckedWhole) {
