@@ -223,7 +223,9 @@ TEST_F(RangeRingsTest, RingsAndRadialsOverAPictureAcrossTheDateLineAreWhole) {
     DrawRangeRings(&wide, RingRequest{2, 50, c.options, 0xFF, 0}, sink);
     EXPECT_EQ(wide.strokes.size(), c.strokes);
     for (const auto& s : wide.strokes) {
-      if (c.pointsEach) EXPECT_EQ(s.points.size(), c.pointsEach);
+      if (c.pointsEach) {
+        EXPECT_EQ(s.points.size(), c.pointsEach);
+      }
       for (size_t i = 1; i < s.points.size(); ++i)
         EXPECT_LT(std::fabs(s.points[i].first - s.points[i - 1].first), 50) << "a line across the picture";
     }

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/zvwirn/programtest.h"
+#include "core/orderedpipeline.h"
 #include "core/jobs.h"
 #include "core/jobsink.h"
 #include "core/programsettings.h"
@@ -434,7 +435,12 @@ TEST_F(AftermathTest, AStudyStoppedMidRunLeavesItsPartialDrawingAndGivesTheInter
     stoppedAt = -1;
     seenStarting = false;
     watch.start();
+    // One worker, so the fine run lasts long enough to be stopped a tenth
+    // in however many processors the machine has (on eight fast ones the
+    // combined run ended before the watch saw a tenth done).
+    core::StudyThreads() = 1;
     draw(true);
+    core::StudyThreads() = 0;
     QApplication::processEvents();
     watch.stop();
     ASSERT_GE(stoppedAt, 10) << "the run ended before Stop was pressed";
