@@ -2,6 +2,7 @@
 
 #include "mainwindow/ports.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,19 +13,23 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -1087,6 +1092,14 @@ bool frmMain::TakeMenuKeyByPlace(QKeyEvent* key) {
   if (!(modifiers & Qt::ControlModifier)) return false;
   const int16_t place = core::VirtualKeyCodeOf(*key);
   if (place < 'A' || place > 'Z' || key->key() == place) return false;
+  // A text box with the focus keeps its own editing keys (select all, copy,
+  // cut, paste, undo, redo): with a Latin layout they win over the menu's, so
+  // with a Persian one they do not run the menu's either (Ctrl and the V key
+  // in a box pasted a picture). The box's other Ctrl keys reach the menu.
+  const QWidget* focus = QApplication::focusWidget();
+  const bool inTextBox = qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus) ||
+                         qobject_cast<const QPlainTextEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus);
+  if (inTextBox && std::strchr("ACVXYZ", place)) return false;
   const QKeySequence wanted(QKeyCombination(modifiers, Qt::Key(place)));
   for (const auto& [name, item] : items_) {
     if (!item || !item->isEnabled() || !item->shortcuts().contains(wanted)) continue;

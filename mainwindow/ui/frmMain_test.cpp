@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -421,6 +422,25 @@ TEST_F(MainWindowTest, MenuKeysWorkByTheirPlacesWithAPersianLayout) {
     ran.clear();
     QKeyEvent e(QEvent::KeyPress, p.key, p.modifiers, p.place, 0, 0, QString(QChar(p.key)));
     QApplication::sendEvent(&m.w, &e);
+    if (p.ran) EXPECT_EQ(ran, std::vector<std::string>{p.ran}) << std::hex << p.key;
+    else EXPECT_TRUE(ran.empty()) << std::hex << p.key;
+  }
+  // A text box with the focus keeps its editing keys (the paste item does not
+  // run for Ctrl and the V key); its other Ctrl keys still run their items.
+  m.w.RegisterCommand(QStringLiteral("mnuEditPasteNew"), [&ran](int) { ran.push_back("mnuEditPasteNew"); });
+  m.w.Item(QStringLiteral("mnuEditPasteNew"))->setEnabled(true);
+  QLineEdit box(&m.w);
+  box.show();
+  box.setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), &box);
+  const Press inBox[] = {
+      {0x631, Qt::ControlModifier, 55, nullptr},        // reh at V
+      {0x639, Qt::ControlModifier, 30, "mnuFileUnit"},  // ain at U
+  };
+  for (const Press& p : inBox) {
+    ran.clear();
+    QKeyEvent e(QEvent::KeyPress, p.key, p.modifiers, p.place, 0, 0, QString(QChar(p.key)));
+    QApplication::sendEvent(&box, &e);
     if (p.ran) EXPECT_EQ(ran, std::vector<std::string>{p.ran}) << std::hex << p.key;
     else EXPECT_TRUE(ran.empty()) << std::hex << p.key;
   }
