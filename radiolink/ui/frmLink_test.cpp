@@ -932,8 +932,11 @@ TEST_F(FrmLinkTest, DetailsShowTheirLastLine) {
 // the transmitter's place) keeps the report of where its units stood: the
 // details view showed it (a distance, a margin, "success") and the copy put
 // it on the clipboard beside the empty profile. Neither shows a report then.
-TEST_F(FrmLinkTest, NoDetailsOrCopiedReportForALinkThatCannotBeDrawn) {
-  frmLink& w = Open();
+// Shows the window's pair as it stands (a link drawn), hands it to `before`,
+// then moves the receiver to each place where no link can be drawn (off the
+// map, onto the transmitter's place), shows the pair again and hands it to
+// `after`; the receiver is put back at the end.
+void ForEachPlaceWithoutALink(frmLink& w, const std::function<void()>& before, const std::function<void()>& after) {
   network::UnitRecord& rx = network::NetworkState().Units[size_t(w.RxUnit)];
   const network::UnitRecord& tx = network::NetworkState().Units[size_t(w.TxUnit)];
   const float lon = rx.Longitude, lat = rx.Latitude;
@@ -945,10 +948,19 @@ TEST_F(FrmLinkTest, NoDetailsOrCopiedReportForALinkThatCannotBeDrawn) {
     SCOPED_TRACE(place.name);
     rx.Longitude = lon, rx.Latitude = lat;
     w.menu2_Click(1);
-    ASSERT_GT(terrain::ProfileState().ElevationProfile[1], 1);
+    EXPECT_GT(terrain::ProfileState().ElevationProfile[1], 1);
+    before();
     rx.Longitude = place.lon, rx.Latitude = place.lat;
     w.menu2_Click(1);
-    ASSERT_LE(terrain::ProfileState().ElevationProfile[1], 1);
+    EXPECT_LE(terrain::ProfileState().ElevationProfile[1], 1);
+    after();
+  }
+  rx.Longitude = lon, rx.Latitude = lat;
+}
+
+TEST_F(FrmLinkTest, NoDetailsOrCopiedReportForALinkThatCannotBeDrawn) {
+  frmLink& w = Open();
+  ForEachPlaceWithoutALink(w, [] {}, [&w] {
     w.menu2_Click(3);
     const QImage& image = w.Picture1->Image;
     int drawn = 0;
@@ -957,8 +969,7 @@ TEST_F(FrmLinkTest, NoDetailsOrCopiedReportForALinkThatCannotBeDrawn) {
     EXPECT_EQ(drawn, 0);
     w.menu1_Click(1);
     EXPECT_EQ(platform::ClipboardText(), QStringLiteral("\r\n\r\n\r\n"));
-  }
-  rx.Longitude = lon, rx.Latitude = lat;
+  });
 }
 
 // A pair whose link cannot be computed (both units at one site, or an end off
@@ -968,27 +979,13 @@ TEST_F(FrmLinkTest, NoDetailsOrCopiedReportForALinkThatCannotBeDrawn) {
 // what the systems alone give (power, line loss, threshold).
 TEST_F(FrmLinkTest, APairWithoutALinkShowsNoFiguresOfTheLinkBefore) {
   frmLink& w = Open();
-  network::UnitRecord& rx = network::NetworkState().Units[size_t(w.RxUnit)];
-  const network::UnitRecord& tx = network::NetworkState().Units[size_t(w.TxUnit)];
-  const float lon = rx.Longitude, lat = rx.Latitude;
-  const struct {
-    const char* name;
-    float lon, lat;
-  } places[] = {{"at the transmitter's place", tx.Longitude, tx.Latitude}, {"off the map", 11, lat}};
   const int linkFigures[] = {5, 6, 7, 8, 12, 13, 14};  // gains, EIRP, ERP, required field
-  for (const auto& place : places) {
-    SCOPED_TRACE(place.name);
-    rx.Longitude = lon, rx.Latitude = lat;
-    w.menu2_Click(1);
-    ASSERT_GT(terrain::ProfileState().ElevationProfile[1], 1);
-    for (int k : linkFigures) ASSERT_FALSE(w.Label5[size_t(k)]->text().isEmpty()) << k;
-    rx.Longitude = place.lon, rx.Latitude = place.lat;
-    w.menu2_Click(1);
-    ASSERT_LE(terrain::ProfileState().ElevationProfile[1], 1);
-    for (int k : linkFigures) EXPECT_EQ(w.Label5[size_t(k)]->text().toStdString(), "") << k;
-    for (int k : {2, 3, 4, 15, 16, 17}) EXPECT_FALSE(w.Label5[size_t(k)]->text().isEmpty()) << k;
-  }
-  rx.Longitude = lon, rx.Latitude = lat;
+  ForEachPlaceWithoutALink(
+      w, [&] { for (int k : linkFigures) EXPECT_FALSE(w.Label5[size_t(k)]->text().isEmpty()) << k; },
+      [&] {
+        for (int k : linkFigures) EXPECT_EQ(w.Label5[size_t(k)]->text().toStdString(), "") << k;
+        for (int k : {2, 3, 4, 15, 16, 17}) EXPECT_FALSE(w.Label5[size_t(k)]->text().isEmpty()) << k;
+      });
 }
 
 TEST_F(FrmLinkTest, PatternOptionsAndCoordinatesSwitch) {
