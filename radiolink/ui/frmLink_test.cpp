@@ -142,6 +142,16 @@ class FrmLinkTest : public ::testing::Test {
     w.Combo1[size_t(side)]->setCurrentIndex(unit - 1);
     w.Combo1_Click(side);
   }
+  // The window on units 1 and 2, shown and active, as it takes keys.
+  frmLink& OpenActiveOnAPair() {
+    frmLink& w = Open();
+    Choose(w, 0, 1);
+    Choose(w, 1, 2);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    EXPECT_TRUE(w.isActiveWindow());
+    return w;
+  }
 
   QTemporaryDir dir_;
   QPointer<frmLink> window_;
@@ -686,11 +696,7 @@ TEST_F(FrmLinkTest, TheViewMenusTicksFollowWhatTheBoxShows) {
 TEST_F(FrmLinkTest, EachKeyReachesTheWindowOnceWhateverHasTheFocus) {
   std::vector<std::pair<int16_t, int16_t>> switches;
   terrain::TerrainPorts().SwitchPictureByKey = [&](int16_t key, int16_t shift) { switches.push_back({key, shift}); };
-  frmLink& w = Open();
-  Choose(w, 0, 1);
-  Choose(w, 1, 2);
-  w.show();
-  QApplication::setActiveWindow(&w);
+  frmLink& w = OpenActiveOnAPair();
   ASSERT_TRUE(w.isActiveWindow());
   for (QWidget* focus : {static_cast<QWidget*>(w.Text1[0]), static_cast<QWidget*>(w.Picture1),
                          static_cast<QWidget*>(w.Command4[0])}) {
@@ -707,11 +713,7 @@ TEST_F(FrmLinkTest, EachKeyReachesTheWindowOnceWhateverHasTheFocus) {
 // as those letters, at XKB key codes 34 and 35); read as letters, those keys
 // did nothing.
 TEST_F(FrmLinkTest, TheBracketKeysChooseASideWithAPersianLayout) {
-  frmLink& w = Open();
-  Choose(w, 0, 1);
-  Choose(w, 1, 2);
-  w.show();
-  QApplication::setActiveWindow(&w);
+  frmLink& w = OpenActiveOnAPair();
   ASSERT_TRUE(w.isActiveWindow());
   w.Text1[0]->setFocus();
   struct Press {
