@@ -235,7 +235,7 @@ bool PairLinkedInNet(const network::NetworkModel& model, int16_t net, int16_t a,
 }
 
 bool RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& model, int16_t net, int relayRole,
-                    int hopLimit, const std::function<bool()>& going) {
+                    int hopLimit, const std::function<bool(double shareDone)>& going) {
   std::vector<int16_t> members;
   std::vector<uint8_t> roles;
   for (int16_t u = 1; u <= model.UnitCount; ++u) {
@@ -255,7 +255,9 @@ bool RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& mod
   // hops, hold the window for half a minute.
   std::vector<size_t> reached;
   reached.reserve(count);
+  const auto relays = static_cast<double>(std::count(roles.begin(), roles.end(), static_cast<uint8_t>(relayRole)));
   for (int j = 1; j <= hopLimit; ++j) {
+    double relaysDone = 0;
     bool changed = false;
     const int v = 50 - j;
     for (size_t k = 0; k < count; ++k) {
@@ -285,7 +287,8 @@ bool RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& mod
           }
         }
       }
-      if (going && !going()) return false;
+      ++relaysDone;
+      if (going && !going((j - 1 + relaysDone / relays) / hopLimit)) return false;
     }
     if (!changed) break;
   }
@@ -439,6 +442,7 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
 
   // Relays, net by net, on this thread.
   int relayRole = 0, hopLimit = 0;
+  bool relayShown = false;
   for (int16_t n = 1; n <= model.NetCount; ++n) {
     if (hooks.NextRelayNet && !hooks.NextRelayNet()) {
       result.Stopped = true;
@@ -453,13 +457,25 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
       default: break;
     }
     // A net of many members, its relays reaching each other over many hops,
-    // takes seconds: Stop is taken within it too, and the window repaints.
-    const auto going = [&] { return !progressDue() || !hooks.NextRelayNet || hooks.NextRelayNet(); };
+    // takes seconds: Stop is taken within it too, the window repaints, and
+    // the bar moves with the passes and relays done (it stood full, or at
+    // half before a redraw's lines, for the 20 s of such a net).
+    const auto going = [&](double netShare) {
+      if (!progressDue()) return true;
+      if (hooks.RelayProgress) {
+        relayShown = true;
+        return hooks.RelayProgress((n - 1 + netShare) / model.NetCount);
+      }
+      return !hooks.NextRelayNet || hooks.NextRelayNet();
+    };
     if (!RelayPassOfNet(cube, model, n, relayRole, hopLimit, going)) {
       result.Stopped = true;
       return result;
     }
   }
+  // The bar left where the direct pass ended it, as the drawing of a redraw
+  // goes on from there.
+  if (relayShown) progress(result.PairsDone);
   return result;
 }
 
@@ -510,6 +526,11 @@ bool ComputeAllLinks(int16_t& mode, core::JobSink& sink) {
   hooks.NextRelayNet = [&sink] {
     sink.Pump();
     return !sink.Stopped();
+  };
+  // The relay pass runs the direct pass's span of the bar again.
+  const double directSpan = (u - 1) * u * 0.5;
+  hooks.RelayProgress = [&sink, directSpan](double share) {
+    return sink.ShowProgress(static_cast<float>(std::max(share, 1e-3) * directSpan));
   };
   hooks.ModelMissing = [&sink] { sink.Message(ModelFailureMessage(), core::vbExclamation); };
   ComputeAllLinksOn(cube, model, settings, hooks);

@@ -86,6 +86,10 @@ struct LinkRunSettings {
 struct LinkRunHooks {
   std::function<bool(int32_t pairsDone)> Progress;
   std::function<bool()> NextRelayNet;
+  // Within the relay pass, in place of NextRelayNet when a report is due:
+  // the share of the relay pass done so far, 0 to 1 (the nets before, and
+  // the passes and relays of this net).
+  std::function<bool(double relayShareDone)> RelayProgress;
   std::function<void()> ModelMissing;  // once, before the first pair
 };
 
@@ -101,10 +105,11 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
                                 const LinkRunSettings& settings, const LinkRunHooks& hooks);
 
 // The relay pass of one net (role and hop limit given), on cube. going is
-// asked after each relay of each pass; false ends the pass there (false is
-// returned), the entries raised so far kept.
+// asked after each relay of each pass with the share of the net's passes
+// done (1 at the last relay of pass hopLimit); false ends the pass there
+// (false is returned), the entries raised so far kept.
 bool RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& model, int16_t net, int relayRole,
-                    int hopLimit, const std::function<bool()>& going = {});
+                    int hopLimit, const std::function<bool(double shareDone)>& going = {});
 
 // The long job reported to sink: it begins (kind 20), the progress maximum,
 // the cube, the two passes on every core the patterns allow. The caller ends

@@ -344,6 +344,49 @@ TEST_F(LinkStatusTest, StopIsTakenWithinTheRelayPassOfANet) {
   EXPECT_EQ(cube_(1, 1, 9), 43);
 }
 
+// The relay pass of a cluster net whose relays reach far takes seconds (20 s
+// for 2,000 members each reaching 100): the bar moves with the passes and
+// relays done there, rather than standing where the direct pass left it,
+// and is left at the direct pass's end, where a redraw's lines go on. Stop
+// is taken there too.
+TEST_F(LinkStatusTest, TheBarMovesWithTheRelayPass) {
+  MakeNetwork(9, 258, std::vector<int>(9, 0));
+  model_.Nets[1].MaxRelays = 20;
+  for (int a = 1; a < 9; ++a) Model().margins[{a, a + 1}] = 5;
+  std::vector<double> shares;
+  std::vector<int32_t> pairs;
+  double stopAt = 2;
+  LinkRunHooks hooks;
+  hooks.Progress = [&](int32_t p) {
+    pairs.push_back(p);
+    return true;
+  };
+  hooks.RelayProgress = [&](double share) {
+    shares.push_back(share);
+    return share < stopAt;
+  };
+  LinkRunSettings settings;
+  settings.Mode = -1;
+  settings.ModelEntry = StandInModel;
+  settings.ProgressIntervalSeconds = -1;  // report after every relay
+  settings.NetExtraLossPercent.assign(2, 0.0);
+  EXPECT_TRUE(cube_.Reset(1, 9));
+  EXPECT_FALSE(ComputeAllLinksOn(cube_, model_, settings, hooks).Stopped);
+  EXPECT_EQ(cube_(1, 1, 9), 43);
+  // Nine relays in each of 7 passes that join pairs and the 8th that finds
+  // none more: 72 reports, each 1/180 of the hop limit's 20 passes on.
+  ASSERT_EQ(shares.size(), 72u) << ::testing::PrintToString(pairs);
+  for (size_t k = 0; k < shares.size(); ++k) EXPECT_NEAR(shares[k], (k + 1) / 180.0, 1e-12) << k;
+  ASSERT_FALSE(pairs.empty());
+  EXPECT_EQ(pairs.back(), 36);  // the direct pass's end again
+
+  stopAt = 0.1;
+  shares.clear();
+  EXPECT_TRUE(cube_.Reset(1, 9));
+  EXPECT_TRUE(ComputeAllLinksOn(cube_, model_, settings, hooks).Stopped);
+  EXPECT_EQ(shares.size(), 18u);
+}
+
 TEST_F(LinkStatusTest, DisabledUnitsAndUnitsOffTheMap) {
   MakeNetwork(4, 256, {0, 0, 0, 0});
   model_.Units[2].Flags = 0;
