@@ -139,6 +139,22 @@ void BatchJobReader::Close() {
 
 BatchRead BatchJobReader::Next() {
   BatchRead result;
+  // The file is followed as it stands now, not as it stood when the read
+  // buffer was filled (16 KiB at a time): a job takes minutes, and a script
+  // or editor may write the file again meanwhile. Seeking back one byte
+  // empties the buffer; that byte, the end of the line read before, is a
+  // line end unless the file was written again with other lines, in which
+  // case the next line would begin inside one of them.
+  bool torn = false;
+  if (device_ == &file_ && line_ > 0) {
+    const qint64 at = file_.pos();
+    char before = 0;
+    if (at <= 0 || !file_.seek(at - 1) || !file_.getChar(&before)) {
+      result.record.line = line_ + 1;  // the file now ends before this line
+      return result;
+    }
+    torn = before != '\n';
+  }
   if (!device_ || device_->atEnd()) {
     result.record.line = line_ + 1;
     return result;
@@ -166,7 +182,11 @@ BatchRead BatchJobReader::Next() {
   const QStringList fields = core::ReadCsvRecord(text, 1);
   QString problem;
   const bool finite = DecodeBatchRecord(text.isEmpty() ? QStringList() : fields, line_, result.record, &problem);
-  if (tooLong) {
+  if (torn) {
+    result.status = BatchReadStatus::kBadRecord;
+    result.problem = QStringLiteral("the job file was changed while the batch ran: line %1 would begin inside a line")
+                         .arg(line_);
+  } else if (tooLong) {
     result.status = BatchReadStatus::kBadRecord;
     result.problem = QStringLiteral("the line is longer than %1 bytes").arg(kBatchLineLimit);
   } else if (result.record.fieldCount < kBatchMinimumFields) {

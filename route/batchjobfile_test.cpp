@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -219,6 +220,61 @@ TEST_F(BatchJobFileTest, AFileSavedAsUnicodeTextIsReadAsUtf16InEitherByteOrder) 
     EXPECT_EQ(r.record.OutputPath, QStringLiteral("b.png"));
     EXPECT_EQ(r.record.line, 2);
     EXPECT_EQ(reader.Next().status, BatchReadStatus::kEndOfBatch);
+  }
+}
+
+// A job file written again in place while the batch runs (a script or an
+// editor saving over it): the reader follows the file as it now stands. A
+// line that would begin inside a line of the new text (its start from the
+// old text, the rest from the new) is no job: a bad record naming its line.
+// Written again with the lines read so far unchanged (jobs added at its
+// end), the reader goes on with the new lines. Both texts are 30 KiB and
+// more, past a read buffer's 16 KiB.
+TEST_F(BatchJobFileTest, AJobFileWrittenAgainDuringTheBatchGivesNoTornJob) {
+  auto text = [](const QByteArray& prefix, int count) {
+    QByteArray bytes;
+    for (int k = 1; k <= count; ++k) bytes += Line(20, {{1, prefix + QByteArray::number(k) + ".png"}}) + "\n";
+    return bytes;
+  };
+  const QByteArray old = text("old", 600);
+  struct Case {
+    const char* what;
+    QByteArray rewritten;
+    bool torn;  // the next line begins inside a line of the new text
+  } cases[] = {
+      {"other lines", text("new-longer-name-", 600), true},
+      {"jobs added at its end", old + text("added", 100), false},
+  };
+  for (const Case& c : cases) {
+    const QString path = Write(old);
+    QSet<QByteArray> whole;
+    for (const QByteArray& l : old.split('\n') + c.rewritten.split('\n')) whole.insert(l);
+    BatchJobReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    ASSERT_EQ(reader.Next().record.OutputPath, QStringLiteral("old1.png"));
+    {
+      QFile same(path);  // the same file, not a new one renamed over it
+      ASSERT_TRUE(same.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(same.write(c.rewritten), c.rewritten.size());
+    }
+    int jobs = 1;
+    BatchRead r;
+    while ((r = reader.Next()).status == BatchReadStatus::kRecord) {
+      ++jobs;
+      QStringList fields;
+      for (int i = 1; i <= r.record.fieldCount; ++i) fields << r.record.field[i];
+      ASSERT_TRUE(whole.contains(fields.join(QLatin1Char('\t')).toLatin1()))
+          << c.what << ": line " << r.record.line << " is a job of neither text: "
+          << fields.join(QLatin1Char('\t')).toStdString();
+    }
+    if (c.torn) {
+      EXPECT_EQ(r.status, BatchReadStatus::kBadRecord) << c.what;
+      EXPECT_EQ(r.record.line, 2) << c.what;
+      EXPECT_TRUE(r.problem.contains(QStringLiteral("changed"))) << r.problem.toStdString();
+    } else {
+      EXPECT_EQ(r.status, BatchReadStatus::kEndOfBatch) << c.what;
+      EXPECT_EQ(jobs, 700) << c.what;
+    }
   }
 }
 
