@@ -364,8 +364,16 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     terrainState.ElevationLayerFolders[0] = srtmFolder;
     QString landCoverLogged = r.LandCover;
     QString landCover = r.LandCover.trimmed().isEmpty() ? QString() : ResolveJobPath(r.LandCover, jobFolder_);
-    if (r.LandCover.size() > 2 && !r.LandCover.toLower().endsWith(QLatin1String("lcv")) &&
-        !r.LandCover.endsWith(QLatin1Char('\\'))) {
+    // A folder gets a separator after it, so that the tiles are looked for
+    // in it. What is there decides: a folder whose name ends in "lcv" (a
+    // tile folder called "lcv") is a folder, and a file (the global IMG
+    // file, or one tile) is read as the file it is. By its name alone such
+    // a folder was taken for a tile beside it, and the IMG file for a
+    // folder of tiles: every cell was water and the log said so.
+    const QFileInfo landCoverFound(landCover);
+    const bool landCoverIsFolder =
+        landCoverFound.isDir() || (!landCoverFound.exists() && !r.LandCover.toLower().endsWith(QLatin1String("lcv")));
+    if (r.LandCover.size() > 2 && landCoverIsFolder && !r.LandCover.endsWith(QLatin1Char('\\'))) {
       landCoverLogged += QLatin1Char('\\');
       if (!landCover.endsWith(QLatin1Char('/'))) landCover += QLatin1Char('/');
     }

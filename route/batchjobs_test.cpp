@@ -659,6 +659,50 @@ TEST_F(BatchJobsTest, ARecordWithoutALandHeightFileIsComputedAsInABatchOfItsOwn)
   EXPECT_EQ(DifferingPixels(first, second), 0) << "computed with the table the record before read";
 }
 
+// Field 16 names the land cover as a folder of tiles or as a file: the
+// global IMG file, a tile folder whose name ends in "lcv", or one tile. Each
+// holds class 6 around the transmitter, and the log's test line names it.
+// Taken by its name alone, the IMG file became a folder of tiles and the
+// "lcv" folder a tile beside it: water everywhere, and the log said water.
+TEST_F(BatchJobsTest, TheLandCoverTestLineNamesTheClassOfTheFileOrFolderGiven) {
+  REQUIRE_TILE();
+  // Class 6 over 47..48 N, 9..10 E: a 121-cell tile, and the same degree of
+  // the global file (sparse: rows from 90 N and columns from 180 W, 120 a
+  // degree).
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("tiles/lcv")));
+  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("tiles/lcv/N47E009.lcv"), QByteArray(121 * 121, '\x06')));
+  {
+    QFile img(InDir("UMD1km_L.img"));
+    ASSERT_TRUE(img.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(img.resize(43200LL * 21600));
+    for (qint64 row = 42 * 120; row <= 43 * 120; ++row) {
+      ASSERT_TRUE(img.seek(row * 43200 + 189 * 120));
+      ASSERT_EQ(img.write(QByteArray(121, '\x06')), 121);
+    }
+  }
+  terrain::InitLandCoverClasses();
+  const QByteArray forest = BatchLandCoverTestLine(terrain::LandCoverTable().LandCoverNames[6]);
+  struct Case {
+    QString field16;
+    QByteArray logged;  // the "Landcover path" line's text
+  };
+  const Case cases[] = {
+      {InDir("UMD1km_L.img"), InDir("UMD1km_L.img").toUtf8()},
+      {InDir("tiles/lcv"), InDir("tiles/lcv").toUtf8() + "\\"},
+      {InDir("tiles/lcv/N47E009.lcv"), InDir("tiles/lcv/N47E009.lcv").toUtf8()},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field16.toStdString());
+    const QByteArray output = "lc" + QByteArray::number(++k);
+    const QString jobs = WriteJobs(Record({{1, output + ".png"}, {13, "2"}, {16, c.field16.toUtf8()}}));
+    ASSERT_EQ(RunBatchJobsWith(jobs, sink, stamp).completed, 1);
+    const QByteArray log = testsupport::ReadWholeFile(InDir((output + ".log").constData()));
+    EXPECT_TRUE(log.contains("\r\n" + BatchLandCoverPathLine(QString::fromUtf8(c.logged)))) << log.toStdString();
+    EXPECT_TRUE(log.contains("\r\n" + forest)) << log.toStdString();
+  }
+}
+
 // A record's requests: what the study is asked, field by field.
 TEST(BatchStudyOf, RequestsOfARecord) {
   network::CoverageSettingsRecord project;

@@ -423,6 +423,11 @@ void frmData::Command9_Click() {
                         core::vbCritical);
       return;
     }
+    // A row left as shown (heights to a tenth, densities to a whole
+    // percent) is saved with the class's own values, as OK keeps them.
+    const ShownRow& shown = shown_[size_t(i)];
+    if (Text1[i]->text() == shown.heightText) rows[i].HeightM = shown.height;
+    if (Text2[i]->text() == shown.densityText) rows[i].DensityPercent = shown.density * 100.0;
   }
   QString error;
   if (!SaveLandHeightFile(file, rows, LandCoverTable().LandHeightExtras, &error)) {

@@ -327,6 +327,36 @@ TEST_F(DataDialogTest, OkKeepsTheValuesOfRowsLeftAsShown) {
   EXPECT_DOUBLE_EQ(LandCoverTable().ClutterHeights[1], 12.34);
 }
 
+// Save writes a row left as shown with the class's own height (to a tenth
+// on the row), as OK keeps it, and limited as the file is: a land-height
+// file loaded and saved under another name reads back as it was, where
+// 12.34 m was saved as 12.3. A row typed over is saved as typed.
+TEST_F(DataDialogTest, SaveKeepsTheHeightsOfRowsLeftAsShown) {
+  ASSERT_TRUE(testing::WriteBytes(Path("fine.dat"), "0,0\r\n12.34,37.5\r\n250,1.25\r\n7.05,60\r\n0.04,10\r\n"));
+  frmData w;
+  AnswerDialogs(Path("fine.dat"));
+  w.Command8_Click();
+  ASSERT_EQ(w.Text1[1]->text(), QStringLiteral("12.3"));
+  w.Text1[3]->setText(QStringLiteral("7.2"));
+  AnswerDialogs(Path("copy.dat"));
+  w.Command9_Click();
+  ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+  const QList<QByteArray> lines = testsupport::ReadWholeFile(Path("copy.dat")).split('\n');
+  ASSERT_GE(lines.size(), 16);
+  struct Row {
+    int line;
+    QByteArray text;
+  };
+  const Row rows[] = {
+      {1, " 12.34, 38\r"},  // the loaded height; the file keeps whole percents
+      {2, " 100, 1\r"},     // the file's limit
+      {3, " 7.2, 60\r"},    // typed over
+      {4, " .04, 10\r"},    // shown as 0
+      {5, " 15, 70\r"},     // a default, as shown
+  };
+  for (const Row& r : rows) EXPECT_EQ(lines[r.line], r.text) << r.line;
+}
+
 TEST_F(DataDialogTest, LandCoverFileChoices) {
   TerrainState().LandCoverFile.clear();
   frmData w;
