@@ -174,7 +174,8 @@ TEST_F(ReaderTest, BilWorldFileWidthsAndMissingSamples) {
   ASSERT_TRUE(testing::WriteBytes(Path("w.blw"), "0.1\n0\n0\n-0.1\n9\n48\n"));
   ReadBilFile(Path("w.bil"), jobs);
   EXPECT_EQ(At(5, 5), 1006);  // 1005.5 rounded half to even
-  EXPECT_EQ(At(10, 0), -1);   // the last sample column and row are not filled
+  EXPECT_EQ(At(10, 0), 1010);  // the last sample column and row take their sample (1010.5)
+  EXPECT_EQ(At(10, 10), 1010);
 
   // 8-bit samples from the file length; a -9999 among 16-bit samples leaves its neighbours.
   Grid(11, -1);
@@ -218,6 +219,48 @@ TEST_F(ReaderTest, BilWorldFileWidthsAndMissingSamples) {
     }
     ReadBilFile(Path("o.bil"), jobs);
     EXPECT_EQ(At(3, 3), -1) << o.name;
+  }
+}
+
+// Rasters cut by degrees share their edge samples. A map across the seam
+// whose grid points fall a hair beside it (the steps are added up) has every
+// point filled from one raster or the other, none left at the fill height.
+TEST_F(ReaderTest, BilRastersSharingAnEdgeLeaveNoGapAlongIt) {
+  const auto plane = [](double lon, double lat) { return 1000 + 500 * (lon - 9) + 300 * (lat - 47); };
+  struct Raster { const char* name; int lonW, latS; };
+  const struct Case {
+    const char* seam;
+    float lonW, lonE, latS, latN;
+    Raster a, b;
+  } cases[] = {
+      // The middle column adds up to 9.999999999999998: in the western
+      // raster it rounds onto the last sample column, in the eastern one it
+      // lies before the first.
+      {"meridian 10 E", 9.5f, 10.5f, 47.2f, 47.8f, {"west", 9, 47}, {"east", 10, 47}},
+      // The middle row adds up to 48.00000000000001: likewise between the
+      // northern raster's last row and the southern one's first.
+      {"parallel 48 N", 9.2f, 9.8f, 47.5f, 48.5f, {"south", 9, 47}, {"north", 9, 48}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.seam);
+    TerrainStateRecord& s = TerrainState();
+    s.ElevationGrid.Resize(11, 11);
+    s.ElevationGrid.Fill(-1);
+    s.MapCorners.Lon = {k.lonW, k.lonE, k.lonE, k.lonW};
+    s.MapCorners.Lat = {k.latN, k.latN, k.latS, k.latS};
+    for (const Raster& r : {k.a, k.b}) {
+      WriteBil(Path(r.name),
+               QStringLiteral("NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER %1\nYLLCENTER %2\n").arg(r.lonW).arg(r.latS).toLatin1(),
+               11, 11, 16, [&](int c, int row) { return std::round(plane(r.lonW + 0.1 * c, r.latS + 1 - 0.1 * row)); });
+      ReadBilFile(Path(r.name) + ".bil", jobs);
+    }
+    for (int y = 0; y <= 10; ++y)
+      for (int x = 0; x <= 10; ++x) {
+        const double lon = k.lonW + (double(k.lonE) - k.lonW) * x / 10, lat = k.latS + (double(k.latN) - k.latS) * y / 10;
+        // Half a metre from the cell's rounding, a little more from the
+        // single-precision corners.
+        EXPECT_NEAR(At(x, y), plane(lon, lat), 0.51) << x << "," << y;
+      }
   }
 }
 
