@@ -63,7 +63,9 @@ float ParsePatternValue(const QString& line) {
   QString t = line.trimmed();
   core::FixDecimalComma(t);
   const double v = core::LeadingNumber(t);
-  if (!std::isfinite(v)) return 0;
+  // A number beyond the range of a double ("-1e999", a deep null) is an
+  // infinity here: it is limited like any other, not taken as 0 dB.
+  if (std::isnan(v)) return 0;
   return static_cast<float>(std::clamp(v, -100.0, 100.0));
 }
 

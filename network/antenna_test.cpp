@@ -52,6 +52,8 @@ class AntennaTest : public ::testing::Test {
 TEST(AntennaPatternFile, LineValues) {
   const struct { const char* line; float value; } cases[] = {
       {"-3,5", -3.5f}, {" 150 ", 100}, {"-250", -100}, {"abc", 0}, {"", 0}, {"-6.25dB", -6.25f}, {"1e1", 10},
+      // Beyond a double's range: limited, not 0 dB (full gain in a null).
+      {"-1e999", -100}, {"1e400", 100}, {"nan", 0}, {"-inf", 0},
   };
   for (const auto& c : cases) EXPECT_FLOAT_EQ(ParsePatternValue(QString::fromLatin1(c.line)), c.value) << c.line;
 }
