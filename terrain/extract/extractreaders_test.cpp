@@ -191,6 +191,33 @@ TEST_F(ReaderTest, BilWorldFileWidthsAndMissingSamples) {
   EXPECT_EQ(At(4, 6), -1);
   EXPECT_EQ(At(2, 2), 50);
 
+  // 32-bit samples are floats: a header that says they are integers has its
+  // raster passed over, whichever road gives the width (the world file's
+  // NBITS or the file's length), and the grid keeps what it held.
+  struct Width { const char* name; QByteArray header; bool world; bool read; } widths[] = {
+      {"integers, world file", "NROWS 11\nNCOLS 11\nNBITS 32\nPIXELTYPE SIGNEDINT\n", true, false},
+      {"unsigned, complete header",
+       "NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47\nPIXELTYPE UNSIGNEDINT\n", false, false},
+      {"floats, world file", "NROWS 11\nNCOLS 11\nNBITS 32\nPIXELTYPE FLOAT\n", true, true},
+  };
+  for (const Width& w : widths) {
+    Grid(11, -1);
+    QByteArray raster;
+    for (int i = 0; i < 121; ++i) {
+      const int32_t v = 1500;  // the bytes of an integer; as a float a tiny fraction
+      const float f = 1500.0f;
+      raster.append(w.read ? reinterpret_cast<const char*>(&f) : reinterpret_cast<const char*>(&v), 4);
+    }
+    ASSERT_TRUE(testing::WriteBytes(Path("i.bil"), raster));
+    ASSERT_TRUE(testing::WriteBytes(Path("i.hdr"), w.header));
+    QFile::remove(Path("i.blw"));
+    if (w.world) {
+      ASSERT_TRUE(testing::WriteBytes(Path("i.blw"), "0.1\n0\n0\n-0.1\n9\n48\n"));
+    }
+    ReadBilFile(Path("i.bil"), jobs);
+    EXPECT_EQ(At(3, 3), w.read ? 1500 : -1) << w.name;
+  }
+
   // A raster shorter than its header says is passed over.
   Grid(11, -1);
   WriteBil(Path("s"), "NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47\n", 11, 11, 16,

@@ -43,6 +43,7 @@ Header ParseHeader(const QByteArray& bytes) {
     else if (key == QLatin1String("XLLCENTER")) h.xllCenter = LeadingNumber(value);
     else if (key == QLatin1String("YLLCENTER")) h.yllCenter = LeadingNumber(value);
     else if (key == QLatin1String("NBITS")) h.nbits = int16_t(core::RoundHalfEven(LeadingNumber(value)));
+    else if (key == QLatin1String("PIXELTYPE")) h.pixelType = value;
     else if (key == QLatin1String("BYTEORDER")) h.accepted = h.accepted && (value == QLatin1String("I") || value == QLatin1String("LSBFIRST"));
     else if (key == QLatin1String("LAYOUT")) h.accepted = h.accepted && value == QLatin1String("BIL");
     else if (key == QLatin1String("NBANDS")) h.accepted = h.accepted && value == QLatin1String("1");
@@ -106,6 +107,11 @@ bool ReadRaster(const QString& path, Raster* out) {
   }
   if (!(std::fabs(r.yStep) > 0) || !(std::fabs(r.xStep) > 0) || h.rowsLast <= 0 || h.colsLast <= 0) return false;
   if (bits != 8 && bits != 16 && bits != 32) return false;
+  // 32-bit samples are read as floats: a raster whose header says they are
+  // integers is passed over. Read as floats, its heights came out as tiny
+  // fractions, and every grid point it covered was written with 0 m.
+  if (bits == 32 && (h.pixelType == QLatin1String("SIGNEDINT") || h.pixelType == QLatin1String("UNSIGNEDINT")))
+    return false;
   r.bits = int(bits);
 
   // A raster shorter than its header says is passed over rather than read

@@ -2,7 +2,7 @@
 // BIL rasters: one band of samples, rows from the north, little-endian, 8 or
 // 16 bits (integers) or 32 bits (IEEE floats), beside a text header
 // (<name>.hdr: NROWS, NCOLS, CELLSIZE, XLLCENTER, YLLCENTER, NBITS, BYTEORDER,
-// LAYOUT, NBANDS, one key and value a line) and an optional world file
+// LAYOUT, NBANDS, PIXELTYPE, one key and value a line) and an optional world file
 // (<name>.blw: x step, two rotation terms, y step, x and y of the first
 // sample). The header georeferences the raster when it gives the cell size,
 // the lower-left centre and both counts; otherwise the world file does, and
@@ -21,6 +21,8 @@ struct Header {
   int64_t rowsLast = 0, colsLast = 0;  // wide enough for any count a header may claim
   double cellSize = 0, xllCenter = 0, yllCenter = 0;
   int16_t nbits = 0;
+  // PIXELTYPE: "SIGNEDINT", "UNSIGNEDINT", "FLOAT" or empty when absent.
+  QString pixelType;
   bool accepted = true;
 };
 Header ParseHeader(const QByteArray& bytes);
