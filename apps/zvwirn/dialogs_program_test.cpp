@@ -4,10 +4,16 @@
 // than what is left under a title bar.
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QLocale>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +21,7 @@
 #include "apps/zvwirn/everydialog.h"
 #include "apps/zvwirn/programtest.h"
 #include "core/makerlib.h"
+#include "core/numbertext.h"
 #include "core/ui/dialogs.h"
 #include "network/project.h"
 #include "testsupport/mainwindowtest.h"
@@ -61,6 +68,77 @@ TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
     }
     d->close();
   }
+}
+
+// Every number a dialog writes into a box the user edits shows in the user's
+// number form, as the user types it, and reads back as the number the same
+// box shows under the C locale: where the decimal separator is a comma no
+// such box shows a point (the picture properties showed "30.00" beside
+// "446,00625" in the network dialog), and where the digits are Persian or
+// Arabic-Indic none shows ASCII digits.
+TEST_F(MainWindowTest, EveryDialogsNumberBoxesShowTheUsersNumberForm) {
+  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+  QTemporaryDir project;
+  const QString net = zvwirn::testing::CopyDemoProject(project.path());
+  zvwirn::testing::OpenMainWindow m;
+  m.w.setEnabled(true);
+  network::OpenNetworkFile(net);
+  const QLocale before;
+  struct UserForm {
+    QLocale locale;
+    bool ownDigits;  // digits other than ASCII
+  };
+  std::map<std::string, double> shownInC;  // dialog/box -> its number under C
+  // Boxes that show a remembered text as it was typed and keep it so: the
+  // overlays' and the horizon's values, the contour interval, the GPS
+  // options; their window formats no number.
+  const std::set<std::string> typedTexts = {"frmContour/Text1", "frmFlood/Text1",   "frmStrat/Text1",
+                                            "frmStrat/Text2",   "frmShadow/Text1",  "frmShadow/Text2",
+                                            "frmHorizon/Text2", "frmHorizon/Text3", "frmPicPro/Text8"};
+  for (const UserForm& user : {UserForm{QLocale::c(), false}, UserForm{QLocale(QLocale::French, QLocale::France), false},
+                               UserForm{QLocale(QLocale::Persian, QLocale::Iran), true},
+                               UserForm{QLocale(QLocale::Arabic, QLocale::SaudiArabia), true}}) {
+    QLocale::setDefault(user.locale);
+    // The demo as it was: a dialog of the walk before changed it (the new
+    // network dialog's close makes a network of its sizes).
+    answer = core::vbNo;
+    network::OpenNetworkFile(net);
+    const std::string localeName = user.locale.name().toStdString();
+    const bool c = user.locale == QLocale::c();
+    int boxes = 0;
+    for (const auto& [name, make] : zvwirn::testing::EveryDialog(&m.w, &m.w)) {
+      std::unique_ptr<QDialog> d(make());
+      d->show();
+      QApplication::processEvents();
+      std::map<QString, int> seen;
+      for (const QLineEdit* box : d->findChildren<QLineEdit*>()) {
+        const std::string key = std::string(name) + "/" + box->objectName().toStdString() + "#" +
+                                std::to_string(seen[box->objectName()]++);
+        const std::string dialogBox = std::string(name) + "/" + box->objectName().toStdString();
+        if (typedTexts.count(dialogBox) || std::string(name) == "frmGPS") continue;
+        double value = 0;
+        if (!box->isVisible() || box->isReadOnly() || !core::ReadNumberText(box->text(), value)) continue;
+        ++boxes;
+        const QString text = box->text();
+        SCOPED_TRACE(localeName + " " + key + " shows \"" + text.toStdString() + "\"");
+        if (c) {
+          shownInC[key] = value;
+          continue;
+        }
+        EXPECT_FALSE(text.contains(QLatin1Char('.')));
+        if (user.ownDigits) {
+          EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; }));
+        }
+        const auto inC = shownInC.find(key);
+        if (inC != shownInC.end()) {
+          EXPECT_EQ(value, inC->second);
+        }
+      }
+      d->close();
+    }
+    EXPECT_GT(boxes, 50) << localeName;  // the walk reached the dialogs' number boxes
+  }
+  QLocale::setDefault(before);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "core/numbertext.h"
+#include "core/usernumberform.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/messages.h"
@@ -257,8 +258,9 @@ void frmData::Form_Load() {
   }
 
   updatelh();
-  Text8->setText(QString::number(s.NoDataElevation));
-  Text3->setText(QString::number(static_cast<int64_t>(s.MaxPflPts) + 1));
+  // The numbers in the user's form, as the boxes read them.
+  Text8->setText(core::UserFormOfPlainNumber(QString::number(s.NoDataElevation)));
+  Text3->setText(core::UserFormOfPlainNumber(QString::number(static_cast<int64_t>(s.MaxPflPts) + 1)));
   Text8_Change();
   Text3_Change();
   Check2->setChecked(s.UseLandCover != 0);
@@ -308,10 +310,11 @@ void frmData::updatelh() {
     Label1[i]->setPalette(pal);
     Label1[i]->setText(QStringLiteral(" %1   ").arg(i, 2, 10, QLatin1Char('0')) + t.LandCoverNames[i]);
     ShownRow& row = shown_[size_t(i)];
-    row.heightText = QString::number(core::RoundHalfEvenReal(GetLandCoverHeight(static_cast<int16_t>(i)) * 10.0) / 10.0);
+    row.heightText = core::UserFormOfPlainNumber(
+        QString::number(core::RoundHalfEvenReal(GetLandCoverHeight(static_cast<int16_t>(i)) * 10.0) / 10.0));
     row.height = t.ClutterHeights[size_t(i)];
     row.density = t.ClutterDensities[size_t(i)];
-    row.densityText = QString::number(core::RoundHalfEven(t.ClutterDensities[i] * 100));
+    row.densityText = core::UserFormOfPlainNumber(QString::number(core::RoundHalfEven(t.ClutterDensities[i] * 100)));
     Text1[i]->setText(row.heightText);
     Text2[i]->setText(row.densityText);
     Label1[i]->show();
