@@ -70,11 +70,12 @@ TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
   }
 }
 
-// Every number a dialog writes into a box the user edits shows in the user's
-// number form, as the user types it, and reads back as the number the same
-// box shows under the C locale: where the decimal separator is a comma no
-// such box shows a point (the picture properties showed "30.00" beside
-// "446,00625" in the network dialog), and where the digits are Persian or
+// Every number a dialog writes into a box shows in the user's number form,
+// as the user types it, and reads back as the number the same box shows
+// under the C locale: where the decimal separator is a comma no box shows a
+// point (the picture properties showed "30.00" beside "446,00625" in the
+// network dialog; the map properties' east-west size "50.00", read-only,
+// beside its north-south "50,00"), and where the digits are Persian or
 // Arabic-Indic none shows ASCII digits.
 TEST_F(MainWindowTest, EveryDialogsNumberBoxesShowTheUsersNumberForm) {
   core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
@@ -117,7 +118,7 @@ TEST_F(MainWindowTest, EveryDialogsNumberBoxesShowTheUsersNumberForm) {
         const std::string dialogBox = std::string(name) + "/" + box->objectName().toStdString();
         if (typedTexts.count(dialogBox) || std::string(name) == "frmGPS") continue;
         double value = 0;
-        if (!box->isVisible() || box->isReadOnly() || !core::ReadNumberText(box->text(), value)) continue;
+        if (!box->isVisible() || !core::ReadNumberText(box->text(), value)) continue;
         ++boxes;
         const QString text = box->text();
         SCOPED_TRACE(localeName + " " + key + " shows \"" + text.toStdString() + "\"");

@@ -342,7 +342,8 @@ void frmMapPro::updatesize() {
   constexpr double kPi = 3.14159265358979;
   const QString crlf = QStringLiteral("\r\n");
   const double nx = nx_, ny = ny_;
-  if (ny > 0) Text5->setText(core::FormatSigned(p.SizeKm * nx / ny, QStringLiteral("0.00")));
+  // Beside the north-south size and in its form.
+  if (ny > 0) Text5->setText(core::UserFormOfPlainNumber(core::FormatSigned(p.SizeKm * nx / ny, QStringLiteral("0.00"))));
   Label14->setVisible(p.SizeKm > 2000 || nx_ > 2000 || ny_ > 2000);
   geodesy::FormatLongitude(p.CentreLongitude);
   geodesy::FormatLatitude(p.CentreLatitude);
