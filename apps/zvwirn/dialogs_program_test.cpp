@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -24,8 +25,13 @@
 #include "core/numbertext.h"
 #include "core/ui/dialogs.h"
 #include "network/project.h"
+#include "overlays/overlaysettings.h"
+#include "overlays/ui/frmCircle.h"
+#include "overlays/ui/frmDrawGrid.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
+#include "view3d/ui/unitviews.h"
+#include "view3d/unitview.h"
 
 namespace {
 
@@ -85,6 +91,7 @@ TEST_F(MainWindowTest, EveryDialogsNumberBoxesShowTheUsersNumberForm) {
   m.w.setEnabled(true);
   network::OpenNetworkFile(net);
   const QLocale before;
+  const view3d::UnitViewOptionsRecord options = view3d::UnitViewOptions();
   struct UserForm {
     QLocale locale;
     bool ownDigits;  // digits other than ASCII
@@ -107,16 +114,12 @@ TEST_F(MainWindowTest, EveryDialogsNumberBoxesShowTheUsersNumberForm) {
     const std::string localeName = user.locale.name().toStdString();
     const bool c = user.locale == QLocale::c();
     int boxes = 0;
-    for (const auto& [name, make] : zvwirn::testing::EveryDialog(&m.w, &m.w)) {
-      std::unique_ptr<QDialog> d(make());
-      d->show();
-      QApplication::processEvents();
+    const auto check = [&](const std::string& name, const QWidget* d) {
       std::map<QString, int> seen;
       for (const QLineEdit* box : d->findChildren<QLineEdit*>()) {
-        const std::string key = std::string(name) + "/" + box->objectName().toStdString() + "#" +
-                                std::to_string(seen[box->objectName()]++);
-        const std::string dialogBox = std::string(name) + "/" + box->objectName().toStdString();
-        if (typedTexts.count(dialogBox) || std::string(name) == "frmGPS") continue;
+        const std::string key =
+            name + "/" + box->objectName().toStdString() + "#" + std::to_string(seen[box->objectName()]++);
+        if (typedTexts.count(name + "/" + box->objectName().toStdString()) || name == "frmGPS") continue;
         double value = 0;
         if (!box->isVisible() || !core::ReadNumberText(box->text(), value)) continue;
         ++boxes;
@@ -135,11 +138,36 @@ TEST_F(MainWindowTest, EveryDialogsNumberBoxesShowTheUsersNumberForm) {
           EXPECT_EQ(value, inC->second);
         }
       }
+    };
+    zvwirn::testing::DialogMakers dialogs = zvwirn::testing::EveryDialog(&m.w, &m.w);
+    // The overlays' rings and grid at a step of the user's, remembered with decimals.
+    overlays::SaveOverlaySetting("CircleStep", QStringLiteral("4"));
+    overlays::SaveOverlaySetting("GRDindex", QStringLiteral("11"));
+    overlays::SaveOverlaySetting("CircleOther", QStringLiteral("2.5"));
+    overlays::SaveOverlaySetting("CircleMax", QStringLiteral("12.5"));
+    dialogs.push_back({"frmCircle", [&] { return new overlays::frmCircle(&m.w); }});
+    dialogs.push_back({"frmDrawGrid", [&] { return new overlays::frmDrawGrid(&m.w); }});
+    for (const auto& [name, make] : dialogs) {
+      std::unique_ptr<QDialog> d(make());
+      d->show();
+      QApplication::processEvents();
+      check(name, d.get());
       d->close();
     }
+    // The unit views' options, a modal window of their own.
+    view3d::UnitViewOptions().StereoEyeDistance = 0.5f;
+    view3d::UnitViewOptions().FlightSpeed = 62.5f;
+    QTimer::singleShot(0, [&] {
+      QWidget* options = QApplication::activeModalWidget();
+      if (!options) return;
+      check("frmObs", options);
+      options->close();
+    });
+    view3d::ShowUnitViewOptions(&m.w);
     EXPECT_GT(boxes, 50) << localeName;  // the walk reached the dialogs' number boxes
   }
   QLocale::setDefault(before);
+  view3d::UnitViewOptions() = options;
 }
 
 }  // namespace
