@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/numbertext.h"
+#include "core/usernumberform.h"
 #include "core/rounding.h"
 #include "core/singletext.h"
 #include "network/unitvalues.h"
@@ -242,10 +243,7 @@ int16_t FixedAzimuthCode(double degrees) { return core::RoundHalfEven16(ClampRan
 int16_t FixedElevationCode(double degrees) { return core::RoundHalfEven16(ClampRange(degrees, -90, 90) * 10); }
 
 namespace {
-QString LocalNumber(QString text) {
-  text.replace(u'.', QLocale().decimalPoint());
-  return text;
-}
+QString LocalNumber(const QString& text) { return core::UserFormOfPlainNumber(text); }
 }  // namespace
 
 QString AimedAzimuthText(double bearing) { return LocalNumber(core::FormatSigned(bearing, QStringLiteral("0.0"))); }

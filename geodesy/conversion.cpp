@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "core/usernumberform.h"
+
 namespace geodesy {
 
 double ConversionFactor(int16_t kind) {
@@ -29,8 +31,7 @@ QString PlainNumberText(double value) {
       if (text.endsWith(u'.')) text.chop(1);
     }
   }
-  text.replace(u'.', QLocale().decimalPoint());
-  return text;
+  return core::UserFormOfPlainNumber(text);
 }
 
 }  // namespace geodesy

@@ -22,7 +22,8 @@ double ConversionFactor(int16_t kind);
 int16_t NextConversionKind(int16_t kind);
 
 // A number as the conversion boxes show it: plain decimal, up to 15
-// significant digits, no exponent, the locale's decimal separator.
+// significant digits, no exponent, in the user's number form (digits, decimal
+// separator and minus sign; core::UserFormOfPlainNumber).
 QString PlainNumberText(double value);
 
 }  // namespace geodesy

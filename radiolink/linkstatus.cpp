@@ -245,46 +245,53 @@ bool RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& mod
   }
   const size_t count = members.size();
   if (count < 3 || hopLimit > 40) return true;
-  std::vector<uint8_t> distance(count);
-  // The members the relay reaches in this pass (a distance above 0), in
-  // increasing order. A pair is joined through the relay only when
-  // 98 - distance(l) - distance(p) < j, and a distance is at most 49 while j
-  // is at most 40: both members need a distance, so the pairs are taken
-  // among these alone. Looking at every pair of members instead made one
-  // cluster net of 2,000 members, its relays reaching each other over many
-  // hops, hold the window for half a minute.
-  std::vector<size_t> reached;
-  reached.reserve(count);
+  // The members the relay reaches in this pass, by the number of relays x
+  // between them and it (connectivity 50 - x, distance 49 - x), each list in
+  // increasing order. A pair is joined through the relay when
+  // 98 - distance(l) - distance(p) = x(l) + x(p) is less than j, but a pair
+  // whose x(l) + x(p) is below j - 1 was joined (to 50 - j + 1 or more) in
+  // the pass before: both counts stood then, as a pass writes only 50 - j.
+  // So only pairs whose counts add up to j - 1 are looked at, the same
+  // entries raised as looking at every pair the relay reaches. Looking at
+  // all of those made a cluster net of 2,000 members, each reaching a
+  // hundred others, take 20 s.
+  std::vector<std::vector<size_t>> byRelays(static_cast<size_t>(std::max(hopLimit, 0)));
+  for (auto& list : byRelays) list.reserve(count);
   const auto relays = static_cast<double>(std::count(roles.begin(), roles.end(), static_cast<uint8_t>(relayRole)));
   for (int j = 1; j <= hopLimit; ++j) {
     double relaysDone = 0;
     bool changed = false;
     const int v = 50 - j;
+    auto join = [&](size_t l, size_t p) {  // l before p
+      uint8_t& entry = cube(net, members[l], members[p]);
+      if (entry < v) {
+        entry = static_cast<uint8_t>(v);
+        changed = true;
+      }
+    };
     for (size_t k = 0; k < count; ++k) {
       if (roles[k] != relayRole) continue;
-      reached.clear();
+      for (int x = 0; x < j; ++x) byRelays[static_cast<size_t>(x)].clear();
       for (size_t h = 0; h < count; ++h) {
         if (h == k) continue;
         const int16_t lo = std::min(members[h], members[k]);
         const int16_t hi = std::max(members[h], members[k]);
         const int c = cube(net, lo, hi);
         // Only values above V take part: those written in this pass do not.
-        if (c > v) {
-          distance[h] = static_cast<uint8_t>(c - 1);
-          reached.push_back(h);
-        }
+        // A connectivity is at most 50.
+        if (c > v && c <= 50) byRelays[static_cast<size_t>(50 - c)].push_back(h);
       }
-      // The later member outside, the earlier inside: the entries (net, l, p)
-      // of one p lie close together in the cube.
-      for (size_t ip = 1; ip < reached.size(); ++ip) {
-        const size_t p = reached[ip];
-        for (size_t il = 0; il < ip; ++il) {
-          const size_t l = reached[il];
-          uint8_t& entry = cube(net, members[l], members[p]);
-          if (98 - distance[l] - distance[p] < j && entry < v) {
-            entry = static_cast<uint8_t>(v);
-            changed = true;
-          }
+      for (int xl = 0; 2 * xl <= j - 1; ++xl) {
+        const std::vector<size_t>& first = byRelays[static_cast<size_t>(xl)];
+        const std::vector<size_t>& second = byRelays[static_cast<size_t>(j - 1 - xl)];
+        if (xl == j - 1 - xl) {
+          // The later member outside, the earlier inside: the entries
+          // (net, l, p) of one p lie close together in the cube.
+          for (size_t ip = 1; ip < first.size(); ++ip)
+            for (size_t il = 0; il < ip; ++il) join(first[il], first[ip]);
+        } else {
+          for (const size_t p : second)
+            for (const size_t l : first) l < p ? join(l, p) : join(p, l);
         }
       }
       ++relaysDone;

@@ -282,12 +282,15 @@ void PlainRelayPass(LinkStatusCubeRecord& cube, const network::NetworkModel& mod
 
 TEST(RelayPass, SameCubeAsEveryPairLookedAt) {
   // Random nets (members among non-members, some disabled, random roles and
-  // direct links, chains of near neighbours) at hop limits from 1 to 40,
-  // against the plain pass, byte for byte over the whole cube.
+  // direct links, chains of near neighbours, the last ones long chains whose
+  // members reach far, so that pass after pass joins pairs) at hop limits
+  // from 1 to 40, against the plain pass, byte for byte over the whole cube.
   std::srand(11);
-  for (int trial = 0; trial < 60; ++trial) {
+  for (int trial = 0; trial < 66; ++trial) {
     network::NetworkModel model;
-    const int16_t units = static_cast<int16_t>(20 + std::rand() % 60);
+    const bool far = trial >= 60;
+    const int16_t units = static_cast<int16_t>(far ? 300 : 20 + std::rand() % 60);
+    const int reach = far ? 5 + trial * 3 % 30 : 2;
     network::AllocateNetworkArrays(model, 2, units, 3);
     const int relayRole = trial % 3;
     const int hopLimit = trial % 7 == 0 ? 40 : 1 + trial % 20;
@@ -302,7 +305,7 @@ TEST(RelayPass, SameCubeAsEveryPairLookedAt) {
     ASSERT_TRUE(plain.Reset(2, units));
     for (int16_t a = 1; a <= units; ++a)
       for (int16_t b = a + 1; b <= units; ++b) {
-        const bool linked = chain ? b - a <= 2 : std::rand() % 4 == 0;
+        const bool linked = chain ? b - a <= reach : std::rand() % 4 == 0;
         if (!linked) continue;
         const uint8_t q = static_cast<uint8_t>(1 + std::rand() % 99);
         for (LinkStatusCubeRecord* c : {&cube, &plain}) {

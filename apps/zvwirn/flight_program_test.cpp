@@ -3,8 +3,10 @@
 // replaces the old flight frames, removes every one of them, writes one
 // numbered frame per step of the flight, and writes nothing when the user
 // declines.
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -14,8 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "apps/zvwirn/programtest.h"
+#include "core/jobs.h"
 #include "core/makerlib.h"
+#include "core/startup.h"
+#include "mainwindow/ui/programstartup.h"
 #include "network/project.h"
 #include "pictures/ui/frmPic.h"
 #include "radiolink/ui/frmLink.h"
@@ -130,6 +137,87 @@ TEST_F(MainWindowTest, AFlightClosedByTheUserLeavesThePlayerUsable) {
   EXPECT_TRUE(player->Command1->isEnabled());
   EXPECT_TRUE(player->HScroll1->isEnabled());
   EXPECT_EQ(player->windowTitle(), title);
+}
+
+// The system's request to end (a logout, `kill`) while a flight plays or is
+// drawn: the flight stops and the program's loop ends at once. The player
+// keeps its state in the job state without a job (Stop is not enabled while
+// it plays), so the request left it playing, and paused at the flight's end,
+// until the ending's hard end killed the process where it stood (5 s). A
+// flight being drawn stops with the frames written so far whole.
+TEST_F(MainWindowTest, ATerminationRequestEndsAFlightAtOnce) {
+  enum class Doing { kPlaying, kDrawing };
+  for (const Doing doing : {Doing::kPlaying, Doing::kDrawing}) {
+    SCOPED_TRACE(doing == Doing::kPlaying ? "playing" : "drawing");
+    QDir frames(dir.path());
+    ASSERT_TRUE(frames.mkpath(QStringLiteral("frames")));
+    ASSERT_TRUE(frames.cd(QStringLiteral("frames")));
+    for (const QString& name : FlightFrames(frames)) ASSERT_TRUE(frames.remove(name));
+    if (doing == Doing::kPlaying) {
+      QImage frame(320, 200, QImage::Format_RGB888);
+      frame.fill(Qt::darkGreen);
+      for (int i = 1; i <= 60; ++i)
+        ASSERT_TRUE(frame.save(frames.filePath(QStringLiteral("flig%1.bmp").arg(i, 4, 10, QLatin1Char('0'))), "BMP"));
+    }
+    zvwirn::testing::DemoInMainWindow demo(true);
+    OpenMainWindow& m = demo.m;
+    ASSERT_FALSE(pictures::PictureWindows().empty());
+    m.w.UnaskedEndSeconds = 3600;  // the test process is not ended
+    core::StartupState().StartupFinished = -1;
+    mainwindow::EndOnTerminationRequest(m.w);
+    m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
+    radiolink::frmLink* w = radiolink::LinkWindow();
+    ASSERT_NE(w, nullptr);
+    w->Combo1[0]->setCurrentIndex(UnitNamed(QStringLiteral("Saentis")) - 1);
+    w->Combo1_Click(0);
+    w->Combo1[1]->setCurrentIndex(UnitNamed(QStringLiteral("St. Gallen")) - 1);
+    w->Combo1_Click(1);
+    answer = core::vbYes;
+
+    // The request once the third frame is shown (played) or made (drawn).
+    view3d::frmAnimate* player = view3d::AnimateWindow();
+    QElapsedTimer sinceRequest;
+    QTimer request;
+    QObject::connect(&request, &QTimer::timeout, [&] {
+      const bool third = doing == Doing::kPlaying ? player->HScroll1->value() >= 4
+                                                  : player->windowTitle().contains(QStringLiteral("(3/"));
+      if (!sinceRequest.isValid() && player->isVisible() && third) {
+        sinceRequest.start();
+        ::raise(SIGTERM);
+      }
+    });
+    request.start(0);
+    // The user's own stop, so that a flight the request left running ends the test.
+    QTimer user;
+    user.setSingleShot(true);
+    QObject::connect(&user, &QTimer::timeout, [player] { player->close(); });
+    user.start(15000);
+    QTimer::singleShot(0, qApp, [&] {
+      if (doing == Doing::kPlaying) m.w.Item(QStringLiteral("mnuViewFlight"))->trigger();
+      else w->menu21_Click(9);
+    });
+    const int status = QApplication::exec();
+    const qint64 afterRequest = sinceRequest.isValid() ? sinceRequest.elapsed() : -1;
+    request.stop();
+    user.stop();
+    core::StartupState().StartupFinished = 0;
+    ASSERT_GE(afterRequest, 0) << "the flight ended before the request";
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_LT(afterRequest, 2000) << "the flight ran on after the request";
+    EXPECT_LE(core::JobState(), 0);
+    const QStringList written = FlightFrames(frames);
+    if (doing == Doing::kPlaying) {
+      EXPECT_EQ(written.size(), 60);  // the player writes nothing
+    } else {
+      EXPECT_GE(written.size(), 3);
+      EXPECT_LT(written.size(), 10);
+      for (const QString& name : written) {
+        const QImage frame(frames.filePath(name));
+        EXPECT_EQ(frame.size(), QSize(320, 200)) << name.toStdString();
+      }
+    }
+    if (player) player->close();
+  }
 }
 
 }  // namespace

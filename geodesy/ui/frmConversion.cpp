@@ -160,8 +160,8 @@ void frmConversion::LoadKind() {
     kind = kConversionDistance;
   }
   if (kind < 0 || kind > 3) kind = kConversionDistance;
-  core::SetTextSelectAll(QStringLiteral("0"), Text1);
-  core::SetTextSelectAll(QStringLiteral("0"), Text2);
+  core::SetTextSelectAll(0, Text1);  // the number, in the user's number form
+  core::SetTextSelectAll(0, Text2);
   const KindTexts& texts = kKindTexts[kind];
   Frame1->setTitle(core::ResolveText(texts.frame));
   Label1->setText(texts.left ? core::ResolveText(texts.left) : QStringLiteral("dB/foot"));
@@ -186,8 +186,8 @@ void frmConversion::Command2_Click() {
 void frmConversion::Command3_Click() {
   int16_t& kind = GeodesyState().ConversionKind;
   kind = NextConversionKind(kind);
-  Text1->setText(QStringLiteral("0"));
-  Text2->setText(QStringLiteral("0"));
+  core::SetTextSelectAll(0, Text1);
+  core::SetTextSelectAll(0, Text2);
   LoadKind();
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/numbertext.h"
+#include "core/usernumberform.h"
 #include "core/jobs.h"
 #include "core/rounding.h"
 #include "core/texts.h"
@@ -31,8 +32,12 @@ const char kLongitude[] = "$!0637064806440020062C063A06310627064106CC062706CC06C
 const char kOk[] = "$!062A062706CC06CC062F";  // OK
 const char kCancel[] = "$!0644063A0648";      // cancel
 
+// The boxes show their numbers in the user's number form (digits, decimal
+// separator and minus sign), as they read them.
+QString Shown(const QString& plain) { return core::UserFormOfPlainNumber(plain); }
+
 QString SecondsText(const DmsTenths& d) {
-  return PaddedNumber(d.seconds, 2) + QLocale().decimalPoint() + QString::number(d.tenths);
+  return Shown(PaddedNumber(d.seconds, 2) + QLatin1Char('.') + QString::number(d.tenths));
 }
 
 // Decimal degrees rounded to 6 decimals (halves to even), without trailing zeros.
@@ -42,8 +47,7 @@ QString DecimalText(float value) {
   while (text.endsWith(u'0')) text.chop(1);
   if (text.endsWith(u'.')) text.chop(1);
   if (text == QLatin1String("-0")) text = QStringLiteral("0");
-  text.replace(u'.', QLocale().decimalPoint());
-  return text;
+  return Shown(text);
 }
 
 const QString& Word(int index) { return core::TextState().CompassWords[index]; }
@@ -185,14 +189,14 @@ void frmDMS::UpdateDms() {
   FlagGuard guard(updating_);
   const DmsTenths lon = LongitudeToDmsTenths(longitude_);
   if (lon.valid) {
-    core::SetTextSelectAll(PaddedNumber(lon.degrees, 3), Text1[0]);
-    core::SetTextSelectAll(PaddedNumber(lon.minutes, 2), Text1[1]);
+    core::SetTextSelectAll(Shown(PaddedNumber(lon.degrees, 3)), Text1[0]);
+    core::SetTextSelectAll(Shown(PaddedNumber(lon.minutes, 2)), Text1[1]);
     core::SetTextSelectAll(SecondsText(lon), Text1[2]);
     Command1->setText(Word(lon.negative ? kWest : kEast));
   }
   const DmsTenths lat = LatitudeToDmsTenths(latitude_);
-  core::SetTextSelectAll(PaddedNumber(lat.degrees, 2), Text1[3]);
-  core::SetTextSelectAll(PaddedNumber(lat.minutes, 2), Text1[4]);
+  core::SetTextSelectAll(Shown(PaddedNumber(lat.degrees, 2)), Text1[3]);
+  core::SetTextSelectAll(Shown(PaddedNumber(lat.minutes, 2)), Text1[4]);
   core::SetTextSelectAll(SecondsText(lat), Text1[5]);
   Command2->setText(Word(lat.negative ? kSouth : kNorth));
 }

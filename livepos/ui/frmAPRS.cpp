@@ -17,6 +17,7 @@
 
 #include "core/jobsink.h"
 #include "core/numbertext.h"
+#include "core/usernumberform.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -173,7 +174,7 @@ void frmAPRS::Form_Load() {
   const AprsStateRecord& a = AprsState();
   LoadAprsServerList();
   combo1->setEditText(a.AprsHost.trimmed());
-  Text2->setText(QString::number(a.AprsPort));
+  Text2->setText(core::UserFormOfPlainNumber(QString::number(a.AprsPort)));  // as the box reads it
   Text2->selectAll();
   Check1->setChecked((a.AprsMode & kAprsOn) != 0);
   Check3->setChecked(a.AprsLog != 0);
@@ -201,7 +202,7 @@ void frmAPRS::Check1_Click() {
 void frmAPRS::Combo1_Click(int index) {
   bool listed = false;
   const int entry = index >= 0 ? combo1->itemData(index).toInt(&listed) : -1;
-  if (listed && entry >= 0 && entry < int(history_.size())) Text2->setText(QString::number(history_[size_t(entry)].port));
+  if (listed && entry >= 0 && entry < int(history_.size())) Text2->setText(core::UserFormOfPlainNumber(QString::number(history_[size_t(entry)].port)));
 }
 
 void frmAPRS::Command1_Click() {

@@ -1572,7 +1572,10 @@ bool frmMain::SessionEnds() {
 void frmMain::EndUnasked(int status) {
   endingUnasked_ = true;
   platform::EndProcessAfter(UnaskedEndSeconds, status);
-  if (mnuStop->isEnabled() && core::JobState() != 0) core::JobState() = 0;
+  // Whatever runs is stopped and ends through its own loop: a job, and the
+  // frame player, which keeps its state in the job state without a job (Stop
+  // is not enabled while a flight plays), so it played on to the hard end.
+  if (core::JobState() != 0) core::JobState() = 0;
   Timer1->stop();
   RunGuarded([this] { SaveSettingsOnExit(); });
   // Every event loop ends: a window's wait for an answer at once, as if it

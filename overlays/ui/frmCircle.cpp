@@ -15,6 +15,7 @@
 #include "core/jobsink.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
+#include "core/usernumberform.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/windowplace.h"
@@ -160,8 +161,9 @@ void frmCircle::Form_Load() {
     Option2[size_t(step)]->setChecked(true);
     Option2_Click(step);
   }
-  Text1->setText(OverlaySetting("CircleOther"));
-  Text2->setText(OverlaySetting("CircleMax"));
+  // Kept with a point; shown in the user's number form, as the boxes read them.
+  Text1->setText(core::UserFormOfPlainNumber(OverlaySetting("CircleOther")));
+  Text2->setText(core::UserFormOfPlainNumber(OverlaySetting("CircleMax")));
   const network::NetworkStateRecord& net = network::NetworkState();
   for (int k = 1; k <= net.UnitCount && size_t(k) < net.Units.size(); ++k) {
     auto* row = new QListWidgetItem(net.Units[size_t(k)].Name.trimmed(), List1);

@@ -13,6 +13,7 @@
 
 #include "core/jobsink.h"
 #include "core/numbertext.h"
+#include "core/usernumberform.h"
 #include "core/settings.h"
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
@@ -142,7 +143,7 @@ void frmDrawGrid::Form_Load() {
     Option3_Click(choice.option);
   }
   Option1_Click(choice.method);
-  Text1->setText(OverlaySetting("CircleOther"));
+  Text1->setText(core::UserFormOfPlainNumber(OverlaySetting("CircleOther")));  // kept with a point
   // The two decimal steps read "0." and "0.0" before the caption of the 1-degree step.
   Option2[4]->setText(QStringLiteral("0.") + Option2[1]->text());
   Option2[5]->setText(QStringLiteral("0.0") + Option2[1]->text());

@@ -28,6 +28,7 @@
 #include "core/jobs.h"
 #include "core/jobsink.h"
 #include "core/messages.h"
+#include "core/usernumberform.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/singletext.h"
@@ -377,9 +378,10 @@ void frmObject::updatelist() {
       Text1[size_t(i)]->setVisible(i < shown);
     }
     // As many digits as bring the place back when the boxes are read: in 7 a
-    // label east of 100 degrees moved by up to 5 m when its text was edited.
-    Text1[0]->setText(core::GeneralSingleText(d.latitude));
-    Text1[1]->setText(core::GeneralSingleText(d.longitude));
+    // label east of 100 degrees moved by up to 5 m when its text was edited;
+    // in the user's number form, as the boxes read them.
+    Text1[0]->setText(core::UserFormOfPlainNumber(core::GeneralSingleText(d.latitude)));
+    Text1[1]->setText(core::UserFormOfPlainNumber(core::GeneralSingleText(d.longitude)));
     Text1[2]->setText(d.text);
     Frame1->setTitle(Frame1->title() + QStringLiteral(" #") + QString::number(d.entryNumber));
     if (d.labelMode) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/rounding.h"
+#include "core/usernumberform.h"
 #include "core/texts.h"
 #include "core/ui/translate.h"
 #include "core/ui/windowplace.h"
@@ -32,11 +33,12 @@ frmRotate::frmRotate(QWidget* owner)
   auto* grid = new QGridLayout(this);
   Label1 = new QLabel(QString::fromLatin1(kAngle), this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Text1 = new QLineEdit(QStringLiteral("0"), this);
+  // The numbers in the user's number form, as the boxes read them.
+  Text1 = new QLineEdit(core::UserFormOfPlainNumber(QStringLiteral("0")), this);
   Text1->setObjectName(QStringLiteral("Text1"));
   Label2 = new QLabel(QString::fromLatin1(kFactor), this);
   Label2->setObjectName(QStringLiteral("Label2"));
-  Text2 = new QLineEdit(QStringLiteral("1"), this);
+  Text2 = new QLineEdit(core::UserFormOfPlainNumber(QStringLiteral("1")), this);
   Text2->setObjectName(QStringLiteral("Text2"));
   Command1 = new QPushButton(QString::fromLatin1(kDraw), this);
   Command1->setObjectName(QStringLiteral("Command1"));

@@ -24,6 +24,7 @@
 #include "core/tempfiles.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
+#include "core/usernumberform.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/texts.h"
@@ -68,6 +69,9 @@ const char kFilter[] = "0641062706CC064400200631064606AF002000280044004100540029
 const char kNotSaved[] = "00200630062E06CC06310647002006460634062F003A0020";           // " was not saved: "
 
 QString Text(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
+
+// A value box's number in the user's form, as ReadBox reads it.
+QString Shown(const QString& plain) { return core::UserFormOfPlainNumber(plain); }
 
 // A value box's number ("." or the user's number form, its group separators
 // too); false when it holds none. What the locale's own conversion refuses is
@@ -199,7 +203,7 @@ void frmColors::FillRows() {
   const int16_t kind = scales.LegendKind;
   if (kind == 0) {
     Colours = scales.ElevationColors;
-    for (int i = 0; i < 11; ++i) Text1[i]->setText(QString::number(scales.ElevationThresholds[i]));
+    for (int i = 0; i < 11; ++i) Text1[i]->setText(Shown(QString::number(scales.ElevationThresholds[i])));
     Label1->setText(Text(kHeight));
   } else {
     for (int i = 0; i < 12; ++i)
@@ -209,7 +213,7 @@ void frmColors::FillRows() {
     for (int i = 0; i < 11; ++i) {
       // All the decimals at any size: six significant digits cut a
       // microvolt level of a thousand or more short of its three.
-      Text1[i]->setText(core::ShortestPointText(scales.SignalScaleValues[i], decimals));
+      Text1[i]->setText(Shown(core::ShortestPointText(scales.SignalScaleValues[i], decimals)));
       Text1[i]->setEnabled(false);
     }
     Label1->setText(kind == 1 ? Text(kSignal) : QStringLiteral("%"));
@@ -269,11 +273,11 @@ void frmColors::Command1_Click(int index) {
 
 void frmColors::Option2_Click(int index) {
   if (index == 1) {
-    Text1[0]->setText(QStringLiteral("1"));
-    for (int i = 1; i < 11; ++i) Text1[i]->setText(QString::number(100 * i));
+    Text1[0]->setText(Shown(QStringLiteral("1")));
+    for (int i = 1; i < 11; ++i) Text1[i]->setText(Shown(QString::number(100 * i)));
   } else {
     for (int i = 0; i < 11; ++i)
-      Text1[i]->setText(QString::number(core::RoundHalfEven(minx_ + (maxx_ - minx_) * i / 10.0)));
+      Text1[i]->setText(Shown(QString::number(core::RoundHalfEven(minx_ + (maxx_ - minx_) * i / 10.0))));
   }
   ColourDialogScaleChoice() = int16_t(index);
 }
@@ -286,7 +290,7 @@ void frmColors::Combo1_Click() {
   const bool microvolts = ColorScales().SignalScaleUnit == 2;
   for (int i = 0; i <= 10; ++i) {
     const double value = SignalScaleLevel(v[0], v[10], i, n, microvolts);
-    Text1[i]->setText(core::ShortestPointText(value, 3));
+    Text1[i]->setText(Shown(core::ShortestPointText(value, 3)));
     Text1[i]->setVisible(i < n);
   }
   for (int i = 0; i < 12; ++i) {

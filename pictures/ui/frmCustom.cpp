@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/numbertext.h"
+#include "core/usernumberform.h"
 #include "core/paths.h"
 #include "core/jobs.h"
 #include "core/texts.h"
@@ -67,10 +68,11 @@ const char kSaveCalibration[] = "0630062E06CC0631064700200641062706CC0644002006A
 
 constexpr int kLatMin = -89, kLatMax = 89;  // the red marking of the latitude boxes
 
-QString GeneralNumber(float value) {
-  QString text = QString::number(static_cast<double>(value), 'g', 7);
-  return text;
-}
+// The boxes show their numbers in the user's form, as they read them (a
+// decimal comma where the user types one).
+QString Shown(const QString& plain) { return core::UserFormOfPlainNumber(plain); }
+
+QString GeneralNumber(float value) { return Shown(QString::number(static_cast<double>(value), 'g', 7)); }
 
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption, int x, int y, int w, int h) {
   auto* b = new QPushButton(caption, parent);
@@ -188,17 +190,17 @@ void frmCustom::Form_Load() {
   // picture's own value (OK below).
   const auto within180 = [](double longitude) { return std::remainder(longitude, 360.0); };
   for (int i = 0; i < 4; ++i) {
-    lon[i]->setText(core::FormatSigned(within180(lons[i]), QStringLiteral("000.00000")));
-    lat[i]->setText(core::FormatSigned(lats[i], QStringLiteral(" 00.00000")));
+    lon[i]->setText(Shown(core::FormatSigned(within180(lons[i]), QStringLiteral("000.00000"))));
+    lat[i]->setText(Shown(core::FormatSigned(lats[i], QStringLiteral(" 00.00000"))));
   }
-  lon[4]->setText(core::FormatSigned(within180((static_cast<double>(lons[0]) + lons[1] + lons[2] + lons[3]) / 4),
-                                     QStringLiteral("000.00000")));
-  lat[4]->setText(core::FormatSigned((static_cast<double>(lats[0]) + lats[1] + lats[2] + lats[3]) / 4,
-                                     QStringLiteral(" 00.00000")));
+  lon[4]->setText(Shown(core::FormatSigned(within180((static_cast<double>(lons[0]) + lons[1] + lons[2] + lons[3]) / 4),
+                                           QStringLiteral("000.00000"))));
+  lat[4]->setText(Shown(core::FormatSigned((static_cast<double>(lats[0]) + lats[1] + lats[2] + lats[3]) / 4,
+                                           QStringLiteral(" 00.00000"))));
   QString label;
   if (IsNorthUpRectangle(f)) {
     label = QStringLiteral("R");
-    core::SetTextSelectAll(core::FormatSigned(FrameSizeKm(f), QStringLiteral("0.000")), SizeKm);
+    core::SetTextSelectAll(Shown(core::FormatSigned(FrameSizeKm(f), QStringLiteral("0.000"))), SizeKm);
     Command7_Click(1);
   } else {
     label = core::ResolveText(kNotR);
@@ -253,8 +255,8 @@ void frmCustom::Command6_Click(int index) {
   if (terrain::TerrainPorts().EnterPosition(this, &longitude, &latitude)) {
     pending.CentreLongitude = longitude;
     pending.CentreLatitude = latitude;
-    lon[index]->setText(core::FormatSigned(pending.CentreLongitude, QStringLiteral("000.00000")));
-    lat[index]->setText(core::FormatSigned(pending.CentreLatitude, QStringLiteral("00.00000")));
+    lon[index]->setText(Shown(core::FormatSigned(pending.CentreLongitude, QStringLiteral("000.00000"))));
+    lat[index]->setText(Shown(core::FormatSigned(pending.CentreLatitude, QStringLiteral("00.00000"))));
   }
   if (core::JobState() != 0) core::JobState() = running;
 }

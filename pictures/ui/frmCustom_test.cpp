@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/numbertext.h"
@@ -126,6 +128,45 @@ TEST_F(CustomWindow, CustomOpensOnCentreAndSizeForANorthUpFrame) {
   EXPECT_LT(w.Frame1[0]->x(), -1000);
   EXPECT_EQ(w.Frame1[1]->x(), 8);
   EXPECT_TRUE(w.Command7[1]->font().bold());
+}
+
+// The boxes show their numbers in the user's number form, as the user types
+// them (a decimal comma, Persian or Arabic-Indic digits and minus sign), with
+// the patterns' zeros and blank; OK with nothing changed keeps the frame.
+// They showed a point and ASCII digits whatever the user's form.
+TEST_F(CustomWindow, TheBoxesShowTheUsersNumberForm) {
+  struct Case {
+    QLocale locale;
+    const char16_t* lon0;
+    const char16_t* lat0;
+    const char16_t* size;
+  } cases[] = {
+      {QLocale::c(), u"-010.25000", u" 46.50000", u"111.125"},
+      {QLocale(QLocale::French, QLocale::France), u"-010,25000", u" 46,50000", u"111,125"},
+      {QLocale(QLocale::Persian, QLocale::Iran), u"\u200E\u2212\u06F0\u06F1\u06F0\u066B\u06F2\u06F5\u06F0\u06F0\u06F0",
+       u" \u06F4\u06F6\u066B\u06F5\u06F0\u06F0\u06F0\u06F0", u"\u06F1\u06F1\u06F1\u066B\u06F1\u06F2\u06F5"},
+      {QLocale(QLocale::Arabic, QLocale::SaudiArabia), u"\u061C-\u0660\u0661\u0660\u066B\u0662\u0665\u0660\u0660\u0660",
+       u" \u0664\u0666\u066B\u0665\u0660\u0660\u0660\u0660", u"\u0661\u0661\u0661\u066B\u0661\u0662\u0665"},
+  };
+  const QLocale before;
+  for (const Case& c : cases) {
+    QLocale::setDefault(c.locale);
+    SCOPED_TRACE(c.locale.name().toStdString());
+    std::unique_ptr<FakePicture> pic(NorthUp(-10.25f, -8.25f, 46.5f, 45.5f, 640, 480));
+    const PictureFrame was = pic->frame;
+    {
+      frmCustom w(nullptr, pic.get(), pic.get());
+      w.show();
+      EXPECT_EQ(w.lon[0]->text(), QString::fromUtf16(c.lon0));
+      EXPECT_EQ(w.lat[0]->text(), QString::fromUtf16(c.lat0));
+      EXPECT_EQ(w.SizeKm->text(), QString::fromUtf16(c.size));
+      w.Command8->click();
+    }
+    const std::array<float, 8> kept = {pic->frame.lon1, pic->frame.lat1, pic->frame.lon2, pic->frame.lat2,
+                                       pic->frame.lon3, pic->frame.lat3, pic->frame.lon4, pic->frame.lat4};
+    EXPECT_EQ(kept, (std::array<float, 8>{was.lon1, was.lat1, was.lon2, was.lat2, was.lon3, was.lat3, was.lon4, was.lat4}));
+  }
+  QLocale::setDefault(before);
 }
 
 // Tab reaches only the boxes of the page shown, on either page: the other

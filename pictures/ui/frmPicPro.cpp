@@ -16,6 +16,7 @@
 
 #include "core/paths.h"
 #include "core/numbertext.h"
+#include "core/usernumberform.h"
 #include "core/jobs.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
@@ -279,11 +280,14 @@ void frmPicPro::updatefields() {
   Check6->setChecked(settings.DrawObject != 0);
   EnableFontAndTransparent();
   Check5->setChecked(settings.DrawTransparent != 0);
-  core::SetTextSelectAll(core::FormatSigned(Pending.minx, QStringLiteral("0.00")), Text1);
-  core::SetTextSelectAll(core::FormatSigned(Pending.maxx, QStringLiteral("0.00")), Text2);
-  core::SetTextSelectAll(QString::number(double(Pending.con)), Text3);
-  core::SetTextSelectAll(QString::number(double(Pending.bri)), Text4);
-  core::SetTextSelectAll(QString::number(double(Pending.light)), Text5);
+  // The numbers in the user's form, as the boxes read them (12,5 where the
+  // decimal separator is a comma).
+  const auto shown = [](const QString& plain) { return core::UserFormOfPlainNumber(plain); };
+  core::SetTextSelectAll(shown(core::FormatSigned(Pending.minx, QStringLiteral("0.00"))), Text1);
+  core::SetTextSelectAll(shown(core::FormatSigned(Pending.maxx, QStringLiteral("0.00"))), Text2);
+  core::SetTextSelectAll(shown(QString::number(double(Pending.con))), Text3);
+  core::SetTextSelectAll(shown(QString::number(double(Pending.bri))), Text4);
+  core::SetTextSelectAll(shown(QString::number(double(Pending.light))), Text5);
   core::SetTextSelectAll(settings.ObjectDrive.toLower(), Text7);
   core::SetTextSelectAll(PictureSetting("Contour"), Text8);
   filling_ = false;

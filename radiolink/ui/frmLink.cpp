@@ -29,6 +29,7 @@
 #include "core/keycodes.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
+#include "core/usernumberform.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
@@ -608,7 +609,7 @@ void frmLink::Combo3_Click(int index) {
   }
   const float h = model.Systems[size_t(system)].AntennaHeight;
   if (HeightsAtLoad.Contains(net, unit)) HeightsAtLoad(net, unit) = h;
-  core::SetTextSelectAll(QString::number(double(h), 'g', 7), Text1[size_t(index)]);
+  core::SetTextSelectAll(core::UserFormOfPlainNumber(QString::number(double(h), 'g', 7)), Text1[size_t(index)]);
   menu2_Click(1);
 }
 
@@ -617,7 +618,9 @@ void frmLink::Command1_Click(int index) {
   if (model.StudyNet <= 0 || TxUnit == RxUnit) return;
   const int16_t unit = index == 0 ? model.StudyTxUnit : model.StudyRxUnit;
   if (HeightsAtLoad.Contains(model.StudyNet, unit))
-    core::SetTextSelectAll(QString::number(double(HeightsAtLoad(model.StudyNet, unit)), 'g', 7), Text1[size_t(index)]);
+    core::SetTextSelectAll(
+        core::UserFormOfPlainNumber(QString::number(double(HeightsAtLoad(model.StudyNet, unit)), 'g', 7)),
+        Text1[size_t(index)]);
   UpdateLinkControls(int16_t(index));
   Picture1->setFocus();
 }
@@ -1213,8 +1216,8 @@ void frmLink::Properties() {
   }
   if (net <= 0) {
     if (!KeepCursor) {
-      Text1[0]->setText(QString::number(double(core::ProgramSettings().DefaultHeightA)));
-      Text1[1]->setText(QString::number(double(core::ProgramSettings().DefaultHeightB)));
+      Text1[0]->setText(core::UserFormOfPlainNumber(QString::number(double(core::ProgramSettings().DefaultHeightA))));
+      Text1[1]->setText(core::UserFormOfPlainNumber(QString::number(double(core::ProgramSettings().DefaultHeightB))));
     }
     return;
   }
@@ -1259,8 +1262,9 @@ void frmLink::FillPanels(bool linked) {
     for (int k : {5, 6, 13, 14}) Label5[size_t(k)]->clear();
   Label5[4]->setText(LineLossText(st.LineLoss, L));
   if (!KeepCursor) {
-    core::SetTextSelectAll(Dec(network::GetUnitAntennaHeight(net, TxUnit), 3), Text1[0]);
-    core::SetTextSelectAll(Dec(network::GetUnitAntennaHeight(net, RxUnit), 3), Text1[1]);
+    // The heights in the user's number form, as the boxes read them.
+    core::SetTextSelectAll(core::UserFormOfPlainNumber(Dec(network::GetUnitAntennaHeight(net, TxUnit), 3)), Text1[0]);
+    core::SetTextSelectAll(core::UserFormOfPlainNumber(Dec(network::GetUnitAntennaHeight(net, RxUnit), 3)), Text1[1]);
     // Single-precision values as their own shortest text (145.6, not
     // 145.6000061), in more than 7 digits where 7 would read back as another
     // single (446.00625): an edit of either box stores both.

@@ -30,6 +30,7 @@
 #include "core/keycodes.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
+#include "core/usernumberform.h"
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
@@ -572,7 +573,7 @@ void frmRoute::Form_Load() {
   Combo2[1]->setCurrentIndex(std::max(0, net.StudyRxUnit - 1));
   // 9. The route file and its step.
   Text1->setText(RouteFileName);
-  Text2->setText(QString::number(double(RouteStepMetres)));
+  Text2->setText(core::UserFormOfPlainNumber(QString::number(double(RouteStepMetres))));  // as the box reads it
   Text2_Change();
   // 10. Network antennas and the completion sound.
   if (studies::HasOption(studies::StudyOptionBits::UseNetworkAntennas)) Check8->setChecked(true);

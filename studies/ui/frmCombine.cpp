@@ -25,6 +25,7 @@
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
+#include "core/usernumberform.h"
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
@@ -580,7 +581,7 @@ void frmCombine::List1_Click() {
       Check3->setChecked((net.StudyUnitFlags[size_t(u)] & 2) != 0);
     }
     Text4->setEnabled(false);
-    Text4->setText(QString::number(network::GetUnitAntennaHeight(net, n, u)));
+    Text4->setText(core::UserFormOfPlainNumber(QString::number(network::GetUnitAntennaHeight(net, n, u))));
     Text4->setEnabled(true);
     Frame4->show();
     Frame5->setVisible(Check3->isChecked());

@@ -25,6 +25,7 @@
 
 #include "core/messages.h"
 #include "core/numbertext.h"
+#include "core/usernumberform.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -487,8 +488,8 @@ void frmCoverage::Option1_Click(int index) {
   const auto texts = ThresholdTexts(static_cast<int16_t>(index), study.StudyLowThreshold, study.StudyHighThreshold);
   {
     const QSignalBlocker a(Text6), b(Text7);
-    core::SetTextSelectAll(texts.first, Text6);
-    core::SetTextSelectAll(texts.second, Text7);
+    core::SetTextSelectAll(core::UserFormOfPlainNumber(texts.first), Text6);  // as the boxes read them
+    core::SetTextSelectAll(core::UserFormOfPlainNumber(texts.second), Text7);
   }
   ThresholdText_Change();
 }

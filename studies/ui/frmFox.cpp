@@ -132,9 +132,9 @@ void frmFox::Form_Load() {
       Check1[size_t(i)]->setChecked(s.BearingUnit[size_t(i)] < kInactive);
     } else {
       combo->setCurrentIndex(0);
-      Text1[size_t(i)]->setText(QStringLiteral("0"));
-      Text2[size_t(i)]->setText(QStringLiteral("5"));
-      Text3[size_t(i)]->setText(QStringLiteral("100"));
+      core::SetTextSelectAll(0, Text1[size_t(i)]);  // numbers, in the user's number form
+      core::SetTextSelectAll(5, Text2[size_t(i)]);
+      core::SetTextSelectAll(100, Text3[size_t(i)]);
     }
   }
 }

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "core/numbertext.h"
+#include "core/usernumberform.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -518,7 +519,9 @@ void frmInterference::Command1_Click(int index) {
 }
 
 void frmInterference::Option1_Click(int index) {
-  core::SetTextSelectAll(InterferenceThresholdText(static_cast<int16_t>(index), StudyState().StudyLowThreshold), Text1);
+  core::SetTextSelectAll(
+      core::UserFormOfPlainNumber(InterferenceThresholdText(static_cast<int16_t>(index), StudyState().StudyLowThreshold)),
+      Text1);  // in the user's number form, as the box reads it
 }
 
 void frmInterference::Option3_Click(int index) { StudyState().StudyInSelection = index == 1 ? 1 : 0; }

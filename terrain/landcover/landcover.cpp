@@ -214,8 +214,15 @@ bool ReadLandCoverBlock(LandCoverBlock& block, int16_t latitude, int16_t longitu
         std::vector<uint32_t> pixels(static_cast<size_t>(n) * n, 0);
         QByteArray row(n, 0);
         result = n > 0;
+        // The global file's rows run round the earth: the block east of
+        // 179 E ends on the first column of each row (180 W), not on the
+        // next row's.
+        const int64_t beforeRowEnd = std::min<int64_t>(n, g.Columns - x0);
         for (int32_t i = 0; i < n && result; ++i) {
-          if (!f.seek((y0 + i) * g.Columns + x0) || f.read(row.data(), n) != n) {
+          const int64_t rowStart = (y0 + i) * g.Columns;
+          if (!f.seek(rowStart + x0) || f.read(row.data(), beforeRowEnd) != beforeRowEnd ||
+              (beforeRowEnd < n && (!f.seek(rowStart) || f.read(row.data() + beforeRowEnd, n - beforeRowEnd) !=
+                                                               n - beforeRowEnd))) {
             result = false;
             break;
           }

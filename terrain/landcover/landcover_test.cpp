@@ -188,6 +188,47 @@ TEST_F(LandCoverTest, PointLookUpInTheGlobalImgFile) {
   EXPECT_EQ(TerrainState().LandCoverFile, path);  // restored
 }
 
+// The global file's block east of 179 E ends at 180 on the first column of
+// its own rows (the file's rows run round the earth); it took the byte after
+// each row's end, the next row's first, so the block's last column showed
+// the class one row further south.
+TEST_F(LandCoverTest, TheGlobalFilesBlockAt180EndsOnTheFirstColumnOfItsOwnRows) {
+  const QString path = Path("UMD1km_L.img");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_TRUE(f.resize(933120000LL));  // sparse
+  // Rows 0..121 (90 N to 88.99 N): the first and last columns hold classes
+  // that change from row to row.
+  auto first = [](int row) { return uint8_t(row % 13 + 1); };
+  auto last = [](int row) { return uint8_t((row + 5) % 13 + 1); };
+  for (int row = 0; row <= 121; ++row) {
+    ASSERT_TRUE(f.seek(qint64(row) * 43200));
+    f.putChar(char(first(row)));
+    ASSERT_TRUE(f.seek(qint64(row) * 43200 + 43199));
+    f.putChar(char(last(row)));
+  }
+  f.close();
+  TerrainState().LandCoverFile = path;
+  auto pixel = [](uint8_t cls) {
+    const uint32_t c = GetLandCoverColor(cls);
+    return ColorBlue(c) | (ColorGreen(c) << 8) | (ColorRed(c) << 16);
+  };
+  for (int16_t longitude : {179, -181}) {
+    SCOPED_TRACE(longitude);
+    LandCoverBlock block;
+    ASSERT_TRUE(ReadLandCoverBlock(block, 89, longitude));
+    ASSERT_EQ(block.n, 121);
+    for (int i = 0; i < 121; ++i) {
+      EXPECT_EQ(block.At(119, i), pixel(last(i))) << i;   // 179 59.5' E
+      EXPECT_EQ(block.At(120, i), pixel(first(i))) << i;  // 180
+    }
+  }
+  // The block west of it starts on the same first column.
+  LandCoverBlock west;
+  ASSERT_TRUE(ReadLandCoverBlock(west, 89, -180));
+  for (int i = 0; i < 121; ++i) EXPECT_EQ(west.At(0, i), pixel(first(i))) << i;
+}
+
 TEST_F(LandCoverTest, TilePathsFollowTheSubFolders) {
   const QString base = Path("tiles/");
   ASSERT_TRUE(WriteBytes(base + "N45/N45W074.lcv", Tile(121, [](int, int) { return uint8_t(4); })));

@@ -91,6 +91,15 @@ void ReadLandHeightFile(LandCoverTableRecord& t, const QString& path) {
   }
 }
 
+// A part the reading takes a number from: optional sign, then a digit, or
+// a point and a digit.
+bool BeginsWithNumber(QStringView part) {
+  qsizetype i = 0;
+  if (i < part.size() && (part[i] == QLatin1Char('+') || part[i] == QLatin1Char('-'))) ++i;
+  if (i < part.size() && part[i] == QLatin1Char('.')) ++i;
+  return i < part.size() && part[i] >= QLatin1Char('0') && part[i] <= QLatin1Char('9');
+}
+
 // A number as the invariant text form writes it: a blank before a
 // non-negative number, "." as decimal point, no zero before the point.
 QString InvariantNumberText(double v) {
@@ -102,6 +111,29 @@ QString InvariantNumberText(double v) {
 }
 
 }  // namespace
+
+QStringList LandHeightFileFaults(const QString& path) {
+  QStringList faults;
+  QFile file(core::FindFileNoCase(path));
+  if (!core::OpenRegularFile(file)) return faults;
+  QBuffer loneCrAsLf;
+  QIODevice& f = *core::LoneCrLinesAsLfDevice(file, kMaxLoneCrLandHeightBytes, loneCrAsLf);
+  for (int n = 1; n <= 16 && !f.atEnd(); ++n) {
+    const QString line = QString::fromLatin1(f.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    // Class rows: the height before the first comma, the density after it;
+    // the last line: M, K, X and Y.
+    const QStringList parts = n <= 15 ? QStringList{line.section(QLatin1Char(','), 0, 0), line.section(QLatin1Char(','), 1)}
+                                      : line.split(QLatin1Char(','));
+    for (const QString& part : parts) {
+      const QString p = part.trimmed();
+      if (!p.isEmpty() && !BeginsWithNumber(p)) {
+        faults << QStringLiteral("%1: %2").arg(n).arg(line.left(80));
+        break;
+      }
+    }
+  }
+  return faults;
+}
 
 LandCoverTableRecord& LandCoverTable() {
   static LandCoverTableRecord table;

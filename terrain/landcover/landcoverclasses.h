@@ -5,6 +5,7 @@
 // table. Classes 0..14 are land-cover classes, 15 means no class.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -48,6 +49,13 @@ inline bool UseWhiteTextOn(uint32_t c) { return ColorRed(c) < 161 && ColorGreen(
 // Clutter height of a class in metres. -1 restores the built-in table; any
 // other negative value restores it and reloads the land-height file.
 float GetLandCoverHeight(int16_t landCoverClass);
+
+// The lines of a land-height file (counted from 1, as "line: text") whose
+// class rows or last line hold a part that begins with no number, such as
+// a hand-edited file's typo or a file of another kind; reading gives such a
+// part 0. Empty when every part is a number or empty, or the file cannot be
+// opened.
+QStringList LandHeightFileFaults(const QString& path);
 
 // One row of the land-height file to save: height in m, density in percent.
 struct LandHeightRow {

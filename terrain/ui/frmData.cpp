@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "core/numbertext.h"
+#include "core/usernumberform.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/messages.h"
@@ -88,6 +89,10 @@ const char kNone[] = "064706CC0686002006CC06A9";                                
 const char kEnterFolder[] = "0645063306CC06310020067E0648063406470020063106270020064806270631062F002006A9064606CC062F0020";  // enter the folder path
 const char kOpenLandCover[] = "062806270632002006A90631062F0646002000200641062706CC06440020067E06480634063400200632064506CC0646";  // open the land-cover file
 const char kImgFilter[] = "0641062706CC06440020067E06480634063400200632064506CC0646002000280049004D00470029";  // land-cover file (IMG)
+// "%1", LF, "the land-height file was not loaded; these lines have no number:"
+const char kLandHeightNotLoaded[] =
+    "00250031000A0641062706CC0644002006270631062A06410627063900200632064506CC0646002006280627063106AF06300627063106CC"
+    "002006460634062F061B0020062706CC064600200633063706310647062700200639062F062F00200646062F062706310646062F003A";
 const char kDatFilter[] = "0641062706CC0644002006270631062A06410627063900200632064506CC0646002000280044004100540029";  // land-height file (DAT)
 const char kOpenLandHeight[] = "06280627063206A90631062F064600200641062706CC0644002006270631062A06410627063900200632064506CC0646";  // open the land-height file
 const char kSaveLandHeight[] = "0630062E06CC06310647002006330627063206CC00200641062706CC0644002006270631062A06410627063900200632064506CC0646";  // save the land-height file
@@ -257,8 +262,9 @@ void frmData::Form_Load() {
   }
 
   updatelh();
-  Text8->setText(QString::number(s.NoDataElevation));
-  Text3->setText(QString::number(static_cast<int64_t>(s.MaxPflPts) + 1));
+  // The numbers in the user's form, as the boxes read them.
+  Text8->setText(core::UserFormOfPlainNumber(QString::number(s.NoDataElevation)));
+  Text3->setText(core::UserFormOfPlainNumber(QString::number(static_cast<int64_t>(s.MaxPflPts) + 1)));
   Text8_Change();
   Text3_Change();
   Check2->setChecked(s.UseLandCover != 0);
@@ -308,10 +314,11 @@ void frmData::updatelh() {
     Label1[i]->setPalette(pal);
     Label1[i]->setText(QStringLiteral(" %1   ").arg(i, 2, 10, QLatin1Char('0')) + t.LandCoverNames[i]);
     ShownRow& row = shown_[size_t(i)];
-    row.heightText = QString::number(core::RoundHalfEvenReal(GetLandCoverHeight(static_cast<int16_t>(i)) * 10.0) / 10.0);
+    row.heightText = core::UserFormOfPlainNumber(
+        QString::number(core::RoundHalfEvenReal(GetLandCoverHeight(static_cast<int16_t>(i)) * 10.0) / 10.0));
     row.height = t.ClutterHeights[size_t(i)];
     row.density = t.ClutterDensities[size_t(i)];
-    row.densityText = QString::number(core::RoundHalfEven(t.ClutterDensities[i] * 100));
+    row.densityText = core::UserFormOfPlainNumber(QString::number(core::RoundHalfEven(t.ClutterDensities[i] * 100)));
     Text1[i]->setText(row.heightText);
     Text2[i]->setText(row.densityText);
     Label1[i]->show();
@@ -406,6 +413,17 @@ void frmData::Command8_Click() {
   const QString file = core::PickOpenFile(this, s.LandHeightFile, core::ResolveText(kDatFilter), QStringLiteral("*.dat"),
                                           core::ResolveText(kOpenLandHeight), QStringLiteral("dat"));
   if (file.isEmpty() || !core::FileExists(file)) return;
+  // A file with a row that holds no number (a hand-edited file's typo, or
+  // a file of another kind) is not loaded: its lines are named, and the
+  // table, its file and the rows stay as they are. Read, each such part
+  // became 0 m or 0 % in silence, over the table in use.
+  const QStringList faults = LandHeightFileFaults(file);
+  if (!faults.isEmpty()) {
+    core::ShowMessage(core::ResolveText(kLandHeightNotLoaded).arg(file) + QLatin1Char('\n') +
+                          faults.join(QLatin1Char('\n')),
+                      core::vbExclamation);
+    return;
+  }
   s.LandHeightFile = file;
   GetLandCoverHeight(-2);
   updatelh();

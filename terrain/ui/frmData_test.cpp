@@ -235,6 +235,57 @@ TEST_F(DataDialogTest, LoadReloadsTheTableAtOnce) {
   EXPECT_EQ(w.Text2[1]->text(), QStringLiteral("30"));
 }
 
+// Load refuses a land-height file with a part that begins with no number
+// (a typo, letters, a file of another kind), naming the file and its lines;
+// the table, its file and the rows stay as they were. Read, such a part
+// gave 0 m or 0 % in silence. A number followed by text is a number, and an
+// empty part is no fault.
+TEST_F(DataDialogTest, LoadRefusesAFileWithARowThatHoldsNoNumber) {
+  TerrainState().LandHeightFile = Path("held.dat");
+  ASSERT_TRUE(testing::WriteBytes(Path("held.dat"), "0,0\r\n20,90\r\n"));
+  GetLandCoverHeight(-2);
+  const LandCoverTableRecord before = LandCoverTable();
+  struct Case {
+    const char* text;
+    QStringList lines;  // the lines named; none: the file loads
+  };
+  const Case cases[] = {
+      {"0,0\r\n12,abc\r\n", {"2: 12,abc"}},
+      {"0,0\r\n12,40\r\nl0, 60\r\n", {"3: l0, 60"}},                  // a letter l for a 1
+      {"Tehran\t51.4\t35.7\r\nShiraz\r\n", {"1: Tehran\t51.4\t35.7", "2: Shiraz"}},
+      {"0,0\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n3, x\r\n",
+       {"16: 3, x"}},
+      {"0,0\r\n12 m, 40 %\r\n, 50\r\n-1,+.5\r\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    messages.clear();
+    const QString path = Path("typed.dat");
+    ASSERT_TRUE(testing::WriteBytes(path, c.text));
+    frmData w;
+    AnswerDialogs(path);
+    w.Command8_Click();
+    if (c.lines.isEmpty()) {
+      EXPECT_TRUE(messages.isEmpty());
+      EXPECT_EQ(TerrainState().LandHeightFile, path);
+      EXPECT_DOUBLE_EQ(LandCoverTable().ClutterHeights[1], 12);
+      EXPECT_DOUBLE_EQ(LandCoverTable().ClutterDensities[2], 0.5);
+      EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("12"));
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1);
+    const QStringList said = messages[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(said.size(), c.lines.size() + 2) << messages[0].toStdString();
+    EXPECT_EQ(said[0], path);
+    EXPECT_EQ(said.mid(2), c.lines);
+    EXPECT_EQ(TerrainState().LandHeightFile, Path("held.dat"));
+    EXPECT_EQ(LandCoverTable().ClutterHeights, before.ClutterHeights);
+    EXPECT_EQ(LandCoverTable().ClutterDensities, before.ClutterDensities);
+    EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("20"));
+    EXPECT_EQ(w.Text2[1]->text(), QStringLiteral("90"));
+  }
+}
+
 // A relative land-height name that an earlier version stored in the
 // settings is read at start against the last project's folder (the folder
 // current when it was stored), else the program folder; it was read against

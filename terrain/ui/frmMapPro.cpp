@@ -19,6 +19,7 @@
 
 #include "core/jobsink.h"
 #include "core/numbertext.h"
+#include "core/usernumberform.h"
 #include "core/paths.h"
 #include "core/jobs.h"
 #include "core/messages.h"
@@ -330,7 +331,7 @@ void frmMapPro::updatefields() {
   core::SetTextSelectAll(nx_, Text3);
   core::SetTextSelectAll(ny_, Text4);
   shownSize_ = size;
-  shownSizeText_ = core::FormatSigned(size, QStringLiteral("0.00"));
+  shownSizeText_ = core::UserFormOfPlainNumber(core::FormatSigned(size, QStringLiteral("0.00")));
   core::SetTextSelectAll(shownSizeText_, Text6);
   updatesize();
 }
@@ -341,7 +342,8 @@ void frmMapPro::updatesize() {
   constexpr double kPi = 3.14159265358979;
   const QString crlf = QStringLiteral("\r\n");
   const double nx = nx_, ny = ny_;
-  if (ny > 0) Text5->setText(core::FormatSigned(p.SizeKm * nx / ny, QStringLiteral("0.00")));
+  // Beside the north-south size and in its form.
+  if (ny > 0) Text5->setText(core::UserFormOfPlainNumber(core::FormatSigned(p.SizeKm * nx / ny, QStringLiteral("0.00"))));
   Label14->setVisible(p.SizeKm > 2000 || nx_ > 2000 || ny_ > 2000);
   geodesy::FormatLongitude(p.CentreLongitude);
   geodesy::FormatLatitude(p.CentreLatitude);
@@ -559,7 +561,7 @@ frmMapPro* frmMapPro::ShowCentredAt(QWidget* owner, float longitude, float latit
   auto* dialog = new frmMapPro(owner);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   for (auto [box, value] : {std::pair{dialog->Text1, longitude}, {dialog->Text2, latitude}}) {
-    box->setText(QString::number(double(value), 'g', 7).trimmed());
+    box->setText(core::UserFormOfPlainNumber(QString::number(double(value), 'g', 7)));
     box->selectAll();
   }
   dialog->show();
@@ -570,11 +572,13 @@ frmMapPro* frmMapPro::ShowCentredAt(QWidget* owner, float longitude, float latit
 void frmMapPro::ExecProposal(QWidget* owner, float longitude, float latitude, double heightKm, int32_t width,
                              int32_t height) {
   frmMapPro dialog(owner);
-  dialog.Text1->setText(QString::number(double(longitude), 'g', 7));
-  dialog.Text2->setText(QString::number(double(latitude), 'g', 7));
-  if (width >= 0) dialog.Text3->setText(QString::number(width));
-  if (height >= 0) dialog.Text4->setText(QString::number(height));
-  dialog.Text6->setText(QString::number(heightKm, 'f', 2));
+  // The numbers in the user's form, as the boxes read them.
+  const auto shown = [](const QString& plain) { return core::UserFormOfPlainNumber(plain); };
+  dialog.Text1->setText(shown(QString::number(double(longitude), 'g', 7)));
+  dialog.Text2->setText(shown(QString::number(double(latitude), 'g', 7)));
+  if (width >= 0) dialog.Text3->setText(shown(QString::number(width)));
+  if (height >= 0) dialog.Text4->setText(shown(QString::number(height)));
+  dialog.Text6->setText(shown(QString::number(heightKm, 'f', 2)));
   dialog.exec();
 }
 

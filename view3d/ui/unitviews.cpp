@@ -13,6 +13,7 @@
 
 #include "core/jobsink.h"
 #include "core/messages.h"
+#include "core/usernumberform.h"
 #include "core/texts.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
@@ -128,9 +129,10 @@ class frmObs : public QDialog {
     core::TranslateForm(this);
     UnitViewOptionsRecord& o = UnitViewOptions();
     kept_ = o;
-    core::SetTextSelectAll(QString::number(double(o.StereoEyeDistance)), Text1);
-    core::SetTextSelectAll(QString::number(double(o.FlightFramesPerSecond)), Text2);
-    core::SetTextSelectAll(QString::number(double(o.FlightSpeed)), Text3);
+    // In the user's number form, as the boxes read them.
+    core::SetTextSelectAll(core::UserFormOfPlainNumber(QString::number(double(o.StereoEyeDistance))), Text1);
+    core::SetTextSelectAll(core::UserFormOfPlainNumber(QString::number(double(o.FlightFramesPerSecond))), Text2);
+    core::SetTextSelectAll(core::UserFormOfPlainNumber(QString::number(double(o.FlightSpeed))), Text3);
     connect(Text1, &QLineEdit::textChanged, this,
             [this] { UnitViewOptions().StereoEyeDistance = float(core::ReadTextBoxInRange(0.01, 10000, Text1)); });
     connect(Text2, &QLineEdit::textChanged, this,
