@@ -32,6 +32,19 @@ const char kTextPatternNotFound[] =
 const char kTextTakenAsOmni[] =
     "06220646062A06460020064706450647200C062C0647062A0647002006AF06310641062A06470020064506CC200C06340648062F";
 
+// "%1: each line of an antenna pattern file is one gain; line %2 of this file
+// holds two numbers, and the gains read from it are not right"
+const char kTextPatternTwoNumbers[] =
+    "00250031003A002006470631002006330637063100200641062706CC064400200627064406AF064806CC002006220646062A0646002006CC"
+    "06A900200628064706310647002006270633062A061B00200633063706310020002500320020062706CC064600200641062706CC06440020"
+    "062F064800200639062F062F0020062F06270631062F0020064800200628064706310647200C0647062706CC0020062E064806270646062F"
+    "0647200C0634062F06470020062706320020062206460020062F06310633062A0020064606CC0633062A0646062F";
+// "%1: the antenna pattern file holds no gain; the antenna is taken as omnidirectional"
+const char kTextPatternNoGain[] =
+    "00250031003A00200641062706CC064400200627064406AF064806CC002006220646062A06460020064706CC068600200628064706310647"
+    "200C062706CC00200646062F06270631062F061B002006220646062A06460020064706450647200C062C0647062A0647002006AF06310641"
+    "062A06470020064506CC200C06340648062F";
+
 constexpr double kDegToRad = 0.0174532925199433;
 constexpr qint64 kMaxLineBytes = 256;
 constexpr qint64 kMaxUtf16PatternBytes = 2 * kPatternLines * (kMaxLineBytes + 2) + 2;
@@ -49,6 +62,31 @@ double Interp(const std::array<float, 361>& t, double angle) {
   return t[i] * (1 - f) + t[i + 1] * f;
 }
 
+// The end of the plain decimal number starting at i (an optional sign,
+// digits with an optional point, an optional exponent), or -1 when none
+// starts there.
+qsizetype NumberEnd(const QString& t, qsizetype i) {
+  const qsizetype n = t.size();
+  auto digit = [&](qsizetype k) { return k < n && t[k] >= QLatin1Char('0') && t[k] <= QLatin1Char('9'); };
+  if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+  qsizetype digits = 0;
+  while (digit(i)) ++i, ++digits;
+  if (i < n && t[i] == QLatin1Char('.')) {
+    ++i;
+    while (digit(i)) ++i, ++digits;
+  }
+  if (digits == 0) return -1;
+  if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+    qsizetype k = i + 1;
+    if (k < n && (t[k] == QLatin1Char('+') || t[k] == QLatin1Char('-'))) ++k;
+    if (digit(k)) {
+      while (digit(k)) ++k;
+      i = k;
+    }
+  }
+  return i;
+}
+
 bool ValidSlot(int slot) { return slot >= 1 && slot <= kPatternSlots; }
 
 }  // namespace
@@ -63,11 +101,14 @@ float ParsePatternValue(const QString& line) {
   QString t = line.trimmed();
   core::FixDecimalComma(t);
   const double v = core::LeadingNumber(t);
-  if (!std::isfinite(v)) return 0;
+  // A number beyond the range of a double ("-1e999", a deep null) is an
+  // infinity here: it is limited like any other, not taken as 0 dB.
+  if (std::isnan(v)) return 0;
   return static_cast<float>(std::clamp(v, -100.0, 100.0));
 }
 
-void ReadAntennaPattern(QIODevice& device, AntennaPattern& p) {
+PatternFileShape ReadAntennaPattern(QIODevice& device, AntennaPattern& p) {
+  PatternFileShape shape;
   std::array<bool, 360> verticalPresent{};
   // A pattern saved as UTF-16 (a spreadsheet's "Unicode text") is read as
   // that text: its 720 lines lie well within the bytes taken.
@@ -95,6 +136,20 @@ void ReadAntennaPattern(QIODevice& device, AntennaPattern& p) {
       present = !text.isEmpty();
     }
     const float v = present ? ParsePatternValue(text) : 0.0f;
+    if (present) {
+      // What the line is: a gain, text without one, or a gain followed by
+      // another number (a table of angle and gain, read here as the angle).
+      QString t = text;
+      core::FixDecimalComma(t);
+      qsizetype end = NumberEnd(t, 0);
+      if (end < 0) {
+        shape.textLines = true;
+      } else {
+        shape.valueLines = true;
+        while (end < t.size() && (t[end] == QLatin1Char(' ') || t[end] == QLatin1Char('\t'))) ++end;
+        if (shape.firstTwoNumberLine == 0 && end > 0 && NumberEnd(t, end) > end) shape.firstTwoNumberLine = line + 1;
+      }
+    }
     if (line < 360) {
       p.Horizontal[line] = v;
     } else {
@@ -106,6 +161,7 @@ void ReadAntennaPattern(QIODevice& device, AntennaPattern& p) {
     if (!verticalPresent[a]) p.Vertical[a] = p.Vertical[360 - a];
   p.Horizontal[360] = p.Horizontal[0];
   p.Vertical[360] = p.Vertical[0];
+  return shape;
 }
 
 QString AntennaFolder() {
@@ -143,7 +199,23 @@ int16_t LoadAntennaPattern(const QString& name) {
   const int slot = c.ReplacementCounter;
   c.Names[slot] = n;
   c.Patterns[slot] = AntennaPattern();
-  ReadAntennaPattern(f, c.Patterns[slot]);
+  const PatternFileShape shape = ReadAntennaPattern(f, c.Patterns[slot]);
+  // A file that is no pattern of one gain a line is read by the line rules
+  // all the same (a table of angle and gain gives its angles, up to 100 dB,
+  // as gains; one without a number, or empty, an omnidirectional antenna), and said
+  // once in the run, naming the file, so that its figures are not trusted
+  // unknowingly.
+  const bool twoNumbers = shape.firstTwoNumberLine > 0, noGain = !shape.valueLines;
+  if (twoNumbers || noGain) {
+    bool reported = false;
+    for (const QString& m : c.MissingReported) reported = reported || m.compare(n, Qt::CaseInsensitive) == 0;
+    if (!reported) {
+      c.MissingReported.append(n);
+      core::ShowMessage(twoNumbers ? core::ResolveText(kTextPatternTwoNumbers).arg(path).arg(shape.firstTwoNumberLine)
+                                   : core::ResolveText(kTextPatternNoGain).arg(path),
+                        core::vbExclamation);
+    }
+  }
   return static_cast<int16_t>(slot);
 }
 

@@ -29,10 +29,17 @@ struct AntennaPattern {
 // one), limited to -100..100.
 float ParsePatternValue(const QString& line);
 
+// What the lines read were: gains, text without a number, and the first
+// line (from 1) holding a second number after its gain (0: none).
+struct PatternFileShape {
+  bool valueLines = false, textLines = false;
+  int firstTwoNumberLine = 0;
+};
+
 // Reads at most 720 lines of a pattern file; missing lines count as empty
 // (vertical angles 181..359 then mirror 360 - angle). Lines are read with a
 // bounded length; the file is never loaded whole.
-void ReadAntennaPattern(QIODevice& file, AntennaPattern& pattern);
+PatternFileShape ReadAntennaPattern(QIODevice& file, AntennaPattern& pattern);
 
 struct AntennaCacheRecord {
   std::array<QString, kPatternSlots + 1> Names;           // slot 1..15: file name as asked for
@@ -42,7 +49,7 @@ struct AntennaCacheRecord {
   bool RotationValid = false;
   float RotationAzimuth = 0, RotationTilt = 0;
   double c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0, c6 = 0, c7 = 0, c8 = 0;
-  QStringList MissingReported;  // pattern files already named as missing in this run
+  QStringList MissingReported;  // pattern files already named in a message (missing, unreadable, no pattern) this run
 };
 AntennaCacheRecord& AntennaCache();
 void ResetAntennaCache();  // tests

@@ -52,6 +52,8 @@ class AntennaTest : public ::testing::Test {
 TEST(AntennaPatternFile, LineValues) {
   const struct { const char* line; float value; } cases[] = {
       {"-3,5", -3.5f}, {" 150 ", 100}, {"-250", -100}, {"abc", 0}, {"", 0}, {"-6.25dB", -6.25f}, {"1e1", 10},
+      // Beyond a double's range: limited, not 0 dB (full gain in a null).
+      {"-1e999", -100}, {"1e400", 100}, {"nan", 0}, {"-inf", 0},
   };
   for (const auto& c : cases) EXPECT_FLOAT_EQ(ParsePatternValue(QString::fromLatin1(c.line)), c.value) << c.line;
 }
@@ -205,6 +207,49 @@ TEST_F(AntennaTest, APatternThatCannotBeReadIsNotCalledMissing) {
   EXPECT_TRUE(messages_[0].contains(missing)) << messages_[0].toStdString();
 }
 
+// A file that is no pattern of one gain a line is read by the line rules
+// all the same, and said once, naming the file: a table of angle and gain
+// (the layout of other pattern files) gave its angles as gains, up to
+// +100 dB toward the back, and a file without a gain an omnidirectional
+// antenna, both without a word. Gains with a unit, a decimal comma or an
+// exponent, and a line of text among gains, are a pattern.
+TEST_F(AntennaTest, AFileThatIsNoPatternIsSaidOnce) {
+  QByteArray table = "NAME panel\r\nGAIN 15 dBi\r\n";
+  for (int a = 0; a < 360; ++a) table += QByteArray::number(a) + "\t" + QByteArray::number(-a / 20.0) + "\r\n";
+  QByteArray fine = "-3,5\n-6.25dB\n1e1\n note\n\t-4 \n";
+  const struct {
+    const char* name;
+    QByteArray text;
+    const char* said;  // what the message says (UTF-8), or null for none
+  } cases[] = {
+      {"table.ant", table, "\u0633\u0637\u0631 3 "},  // "line 3"
+      {"words.ant", "gain\nnone\n", "\u0647\u06cc\u0686 \u0628\u0647\u0631\u0647"},  // "no gain"
+      {"empty.ant", "", "\u0647\u06cc\u0686 \u0628\u0647\u0631\u0647"},
+      {"fine.ant", fine, nullptr},
+  };
+  for (const auto& c : cases) {
+    messages_.clear();
+    Write(QString::fromLatin1(c.name), c.text);
+    const int slot = LoadAntennaPattern(QString::fromLatin1(c.name));
+    EXPECT_GT(slot, 0) << c.name;
+    if (!c.said) {
+      EXPECT_TRUE(messages_.isEmpty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(messages_.size(), 1) << c.name;
+    EXPECT_TRUE(messages_[0].contains(QDir(dir_.path()).filePath(QString::fromLatin1(c.name)))) << c.name;
+    EXPECT_TRUE(messages_[0].contains(QString::fromUtf8(c.said))) << c.name << ": " << messages_[0].toStdString();
+  }
+  // The table still reads by the line rules (line 11, angle 8, at 10 degrees).
+  EXPECT_FLOAT_EQ(InterpHorizontalPattern(10, LoadAntennaPattern(QStringLiteral("table.ant"))), 8);
+  // Said once in the run, also when the file is read again after leaving the cache.
+  messages_.clear();
+  for (int i = 1; i <= 15; ++i) Write(QStringLiteral("p%1.ant").arg(i), "-1\n");
+  for (int i = 1; i <= 15; ++i) LoadAntennaPattern(QStringLiteral("p%1.ant").arg(i));
+  LoadAntennaPattern(QStringLiteral("table.ant"));
+  EXPECT_TRUE(messages_.isEmpty());
+}
+
 TEST_F(AntennaTest, SixteenthPatternTakesSlotOne) {
   for (int i = 1; i <= 16; ++i) Write(QStringLiteral("p%1.ant").arg(i), QByteArray::number(-i) + "\n");
   for (int i = 1; i <= 15; ++i) EXPECT_EQ(LoadAntennaPattern(QStringLiteral("p%1.ant").arg(i)), i);
@@ -271,6 +316,7 @@ TEST_F(AntennaTest, ShippedPatterns) {
   }
   EXPECT_NEAR(left + right, 65.0, 1.0);
   EXPECT_EQ(ComputeAntennaGain(20, 0, 200, 0, panel), -25.0);
+  EXPECT_TRUE(messages_.isEmpty());  // every shipped file is a pattern
   EXPECT_EQ(AntennaFileList(), QStringList({QStringLiteral("omni.ant"), QStringLiteral("collinear4.ant"),
                                             QStringLiteral("dipole.ant"), QStringLiteral("panel65.ant"),
                                             QStringLiteral("yagi.ant")}));

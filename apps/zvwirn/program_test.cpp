@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 #include <zip.h>
@@ -513,7 +515,10 @@ TEST_F(MainWindowBindingTest, ElevationGridWindowFollowsTheViewMenuAndTheCursor)
   main->Image1_Click(33);  // the toolbar's elevation-grid button
   ASSERT_NE(ShownWindow("frmGrid"), nullptr);
   // The close box unticks the menu.
-  ShownWindow("frmGrid")->close();
+  {
+    QCloseEvent closeBox;
+    QApplication::sendEvent(ShownWindow("frmGrid")->windowHandle(), &closeBox);
+  }
   QApplication::processEvents();
   EXPECT_FALSE(Item("mnuViewGrid")->isChecked());
 }

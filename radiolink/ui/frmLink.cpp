@@ -401,6 +401,9 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
     connect(Combo1[size_t(i)], &QComboBox::activated, this, [this, i] { Combo1_Click(i); });
     connect(Combo3[size_t(i)], &QComboBox::activated, this, [this, i] { Combo3_Click(i); });
     connect(Text1[size_t(i)], &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });
+    connect(Text1[size_t(i)], &QLineEdit::textEdited, this, [this, i] {
+      if (Refreshing) editsAfterRefresh_ |= 1 << i;
+    });
     connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     connect(Command3[size_t(i)], &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
@@ -442,6 +445,9 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
     Text2[size_t(i)]->setObjectName(QStringLiteral("Text2_%1").arg(i));
     Text2[size_t(i)]->setGeometry(70 + 166 * i, 22, 90, 22);
     connect(Text2[size_t(i)], &QLineEdit::textChanged, this, [this] { Text2_Change(); });
+    connect(Text2[size_t(i)], &QLineEdit::textEdited, this, [this] {
+      if (Refreshing) editsAfterRefresh_ |= 4;
+    });
   }
   // The window sees every key before its controls.
   core::InstallKeyPreview(this, this);
@@ -1134,7 +1140,19 @@ void frmLink::menu2_Click(int index) {
   // lets events through) is done now.
   if (!Refreshing && closeAfterRefresh_) {
     closeAfterRefresh_ = false;
+    editsAfterRefresh_ = 0;
     close();
+    return;
+  }
+  // What the user typed while the view was made is taken now: the change
+  // handlers leave a change made during a view to the view, which had read
+  // the boxes before.
+  if (!Refreshing && editsAfterRefresh_) {
+    const int edits = editsAfterRefresh_;
+    editsAfterRefresh_ = 0;
+    for (int i = 0; i < 2; ++i)
+      if (edits & (1 << i)) Text1_Change(i);
+    if (edits & 4) Text2_Change();
   }
 }
 

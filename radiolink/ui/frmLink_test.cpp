@@ -433,6 +433,52 @@ TEST_F(FrmLinkTest, EditsOfTheProjectMarkTheNetworkChanged) {
 // An edit of either frequency box stores both: a lowest frequency of more
 // than 7 significant digits (a channel at 446.00625 MHz) was shown in 7, so
 // changing the highest changed the lowest to 446.0063.
+// Typing in a height or frequency box recomputes the link at each key; the
+// redraw lets events through, so the next key of a quick typist arrives while
+// the link is being made. That key's change must still reach the project and
+// the figures: the box showed 35 m while the link and the saved project kept
+// 3 m.
+TEST_F(FrmLinkTest, AKeyTypedWhileTheLinkIsRedrawnIsTaken) {
+  network::NetworkStateRecord& p = network::NetworkState();
+  struct Case {
+    const char* name;
+    int box;  // 0..1 the height boxes, 2..3 the frequency boxes
+    std::function<float()> stored;
+  } cases[] = {
+      {"receiver height", 1, [&] { return p.AntennaHeightOverride(1, 2); }},
+      {"lowest frequency", 2, [&] { return p.Nets[1].MinFrequency; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.Nets[1].MinFrequency = 100, p.Nets[1].MaxFrequency = 900;
+    p.AntennaHeightOverride(1, 2) = 0;
+    frmLink& w = Open();
+    QLineEdit* box = c.box < 2 ? w.Text1[size_t(c.box)] : w.Text2[size_t(c.box - 2)];
+    auto key = [box](Qt::Key k, const char* text) {
+      QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString::fromLatin1(text));
+      QApplication::sendEvent(box, &press);
+    };
+    box->selectAll();
+    // The second key comes while the first key's link is being made.
+    const auto position = terrain::TerrainPorts().UnitPosition;
+    bool typed = false;
+    terrain::TerrainPorts().UnitPosition = [&](int16_t u, float* lon, float* lat) {
+      if (!typed && w.Refreshing) {
+        typed = true;
+        key(Qt::Key_5, "5");
+      }
+      return position(u, lon, lat);
+    };
+    key(Qt::Key_3, "3");
+    terrain::TerrainPorts().UnitPosition = position;
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(box->text(), QStringLiteral("35"));
+    EXPECT_FLOAT_EQ(c.stored(), 35.0f);
+    delete &w;
+    window_ = nullptr;
+  }
+}
+
 TEST_F(FrmLinkTest, AFrequencyEditKeepsTheOtherFrequencyOfMoreThanSevenDigits) {
   network::NetworkStateRecord& p = network::NetworkState();
   p.Nets[1].MinFrequency = 446.00625f;

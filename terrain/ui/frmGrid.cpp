@@ -285,8 +285,11 @@ void frmGrid::closeEvent(QCloseEvent* event) {
   GridWindowStateRecord& s = GridWindowState();
   s.Left = pos().x();
   s.Top = pos().y();
-  // Closed by the user, it unticks View > elevation and grid.
-  if (!unloadingByCode_)
+  // Closed by the user (the close box: a close the window system sends), it
+  // unticks View > elevation and grid. A close by the program (a menu, the
+  // unit or network dialog, the network manager) leaves the tick, so the next
+  // cursor move shows the window again.
+  if (!unloadingByCode_ && event->spontaneous())
     if (core::Shell* shell = core::CurrentShell())
       if (QAction* item = shell->Item(QStringLiteral("mnuViewGrid"))) item->setChecked(false);
   unloadingByCode_ = false;

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +21,7 @@
 #include "terrain/ports.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
+#include "core/ui/shell.h"
 #include "testsupport/fakeshell.h"
 
 namespace terrain {
@@ -27,6 +30,14 @@ namespace {
 void PressKey(QWidget* w, int key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
   QApplication::sendEvent(w, &press);
+}
+
+// The close box: the window system asks the window to close, and the widget
+// gets the close as a spontaneous event.
+void PressCloseBox(QWidget* w) {
+  ASSERT_NE(w->windowHandle(), nullptr);
+  QCloseEvent close;
+  QApplication::sendEvent(w->windowHandle(), &close);
 }
 
 class GridWindowTest : public ::testing::Test {
@@ -178,7 +189,29 @@ TEST_F(GridWindowTest, EscapeKeepsTheMenuTickedAndTheWindowReopensWhereItWas) {
   EXPECT_EQ(GridWindowState().Left, 123);
   frmGrid* again = frmGrid::ShowCursor(nullptr, 10, 45, 0, 0);
   EXPECT_EQ(again->pos(), QPoint(123, 77));
-  again->close();  // the close box: unticks the menu
+  PressCloseBox(again);  // the close box: unticks the menu
+  EXPECT_FALSE(grid->isChecked());
+}
+
+// Only the user's close box unticks View > elevation and grid: the window
+// closed by the program (the unit and network dialogs' shortcuts and the
+// network manager close the tool windows before they open) keeps the tick,
+// so the next cursor move brings the window back.
+TEST_F(GridWindowTest, OnlyTheCloseBoxUnticksTheMenu) {
+  QAction* grid = shell->Item(QStringLiteral("mnuViewGrid"));
+  grid->setChecked(true);
+  frmGrid* w = frmGrid::ShowCursor(nullptr, 10, 45, 0, 0);
+  ASSERT_TRUE(w->isVisible());
+  core::CloseToolWindows({core::ToolWindow::Grid});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(grid->isChecked());
+  w = frmGrid::ShowCursor(nullptr, 10, 45, 0, 0);
+  ASSERT_TRUE(w->isVisible());
+  w->close();  // by code
+  EXPECT_TRUE(grid->isChecked());
+  w = frmGrid::ShowCursor(nullptr, 10, 45, 0, 0);
+  PressCloseBox(w);
+  EXPECT_FALSE(w->isVisible());
   EXPECT_FALSE(grid->isChecked());
 }
 
