@@ -430,9 +430,6 @@ TEST_F(FrmLinkTest, EditsOfTheProjectMarkTheNetworkChanged) {
   }
 }
 
-// An edit of either frequency box stores both: a lowest frequency of more
-// than 7 significant digits (a channel at 446.00625 MHz) was shown in 7, so
-// changing the highest changed the lowest to 446.0063.
 // Typing in a height or frequency box recomputes the link at each key; the
 // redraw lets events through, so the next key of a quick typist arrives while
 // the link is being made. That key's change must still reach the project and
@@ -479,6 +476,9 @@ TEST_F(FrmLinkTest, AKeyTypedWhileTheLinkIsRedrawnIsTaken) {
   }
 }
 
+// An edit of either frequency box stores both: a lowest frequency of more
+// than 7 significant digits (a channel at 446.00625 MHz) was shown in 7, so
+// changing the highest changed the lowest to 446.0063.
 TEST_F(FrmLinkTest, AFrequencyEditKeepsTheOtherFrequencyOfMoreThanSevenDigits) {
   network::NetworkStateRecord& p = network::NetworkState();
   p.Nets[1].MinFrequency = 446.00625f;
