@@ -38,6 +38,19 @@ using testsupport::MainWindowTest;
 using zvwirn::testing::OpenMainWindow;
 using zvwirn::testing::UnitNamed;
 
+// The link window opened from the menu on the demo's Saentis to St. Gallen
+// pair, the flight's path; null when the window did not open.
+radiolink::frmLink* OpenLinkSaentisToStGallen(OpenMainWindow& m) {
+  m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
+  radiolink::frmLink* w = radiolink::LinkWindow();
+  if (!w) return nullptr;
+  w->Combo1[0]->setCurrentIndex(UnitNamed(QStringLiteral("Saentis")) - 1);
+  w->Combo1_Click(0);
+  w->Combo1[1]->setCurrentIndex(UnitNamed(QStringLiteral("St. Gallen")) - 1);
+  w->Combo1_Click(1);
+  return w;
+}
+
 QStringList FlightFrames(const QDir& folder) {
   return folder.entryList({QStringLiteral("flig*.bmp")}, QDir::Files, QDir::Name);
 }
@@ -107,13 +120,8 @@ TEST_F(MainWindowTest, AFlightClosedByTheUserLeavesThePlayerUsable) {
   zvwirn::testing::DemoInMainWindow demo(true);
   OpenMainWindow& m = demo.m;
   ASSERT_FALSE(pictures::PictureWindows().empty());
-  m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
-  radiolink::frmLink* w = radiolink::LinkWindow();
+  radiolink::frmLink* w = OpenLinkSaentisToStGallen(m);
   ASSERT_NE(w, nullptr);
-  w->Combo1[0]->setCurrentIndex(UnitNamed(QStringLiteral("Saentis")) - 1);
-  w->Combo1_Click(0);
-  w->Combo1[1]->setCurrentIndex(UnitNamed(QStringLiteral("St. Gallen")) - 1);
-  w->Combo1_Click(1);
 
   view3d::frmAnimate* player = view3d::AnimateWindow();
   const QString title = player->windowTitle();
@@ -165,13 +173,8 @@ TEST_F(MainWindowTest, ATerminationRequestEndsAFlightAtOnce) {
     m.w.UnaskedEndSeconds = 3600;  // the test process is not ended
     core::StartupState().StartupFinished = -1;
     mainwindow::EndOnTerminationRequest(m.w);
-    m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
-    radiolink::frmLink* w = radiolink::LinkWindow();
+    radiolink::frmLink* w = OpenLinkSaentisToStGallen(m);
     ASSERT_NE(w, nullptr);
-    w->Combo1[0]->setCurrentIndex(UnitNamed(QStringLiteral("Saentis")) - 1);
-    w->Combo1_Click(0);
-    w->Combo1[1]->setCurrentIndex(UnitNamed(QStringLiteral("St. Gallen")) - 1);
-    w->Combo1_Click(1);
     answer = core::vbYes;
 
     // The request once the third frame is shown (played) or made (drawn).
