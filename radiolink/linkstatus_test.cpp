@@ -100,6 +100,21 @@ class LinkStatusTest : public ::testing::Test {
     UnitRadioValues().AntennaHeight = [](int16_t, int16_t u) { return static_cast<float>(u); };
   }
 
+  // One cluster net, a chain of nine units each reaching only the next (the
+  // far pairs take many relay passes, up to the hop limit of 20), and the
+  // settings of a run that looks after every relay.
+  LinkRunSettings MakeChainOfNine() {
+    MakeNetwork(9, 258, std::vector<int>(9, 0));
+    model_.Nets[1].MaxRelays = 20;
+    for (int a = 1; a < 9; ++a) Model().margins[{a, a + 1}] = 5;
+    LinkRunSettings settings;
+    settings.Mode = -1;
+    settings.ModelEntry = StandInModel;
+    settings.ProgressIntervalSeconds = -1;  // look after every relay
+    settings.NetExtraLossPercent.assign(2, 0.0);
+    return settings;
+  }
+
   LinkRunResult Run(int16_t mode = -1, bool slaveRule = false, LRnewFunction entry = StandInModel,
                     LinkRunHooks hooks = {}) {
     EXPECT_TRUE(cube_.Reset(model_.NetCount, model_.UnitCount));
@@ -321,19 +336,11 @@ TEST(RelayPass, SameCubeAsEveryPairLookedAt) {
 }
 
 TEST_F(LinkStatusTest, StopIsTakenWithinTheRelayPassOfANet) {
-  // One cluster net, a chain of nine nodes each reaching only the next: the
-  // far pairs take many passes. Stop asked at the first look within the net.
-  MakeNetwork(9, 258, std::vector<int>(9, 0));
-  model_.Nets[1].MaxRelays = 20;
-  for (int a = 1; a < 9; ++a) Model().margins[{a, a + 1}] = 5;
+  // Stop asked at the first look within the chain's net.
+  const LinkRunSettings settings = MakeChainOfNine();
   int asked = 0;
   LinkRunHooks hooks;
   hooks.NextRelayNet = [&] { return ++asked < 2; };  // the net's start goes, the next look stops
-  LinkRunSettings settings;
-  settings.Mode = -1;
-  settings.ModelEntry = StandInModel;
-  settings.ProgressIntervalSeconds = -1;  // look after every relay
-  settings.NetExtraLossPercent.assign(2, 0.0);
   EXPECT_TRUE(cube_.Reset(1, 9));
   const LinkRunResult r = ComputeAllLinksOn(cube_, model_, settings, hooks);
   EXPECT_TRUE(r.Stopped);
@@ -353,9 +360,7 @@ TEST_F(LinkStatusTest, StopIsTakenWithinTheRelayPassOfANet) {
 // and is left at the direct pass's end, where a redraw's lines go on. Stop
 // is taken there too.
 TEST_F(LinkStatusTest, TheBarMovesWithTheRelayPass) {
-  MakeNetwork(9, 258, std::vector<int>(9, 0));
-  model_.Nets[1].MaxRelays = 20;
-  for (int a = 1; a < 9; ++a) Model().margins[{a, a + 1}] = 5;
+  const LinkRunSettings settings = MakeChainOfNine();
   std::vector<double> shares;
   std::vector<int32_t> pairs;
   double stopAt = 2;
@@ -368,11 +373,6 @@ TEST_F(LinkStatusTest, TheBarMovesWithTheRelayPass) {
     shares.push_back(share);
     return share < stopAt;
   };
-  LinkRunSettings settings;
-  settings.Mode = -1;
-  settings.ModelEntry = StandInModel;
-  settings.ProgressIntervalSeconds = -1;  // report after every relay
-  settings.NetExtraLossPercent.assign(2, 0.0);
   EXPECT_TRUE(cube_.Reset(1, 9));
   EXPECT_FALSE(ComputeAllLinksOn(cube_, model_, settings, hooks).Stopped);
   EXPECT_EQ(cube_(1, 1, 9), 43);

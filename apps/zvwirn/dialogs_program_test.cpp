@@ -84,12 +84,9 @@ TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
 // beside its north-south "50,00"), and where the digits are Persian or
 // Arabic-Indic none shows ASCII digits.
 TEST_F(MainWindowTest, EveryDialogsNumberBoxesShowTheUsersNumberForm) {
-  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
-  QTemporaryDir project;
-  const QString net = zvwirn::testing::CopyDemoProject(project.path());
-  zvwirn::testing::OpenMainWindow m;
-  m.w.setEnabled(true);
-  network::OpenNetworkFile(net);
+  zvwirn::testing::DemoInMainWindow demo(true);
+  zvwirn::testing::OpenMainWindow& m = demo.m;
+  const QString& net = demo.net;
   const QLocale before;
   const view3d::UnitViewOptionsRecord options = view3d::UnitViewOptions();
   struct UserForm {

@@ -75,7 +75,7 @@ inline bool RenameProjectFiles(const QString& net, const QString& map, const QSt
 // project keeps, are not those an earlier test of the same process left.
 struct DemoInMainWindow {
   explicit DemoInMainWindow(bool withMakerLibrary = false) : libraryNamed(NameMakerLibrary(withMakerLibrary)) {
-    const QString net = CopyDemoProject(project.path());
+    net = CopyDemoProject(project.path());
     m.w.setEnabled(true);
     network::OpenNetworkFile(net);
   }
@@ -91,6 +91,7 @@ struct DemoInMainWindow {
   bool fresh = StartAfresh();
   bool libraryNamed;
   QTemporaryDir project;
+  QString net;  // the demo's network file in the project folder
   OpenMainWindow m;
 };
 
