@@ -40,8 +40,11 @@ QString List(int v) { return QString::number(v); }
 
 QString Joined(const QStringList& lines) { return lines.join(kCrLf) + kCrLf; }
 
-// Text of a companion in code page 1256.
-QByteArray CodePage(const QStringList& lines) { return core::WideToCodePage(Joined(lines)); }
+// Text of a companion in code page 1256, or UTF-8 behind its mark when the
+// code page cannot hold it exactly: the info and tie-point files name the
+// image, and a name with a Persian yeh or a sign outside the code page came
+// out as another file's name (the Arabic yeh, "?").
+QByteArray CodePage(const QStringList& lines) { return core::EncodeMarkedText(Joined(lines)); }
 
 // Reads values the way the description and corner files are written: numbers
 // separated by commas, blanks or line ends, and whole lines.

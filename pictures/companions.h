@@ -54,7 +54,8 @@ bool DecodeCornerFile(const QByteArray& bytes, CornerFile* out, QString* error);
 // map or 3-D members by the type), as opening a picture does.
 void ApplyParameters(PictureRecord& picture, const std::array<float, 12>& p, const QString& objectFolder);
 
-// The texts of the written-only companions.
+// The texts of the written-only companions. The info and tie-point files are
+// code page 1256, or UTF-8 with a BOM when 1256 cannot hold the file name.
 QString InfoCoordinate(double value, bool latitude);  // 35.41.66N, 051.23.33E
 QByteArray EncodeInfoFile(const PictureRecord& picture, const QString& fileName, const QString& programTitle);
 QByteArray EncodeTiepointFile(const PictureRecord& picture, const QString& fileName, int32_t width, int32_t height);

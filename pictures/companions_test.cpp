@@ -235,6 +235,31 @@ TEST(Companions, TiepointKmlAndTagTexts) {
   EXPECT_EQ(ShortForm(0), QStringLiteral(" 0"));
 }
 
+// The info and tie-point files name the image: a name the code page holds
+// stays code page text; one it cannot hold exactly (the Persian yeh, which
+// the code page only fits to the Arabic one, a sign outside it) is written
+// as UTF-8 behind its mark, so the name read from the file is the image's.
+TEST(Companions, InfoAndTiepointFilesNameTheImageAsItIsNamed) {
+  const PictureRecord p = MapPicture();
+  struct Case {
+    const char16_t* name;
+    bool marked;
+  };
+  const Case cases[] = {{u"area.tif", false}, {u"نقشه.png", false}, {u"یک.png", true}, {u"\U0001F4E1 site.png", true}};
+  for (const Case& c : cases) {
+    const QString name = QString::fromUtf16(c.name);
+    const QByteArray geo = EncodeTiepointFile(p, name, 400, 300);
+    const QByteArray info = EncodeInfoFile(p, name, QStringLiteral("Zavrel"));
+    // The info file's title keeps the name without its extension.
+    for (const auto& [bytes, named] : {std::pair(geo, name), std::pair(info, name.chopped(4))}) {
+      EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), c.marked) << name.toStdString();
+      const QString text = c.marked ? QString::fromUtf8(bytes.mid(3)) : core::CodePageToWide(bytes);
+      EXPECT_TRUE(text.contains(named)) << name.toStdString() << ": " << text.toStdString();
+    }
+    EXPECT_TRUE(geo.contains("\r\nTIEPOINT\t399\t299\t 52.5\t 35\r\n"));
+  }
+}
+
 // The overlay links its image by the image's file name beside it, which
 // may hold characters an address reads as its own.
 TEST(Companions, TheOverlayFindsItsImageWhateverItsNameHolds) {
