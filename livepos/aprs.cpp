@@ -51,6 +51,27 @@ std::optional<std::string_view> Characters(std::string_view s, int from, int to)
   return s.substr(size_t(from - 1), size_t(to - from + 1));
 }
 
+// Whether the places found by the information scan hold a plain position as
+// APRS writes one: two digits of degrees and two of minutes before the
+// latitude's point, a digit or a blank (position ambiguity) for each
+// decimal, its N/S letter, one symbol table character, three and two digits
+// before the longitude's point, decimals, its E/W letter. Points and compass
+// letters in a comment or a text (a compressed position's comment, a status
+// text "Net @ 8pm. North side. 146.52 East") are no position.
+bool IsPlainPosition(std::string_view info, int p1, int p2, int p3, int p4) {
+  auto digits = [&](int from, int to, bool blanks) {
+    if (from < 1 || size_t(to) > info.size()) return false;
+    for (int k = from; k <= to; ++k) {
+      const char c = info[size_t(k - 1)];
+      if (!(c >= '0' && c <= '9') && !(blanks && c == ' ')) return false;
+    }
+    return true;
+  };
+  return p1 > 0 && p2 > p1 && p3 == p2 + 7 && p4 > p3 && digits(p1 - 4, p1 - 3, false) &&
+         digits(p1 - 2, p1 - 1, true) && digits(p1 + 1, p2 - 1, true) && digits(p3 - 5, p3 - 3, false) &&
+         digits(p3 - 2, p3 - 1, true) && digits(p3 + 1, p4 - 1, true);
+}
+
 bool OnTheGlobe(float latitude, float longitude) {
   return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90 &&
          std::fabs(longitude) <= 180;
@@ -297,17 +318,23 @@ std::optional<AprsReport> ParseAprsPacket(std::span<const uint8_t> line) {
     } else {
       p4 = 0;
     }
-  } else if (p4 == 0) {
-    if (DecodeMicE(destination, info, latitude, longitude)) {
-      r.symbolCode = info.size() >= 8 ? info[7] : 0;
-      r.symbolTable = info.size() >= 9 ? info[8] : 0;
-      p4 = kMicEOrCompressed;
-    } else {
-      const std::string group = DecodeCompressedPos(info, latitude, longitude);
-      if (!group.empty()) {
-        r.symbolTable = group[0];
-        r.symbolCode = group.size() >= 10 ? group[9] : 0;
+  } else {
+    // Letters and points that do not make a plain position are none: the
+    // decoders look for a compressed or Mic-E one (a compressed position
+    // whose comment holds ". N . E" was put at 0 degrees).
+    if (p4 > 0 && !IsPlainPosition(info, p1, p2, p3, p4)) p4 = 0;
+    if (p4 == 0) {
+      if (DecodeMicE(destination, info, latitude, longitude)) {
+        r.symbolCode = info.size() >= 8 ? info[7] : 0;
+        r.symbolTable = info.size() >= 9 ? info[8] : 0;
         p4 = kMicEOrCompressed;
+      } else {
+        const std::string group = DecodeCompressedPos(info, latitude, longitude);
+        if (!group.empty()) {
+          r.symbolTable = group[0];
+          r.symbolCode = group.size() >= 10 ? group[9] : 0;
+          p4 = kMicEOrCompressed;
+        }
       }
     }
   }

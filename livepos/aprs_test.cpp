@@ -186,6 +186,18 @@ TEST(ParseAprsPacket, PositionForms) {
       // A status text has no position; a place too near the start to hold degrees neither.
       {"SRC>APRS,WIDE:>on the air", false, 0, 0, 0},
       {"SRC>APRS,WIDE:!3.50N/1.75W>", false, 0, 0, 1},
+      // Mended: points and compass letters in a comment or a text are no
+      // plain position. A compressed position keeps its place (it went to
+      // 0 degrees); a status text or a message has none (it went to 8 N 0 E).
+      {"SRC>APRS,WIDE:!/5L!!<*e7>7P[iGate. Serving 144.800 East", true, 49.5, -72.7500076, 1},
+      {"SRC>APRS,WIDE:=/5L!!<*e7> sTMobile. No fixed site. West side", true, 49.5, -72.7500076, 1},
+      {"SRC>APRS,WIDE:>Net @ 8pm. North side. Freq 146.52 East", false, 0, 0, 0},
+      {"SRC>APRS,WIDE::N1CALL   :Net @ 8pm. North side. Freq 146.52 East{12", false, 0, 0, 0},
+      // The plain form stays: the most ambiguous one, a comment with points and
+      // letters after it, the data type up to 40 characters into the field.
+      {"SRC>APRS,WIDE:!49  .  N/072  .  W-", true, 49, -72, 24},
+      {"SRC>APRS,WIDE:!4903.50N/07201.75W>Batt. Nominal. 13.8V Excellent", true, 49.058333, -72.029166, 1},
+      {"SRC>APRS,WIDE:TheNet X1J4 (MYDIGI)!4903.50N/07201.75W>", true, 49.058333, -72.029166, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.packet);
