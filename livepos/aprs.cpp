@@ -303,6 +303,9 @@ std::optional<AprsReport> ParseAprsPacket(std::span<const uint8_t> line) {
   r.info = Text(info);
   const QString prefix = QLatin1Char('[') + r.source + QStringLiteral("] ");
   const bool rawGps = !info.empty() && info[0] == '$';
+  // An object (";") or an item (")") places something its sender names, a
+  // repeater, an event, a storm: its position is not the sender's.
+  const bool objectOrItem = !info.empty() && (info[0] == ';' || info[0] == ')');
 
   // 7. The position.
   float latitude = 0, longitude = 0;
@@ -318,6 +321,8 @@ std::optional<AprsReport> ParseAprsPacket(std::span<const uint8_t> line) {
     } else {
       p4 = 0;
     }
+  } else if (objectOrItem) {
+    p4 = 0;
   } else {
     // Letters and points that do not make a plain position are none: the
     // decoders look for a compressed or Mic-E one (a compressed position

@@ -220,6 +220,33 @@ TEST(ParseAprsPacket, StatusTextWithoutPosition) {
                                ">on the air\r");
 }
 
+// Mended: an object or an item is placed by its sender but is not where the
+// sender is; the live object and the item of the APRS document moved their
+// sender's station there (the killed and compressed ones did not).
+TEST(ParseAprsPacket, ObjectsAndItemsGiveTheirSenderNoPosition) {
+  const QString noPosition = Resolved("061F00200639063106360020002F00200637064806440020062C063A06310627064106CC062706CC06CC061F0020");
+  for (const std::string info : {";LEADER   *092345z4903.50N/07201.75W>088/036",
+                                 ";LEADER   _092345z4903.50N/07201.75W>088/036",
+                                 ";LEADER   *092345z/5L!!<*e7>7P[",
+                                 ")AID #2!4903.50N/07201.75WA",
+                                 ")G/WB4APR!53  .  N\\002  .  Wd",
+                                 ")MOBIL!\\5L!!<*e7>7P[",
+                                 "}INNER>APRS,TCPIP*:;LEADER   *092345z4903.50N/07201.75W>"}) {
+    SCOPED_TRACE(info);
+    const auto r = Parse("SRC>APRS,TCPIP*,qAC,T2TEST:" + info);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->hasPosition);
+    EXPECT_TRUE(r->statusText.startsWith("[SRC] " + noPosition + ";") ||
+                r->statusText.startsWith("[SRC] " + noPosition + ")"))
+        << r->statusText.toStdString();
+  }
+  // From an AGW engine too.
+  const auto agw = ParseAprsPacket(AgwFrame('U', "SRC", "APRS", " 1:Fm SRC To APRS <UI pid=F0 Len=28 >\r"
+                                                                 ")AID #2!4903.50N/07201.75WA"));
+  ASSERT_TRUE(agw);
+  EXPECT_FALSE(agw->hasPosition);
+}
+
 TEST(ParseAprsPacket, RawGpsSentences) {
   const std::string rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
   struct Case {
