@@ -254,18 +254,14 @@ std::optional<AprsReport> ParseAprsPacket(std::span<const uint8_t> line) {
 
   // 4. The source must have 1 to 9 characters.
   if (source.empty() || source.size() > kMaxSourceCharacters) return std::nullopt;
-  // 5. "-S" becomes "-D".
-  const size_t dash = source.find('-');
-  if (dash != std::string::npos && source.compare(dash + 1, std::string::npos, "S") == 0) {
-    source[dash + 1] = 'D';
-    r.sSuffix = true;
-  }
 
   // 6. The information scan: P1..P4 are the 1-based places in info of the
   // latitude's point, N/S, the longitude's point and E/W.
   int p1 = 0, p2 = 0, p3 = 0, p4 = 0;
   size_t typeIndex = 0;
   std::string info;
+  bool relayed = false;       // a "}" began a relayed packet
+  std::string relayedHeader;  // its header, up to the ":"
   for (size_t i = infoStart; i < n; ++i) {
     const uint8_t c = line[i];
     if (p1 == 0) {
@@ -274,12 +270,18 @@ std::optional<AprsReport> ParseAprsPacket(std::span<const uint8_t> line) {
         if (c == ':') {
           waitingForColon = false;
           info.clear();
+        } else if (relayed) {
+          relayedHeader += char(c);
         }
         continue;
       }
       if (c == '`' || c == '\'') p1 = -1;
       else if (c == '$' || c == '!' || c == '=' || c == '@' || c == '*' || c == '/') typeIndex = i;
-      else if (c == '}') waitingForColon = true;
+      else if (c == '}') {
+        waitingForColon = true;
+        relayed = true;
+        relayedHeader.clear();
+      }
     }
     if (typeIndex > 0) {
       const char u = Upper(c);
@@ -295,6 +297,30 @@ std::optional<AprsReport> ParseAprsPacket(std::span<const uint8_t> line) {
     }
     if (c == 0) break;
     if (!waitingForColon) info += char(c);
+  }
+
+  // A relayed packet is the report of its own sender, with its own
+  // destination (a Mic-E latitude): the relaying station (an IGate sending
+  // an Internet station's position on the air) was put at that station's
+  // place, and a Mic-E latitude was read from the relaying station's
+  // destination.
+  if (relayed && !waitingForColon) {
+    std::string relayedSource, relayedDestination;
+    int part = 0;
+    for (const char c : relayedHeader) {
+      if (c == '>' && part == 0) part = 1;
+      else if (c == ',' && part == 1) part = 2;
+      else if (uint8_t(c) > 32 && c != 127 && part < 2) (part == 0 ? relayedSource : relayedDestination) += c;
+    }
+    if (relayedSource.empty() || relayedSource.size() > kMaxSourceCharacters) return std::nullopt;
+    source = relayedSource;
+    destination = relayedDestination;
+  }
+  // 5. "-S" becomes "-D".
+  const size_t dash = source.find('-');
+  if (dash != std::string::npos && source.compare(dash + 1, std::string::npos, "S") == 0) {
+    source[dash + 1] = 'D';
+    r.sSuffix = true;
   }
 
   r.source = Text(source);

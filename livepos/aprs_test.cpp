@@ -169,8 +169,6 @@ TEST(ParseAprsPacket, PositionForms) {
       // Compressed and Mic-E (the symbol from the decoders' characters).
       {"SRC>APRS,WIDE:=/5L!!<*e7>7P[", true, 49.5, -72.7500076, 1},
       {"SRC>S32U6T,WIDE:`(#f!!!>/", true, 33.427333, -12.129, 1},
-      // Third party: the embedded packet's information field, the outer source.
-      {"SRC>APRS,WIDE:}INNER>APRS,TCPIP*:!4903.50N/07201.75W>", true, 49.058333, -72.029166, 1},
       // Mended: no path; Mic-E and compressed positions are found too.
       {"SRC>APRS:!4903.50N/07201.75W>", true, 49.058333, -72.029166, 1},
       {"SRC>S32U6T:`(#f!!!>/", true, 33.427333, -12.129, 1},
@@ -236,8 +234,8 @@ TEST(ParseAprsPacket, ObjectsAndItemsGiveTheirSenderNoPosition) {
     const auto r = Parse("SRC>APRS,TCPIP*,qAC,T2TEST:" + info);
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->hasPosition);
-    EXPECT_TRUE(r->statusText.startsWith("[SRC] " + noPosition + ";") ||
-                r->statusText.startsWith("[SRC] " + noPosition + ")"))
+    EXPECT_TRUE(r->statusText.startsWith("[" + r->source + "] " + noPosition + ";") ||
+                r->statusText.startsWith("[" + r->source + "] " + noPosition + ")"))
         << r->statusText.toStdString();
   }
   // From an AGW engine too.
@@ -245,6 +243,40 @@ TEST(ParseAprsPacket, ObjectsAndItemsGiveTheirSenderNoPosition) {
                                                                  ")AID #2!4903.50N/07201.75WA"));
   ASSERT_TRUE(agw);
   EXPECT_FALSE(agw->hasPosition);
+}
+
+// Mended: a relayed packet ("}", an IGate sending an Internet station's
+// report on the air) is its original sender's report, its Mic-E latitude
+// read from its own destination. The relaying station was put at the
+// sender's place, and a Mic-E latitude read from the relaying station's
+// destination (APDW16: 0.619 N 12.129 E for 33.427 N 12.129 W).
+TEST(ParseAprsPacket, RelayedPacketsAreTheirSendersReports) {
+  struct Case {
+    const char* packet;
+    const char* source;
+    double latitude, longitude;
+  };
+  const Case cases[] = {
+      {"GATE>APDW16,WIDE1-1:}INNER>APRS,TCPIP,GATE*:!4903.50N/07201.75W>", "INNER", 49.058333, -72.029166},
+      {"GATE>APDW16,WIDE1-1:}INNER>S32U6T,TCPIP,GATE*:`(_fn\"Oj/", "INNER", 33.427333, -12.129},
+      {"GATE>APRS:}INNER>S32UPT:`(_fn\"Oj/", "INNER", 33.417333, -112.129},
+      {"GATE>APDW16,WIDE1-1:}INNER-S>APRS,TCPIP,GATE*:=/5L!!<*e7>7P[", "INNER-D", 49.5, -72.7500076},
+      // Relayed twice: the innermost sender.
+      {"GATE>APDW16:}MID>APRS,TCPIP:}INNER>S32U6T,TCPIP:`(_fn\"Oj/", "INNER", 33.427333, -12.129},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.packet);
+    const auto r = Parse(c.packet);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->source, c.source);
+    ASSERT_TRUE(r->hasPosition);
+    EXPECT_NEAR(r->latitude, c.latitude, 1e-5);
+    EXPECT_NEAR(r->longitude, c.longitude, 1e-4);
+  }
+  // A relayed sender of more than 9 characters is dropped as any other.
+  EXPECT_FALSE(Parse("GATE>APDW16:}N0CALL-915>APRS:!4903.50N/07201.75W>"));
+  // The relaying station's own report is its own.
+  EXPECT_EQ(Parse("GATE>APDW16,WIDE1-1:!4903.50N/07201.75W>")->source, "GATE");
 }
 
 TEST(ParseAprsPacket, RawGpsSentences) {
