@@ -312,9 +312,12 @@ std::optional<AprsReport> ParseAprsPacket(std::span<const uint8_t> line) {
       else if (c == ',' && part == 1) part = 2;
       else if (uint8_t(c) > 32 && c != 127 && part < 2) (part == 0 ? relayedSource : relayedDestination) += c;
     }
-    if (relayedSource.empty() || relayedSource.size() > kMaxSourceCharacters) return std::nullopt;
-    source = relayedSource;
-    destination = relayedDestination;
+    // Without its ">" it is no header (a "}" and a ":" in a comment).
+    if (part > 0) {
+      if (relayedSource.empty() || relayedSource.size() > kMaxSourceCharacters) return std::nullopt;
+      source = relayedSource;
+      destination = relayedDestination;
+    }
   }
   // 5. "-S" becomes "-D".
   const size_t dash = source.find('-');

@@ -275,8 +275,10 @@ TEST(ParseAprsPacket, RelayedPacketsAreTheirSendersReports) {
   }
   // A relayed sender of more than 9 characters is dropped as any other.
   EXPECT_FALSE(Parse("GATE>APDW16:}N0CALL-915>APRS:!4903.50N/07201.75W>"));
-  // The relaying station's own report is its own.
+  // The relaying station's own report is its own; a "}" and a ":" in a
+  // comment are no relayed header.
   EXPECT_EQ(Parse("GATE>APDW16,WIDE1-1:!4903.50N/07201.75W>")->source, "GATE");
+  EXPECT_EQ(Parse("GATE>APDW16,WIDE1-1:=/5L!!<*e7>7P[Net}Time: 8pm")->source, "GATE");
 }
 
 TEST(ParseAprsPacket, RawGpsSentences) {
