@@ -72,6 +72,33 @@ bool IsPlainPosition(std::string_view info, int p1, int p2, int p3, int p4) {
          digits(p3 - 2, p3 - 1, true) && digits(p3 + 1, p4 - 1, true);
 }
 
+// A GLL sentence of a GPS sent as the information field (APRS reads GGA,
+// GLL and RMC): "$GPGLL,4916.45,N,12311.12,W,225444,A", the time and the
+// status optional; none when a position or hemisphere field is missing or
+// the status says the fix is void.
+bool ReadGllPosition(std::string_view s, float& latitude, float& longitude) {
+  s = s.substr(0, std::min(s.find('*'), s.find('\r')));
+  if (s.size() < 6 || Upper(uint8_t(s[3])) != 'G' || Upper(uint8_t(s[4])) != 'L' || Upper(uint8_t(s[5])) != 'L')
+    return false;
+  std::array<std::string_view, 7> f{};
+  size_t n = 0;
+  for (size_t start = 0; n < f.size();) {
+    const size_t comma = s.find(',', start);
+    f[n++] = s.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  auto letter = [](std::string_view field) { return field.size() == 1 ? Upper(uint8_t(field[0])) : char(0); };
+  const char ns = letter(f[2]), ew = letter(f[4]);
+  if (n < 5 || f[1].size() < 3 || f[3].size() < 4 || (ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W')) return false;
+  if (!f[6].empty() && Upper(uint8_t(f[6][0])) == 'V') return false;
+  const double lat = AprsNumber(f[1].substr(0, 2)) + AprsNumber(f[1].substr(2)) / 60;
+  const double lon = AprsNumber(f[3].substr(0, 3)) + AprsNumber(f[3].substr(3)) / 60;
+  latitude = float(ns == 'S' ? -lat : lat);
+  longitude = float(ew == 'W' ? -lon : lon);
+  return true;
+}
+
 bool OnTheGlobe(float latitude, float longitude) {
   return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90 &&
          std::fabs(longitude) <= 180;
@@ -346,6 +373,8 @@ std::optional<AprsReport> ParseAprsPacket(std::span<const uint8_t> line) {
     if (fix.accepted) {
       latitude = fix.latitude;
       longitude = fix.longitude;
+      p4 = kRawGps;
+    } else if (ReadGllPosition(info, latitude, longitude)) {
       p4 = kRawGps;
     } else {
       p4 = 0;

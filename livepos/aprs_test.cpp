@@ -307,6 +307,28 @@ TEST(ParseAprsPacket, RawGpsSentences) {
   const auto voidFix = Parse("SRC>GPS,WIDE:$GPRMC,123519,V,4807.038,N,01131.000,E,,,230394,,*6A");
   ASSERT_TRUE(voidFix);
   EXPECT_FALSE(voidFix->hasPosition);
+  // Mended: GLL, the third sentence APRS reads, was passed over; the APRS
+  // document's example, with the status and mode of later receivers, in the
+  // other hemispheres; a void fix or a missing hemisphere is none.
+  struct Gll {
+    const char* sentence;
+    bool hasPosition;
+    double latitude, longitude;
+  };
+  for (const Gll& c : {Gll{"$GPGLL,4916.45,N,12311.12,W,225444,A", true, 49.274167, -123.185333},
+                       Gll{"$GNGLL,4916.45,N,12311.12,W,225444.00,A,A*7C", true, 49.274167, -123.185333},
+                       Gll{"$GPGLL,3351.12,S,01512.34,E", true, -33.852, 15.205667},
+                       Gll{"$GPGLL,4916.45,N,12311.12,W,225444,V", false, 0, 0},
+                       Gll{"$GPGLL,4916.45,,12311.12,W,225444,A", false, 0, 0}}) {
+    SCOPED_TRACE(c.sentence);
+    const auto r = Parse(std::string("SRC-9>GPS,WIDE:") + c.sentence);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->hasPosition, c.hasPosition);
+    if (!c.hasPosition) continue;
+    EXPECT_NEAR(r->latitude, c.latitude, 1e-5);
+    EXPECT_NEAR(r->longitude, c.longitude, 1e-5);
+    EXPECT_EQ(r->icon, 1);  // SSID 9
+  }
 }
 
 TEST(ParseAprsPacket, SourcesThatAreDroppedOrChanged) {
