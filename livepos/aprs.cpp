@@ -179,6 +179,14 @@ std::string DecodeCompressedPos(std::string_view info, float& latitude, float& l
   // A group shorter than the table, four and four digits holds no position;
   // a digit in place of its symbol table begins a plain latitude.
   if (group.size() < 9 || (group[0] >= '0' && group[0] <= '9')) return {};
+  // The group's symbol table is "/", "\\", an overlay letter "A" to "Z" or a
+  // digit overlay "a" to "j", and its eight digits are base-91 ("!" to "{"):
+  // a weather station's "!!" data and a beacon text after "=" are no group
+  // (they were placed near 60 N 120 W, and at the letters' value).
+  const char table = group[0];
+  if (table != '/' && table != '\\' && !(table >= 'A' && table <= 'Z') && !(table >= 'a' && table <= 'j')) return {};
+  for (size_t k = 1; k <= 8; ++k)
+    if (uint8_t(group[k]) < 33 || uint8_t(group[k]) > 123) return {};
   int32_t y = 0, x = 0;
   for (size_t k = 1; k <= 4; ++k) y = y * 91 + (int32_t(uint8_t(group[k])) - 33);
   latitude = float(90 - double(y) / 380926);

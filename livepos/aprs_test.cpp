@@ -62,6 +62,8 @@ TEST(DecodeCompressedPos, Cases) {
       // the second digit of the longitude, a strip 4 km wide every 4 degrees.
       {"=/5L!!<ze7>7P[", "/5L!!<ze7>7P", 49.5f, -69.2717438f},
       {"!\\5L!!<ze7>7P", "\\5L!!<ze7>7P", 49.5f, -69.2717438f},
+      // An overlay letter as the symbol table.
+      {"=D5L!!<*e7>7P[", "D5L!!<*e7>7P", 49.5f, -72.7500076f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.info);
@@ -72,9 +74,14 @@ TEST(DecodeCompressedPos, Cases) {
   }
   // Rejected: a time stamp with "=" ("@" wanted; its digits are no symbol
   // table); "@" without one, or with an 8th character that ends none; a
-  // group too short; latitude digits below -90; an empty text.
+  // group too short; latitude digits below -90; an empty text. Mended: a
+  // symbol table that is none ("/", "\\", "A" to "Z", "a" to "j") or a digit
+  // outside base 91 is no group: a weather station's "!!" data (placed near
+  // 60 N 120 W), a beacon text after "=" (placed at 46 S 80 E).
   for (const char* info :
-       {"=092345z/5L!!<*e7>", "@/5L!!<*e7>7P[", "@092345x/5L!!<*e7>", "=/5L!!<*", "=/~~~~<*e7>7P", ""}) {
+       {"=092345z/5L!!<*e7>", "@/5L!!<*e7>7P[", "@092345x/5L!!<*e7>", "=/5L!!<*", "=/{{{{<*e7>7P", "=/~~~~<*e7>7P", "",
+        "!!00000066013D000028710166--------0158053201200210", "=Test beacon text longer", "=/5L !<*e7>7P[",
+        "=k5L!!<*e7>7P["}) {
     SCOPED_TRACE(info);
     float lat = 0, lon = 0;
     EXPECT_EQ(DecodeCompressedPos(info, lat, lon), "");
@@ -191,6 +198,8 @@ TEST(ParseAprsPacket, PositionForms) {
       {"SRC>APRS,WIDE:=/5L!!<*e7> sTMobile. No fixed site. West side", true, 49.5, -72.7500076, 1},
       {"SRC>APRS,WIDE:>Net @ 8pm. North side. Freq 146.52 East", false, 0, 0, 0},
       {"SRC>APRS,WIDE::N1CALL   :Net @ 8pm. North side. Freq 146.52 East{12", false, 0, 0, 0},
+      // Mended: a weather station's "!!" data is no compressed position.
+      {"SRC>APRS,WIDE:!!00000066013D000028710166--------0158053201200210", false, 0, 0, 0},
       // The plain form stays: the most ambiguous one, a comment with points and
       // letters after it, the data type up to 40 characters into the field.
       {"SRC>APRS,WIDE:!49  .  N/072  .  W-", true, 49, -72, 24},
