@@ -51,6 +51,54 @@ std::optional<std::string_view> Characters(std::string_view s, int from, int to)
   return s.substr(size_t(from - 1), size_t(to - from + 1));
 }
 
+// Whether the places found by the information scan hold a plain position as
+// APRS writes one: two digits of degrees and two of minutes before the
+// latitude's point, a digit or a blank (position ambiguity) for each
+// decimal, its N/S letter, one symbol table character, three and two digits
+// before the longitude's point, decimals, its E/W letter. Points and compass
+// letters in a comment or a text (a compressed position's comment, a status
+// text "Net @ 8pm. North side. 146.52 East") are no position.
+bool IsPlainPosition(std::string_view info, int p1, int p2, int p3, int p4) {
+  auto digits = [&](int from, int to, bool blanks) {
+    if (from < 1 || size_t(to) > info.size()) return false;
+    for (int k = from; k <= to; ++k) {
+      const char c = info[size_t(k - 1)];
+      if (!(c >= '0' && c <= '9') && !(blanks && c == ' ')) return false;
+    }
+    return true;
+  };
+  return p1 > 0 && p2 > p1 && p3 == p2 + 7 && p4 > p3 && digits(p1 - 4, p1 - 3, false) &&
+         digits(p1 - 2, p1 - 1, true) && digits(p1 + 1, p2 - 1, true) && digits(p3 - 5, p3 - 3, false) &&
+         digits(p3 - 2, p3 - 1, true) && digits(p3 + 1, p4 - 1, true);
+}
+
+// A GLL sentence of a GPS sent as the information field (APRS reads GGA,
+// GLL and RMC): "$GPGLL,4916.45,N,12311.12,W,225444,A", the time and the
+// status optional; none when a position or hemisphere field is missing or
+// the status says the fix is void.
+bool ReadGllPosition(std::string_view s, float& latitude, float& longitude) {
+  s = s.substr(0, std::min(s.find('*'), s.find('\r')));
+  if (s.size() < 6 || Upper(uint8_t(s[3])) != 'G' || Upper(uint8_t(s[4])) != 'L' || Upper(uint8_t(s[5])) != 'L')
+    return false;
+  std::array<std::string_view, 7> f{};
+  size_t n = 0;
+  for (size_t start = 0; n < f.size();) {
+    const size_t comma = s.find(',', start);
+    f[n++] = s.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  auto letter = [](std::string_view field) { return field.size() == 1 ? Upper(uint8_t(field[0])) : char(0); };
+  const char ns = letter(f[2]), ew = letter(f[4]);
+  if (n < 5 || f[1].size() < 3 || f[3].size() < 4 || (ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W')) return false;
+  if (!f[6].empty() && Upper(uint8_t(f[6][0])) == 'V') return false;
+  const double lat = AprsNumber(f[1].substr(0, 2)) + AprsNumber(f[1].substr(2)) / 60;
+  const double lon = AprsNumber(f[3].substr(0, 3)) + AprsNumber(f[3].substr(3)) / 60;
+  latitude = float(ns == 'S' ? -lat : lat);
+  longitude = float(ew == 'W' ? -lon : lon);
+  return true;
+}
+
 bool OnTheGlobe(float latitude, float longitude) {
   return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90 &&
          std::fabs(longitude) <= 180;
@@ -131,6 +179,14 @@ std::string DecodeCompressedPos(std::string_view info, float& latitude, float& l
   // A group shorter than the table, four and four digits holds no position;
   // a digit in place of its symbol table begins a plain latitude.
   if (group.size() < 9 || (group[0] >= '0' && group[0] <= '9')) return {};
+  // The group's symbol table is "/", "\\", an overlay letter "A" to "Z" or a
+  // digit overlay "a" to "j", and its eight digits are base-91 ("!" to "{"):
+  // a weather station's "!!" data and a beacon text after "=" are no group
+  // (they were placed near 60 N 120 W, and at the letters' value).
+  const char table = group[0];
+  if (table != '/' && table != '\\' && !(table >= 'A' && table <= 'Z') && !(table >= 'a' && table <= 'j')) return {};
+  for (size_t k = 1; k <= 8; ++k)
+    if (uint8_t(group[k]) < 33 || uint8_t(group[k]) > 123) return {};
   int32_t y = 0, x = 0;
   for (size_t k = 1; k <= 4; ++k) y = y * 91 + (int32_t(uint8_t(group[k])) - 33);
   latitude = float(90 - double(y) / 380926);
@@ -233,18 +289,14 @@ std::optional<AprsReport> ParseAprsPacket(std::span<const uint8_t> line) {
 
   // 4. The source must have 1 to 9 characters.
   if (source.empty() || source.size() > kMaxSourceCharacters) return std::nullopt;
-  // 5. "-S" becomes "-D".
-  const size_t dash = source.find('-');
-  if (dash != std::string::npos && source.compare(dash + 1, std::string::npos, "S") == 0) {
-    source[dash + 1] = 'D';
-    r.sSuffix = true;
-  }
 
   // 6. The information scan: P1..P4 are the 1-based places in info of the
   // latitude's point, N/S, the longitude's point and E/W.
   int p1 = 0, p2 = 0, p3 = 0, p4 = 0;
   size_t typeIndex = 0;
   std::string info;
+  bool relayed = false;       // a "}" began a relayed packet
+  std::string relayedHeader;  // its header, up to the ":"
   for (size_t i = infoStart; i < n; ++i) {
     const uint8_t c = line[i];
     if (p1 == 0) {
@@ -253,12 +305,18 @@ std::optional<AprsReport> ParseAprsPacket(std::span<const uint8_t> line) {
         if (c == ':') {
           waitingForColon = false;
           info.clear();
+        } else if (relayed) {
+          relayedHeader += char(c);
         }
         continue;
       }
       if (c == '`' || c == '\'') p1 = -1;
       else if (c == '$' || c == '!' || c == '=' || c == '@' || c == '*' || c == '/') typeIndex = i;
-      else if (c == '}') waitingForColon = true;
+      else if (c == '}') {
+        waitingForColon = true;
+        relayed = true;
+        relayedHeader.clear();
+      }
     }
     if (typeIndex > 0) {
       const char u = Upper(c);
@@ -276,12 +334,42 @@ std::optional<AprsReport> ParseAprsPacket(std::span<const uint8_t> line) {
     if (!waitingForColon) info += char(c);
   }
 
+  // A relayed packet is the report of its own sender, with its own
+  // destination (a Mic-E latitude): the relaying station (an IGate sending
+  // an Internet station's position on the air) was put at that station's
+  // place, and a Mic-E latitude was read from the relaying station's
+  // destination.
+  if (relayed && !waitingForColon) {
+    std::string relayedSource, relayedDestination;
+    int part = 0;
+    for (const char c : relayedHeader) {
+      if (c == '>' && part == 0) part = 1;
+      else if (c == ',' && part == 1) part = 2;
+      else if (uint8_t(c) > 32 && c != 127 && part < 2) (part == 0 ? relayedSource : relayedDestination) += c;
+    }
+    // Without its ">" it is no header (a "}" and a ":" in a comment).
+    if (part > 0) {
+      if (relayedSource.empty() || relayedSource.size() > kMaxSourceCharacters) return std::nullopt;
+      source = relayedSource;
+      destination = relayedDestination;
+    }
+  }
+  // 5. "-S" becomes "-D".
+  const size_t dash = source.find('-');
+  if (dash != std::string::npos && source.compare(dash + 1, std::string::npos, "S") == 0) {
+    source[dash + 1] = 'D';
+    r.sSuffix = true;
+  }
+
   r.source = Text(source);
   r.destination = Text(destination);
   r.header = header;
   r.info = Text(info);
   const QString prefix = QLatin1Char('[') + r.source + QStringLiteral("] ");
   const bool rawGps = !info.empty() && info[0] == '$';
+  // An object (";") or an item (")") places something its sender names, a
+  // repeater, an event, a storm: its position is not the sender's.
+  const bool objectOrItem = !info.empty() && (info[0] == ';' || info[0] == ')');
 
   // 7. The position.
   float latitude = 0, longitude = 0;
@@ -294,20 +382,30 @@ std::optional<AprsReport> ParseAprsPacket(std::span<const uint8_t> line) {
       latitude = fix.latitude;
       longitude = fix.longitude;
       p4 = kRawGps;
+    } else if (ReadGllPosition(info, latitude, longitude)) {
+      p4 = kRawGps;
     } else {
       p4 = 0;
     }
-  } else if (p4 == 0) {
-    if (DecodeMicE(destination, info, latitude, longitude)) {
-      r.symbolCode = info.size() >= 8 ? info[7] : 0;
-      r.symbolTable = info.size() >= 9 ? info[8] : 0;
-      p4 = kMicEOrCompressed;
-    } else {
-      const std::string group = DecodeCompressedPos(info, latitude, longitude);
-      if (!group.empty()) {
-        r.symbolTable = group[0];
-        r.symbolCode = group.size() >= 10 ? group[9] : 0;
+  } else if (objectOrItem) {
+    p4 = 0;
+  } else {
+    // Letters and points that do not make a plain position are none: the
+    // decoders look for a compressed or Mic-E one (a compressed position
+    // whose comment holds ". N . E" was put at 0 degrees).
+    if (p4 > 0 && !IsPlainPosition(info, p1, p2, p3, p4)) p4 = 0;
+    if (p4 == 0) {
+      if (DecodeMicE(destination, info, latitude, longitude)) {
+        r.symbolCode = info.size() >= 8 ? info[7] : 0;
+        r.symbolTable = info.size() >= 9 ? info[8] : 0;
         p4 = kMicEOrCompressed;
+      } else {
+        const std::string group = DecodeCompressedPos(info, latitude, longitude);
+        if (!group.empty()) {
+          r.symbolTable = group[0];
+          r.symbolCode = group.size() >= 10 ? group[9] : 0;
+          p4 = kMicEOrCompressed;
+        }
       }
     }
   }

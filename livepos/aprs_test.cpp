@@ -62,6 +62,8 @@ TEST(DecodeCompressedPos, Cases) {
       // the second digit of the longitude, a strip 4 km wide every 4 degrees.
       {"=/5L!!<ze7>7P[", "/5L!!<ze7>7P", 49.5f, -69.2717438f},
       {"!\\5L!!<ze7>7P", "\\5L!!<ze7>7P", 49.5f, -69.2717438f},
+      // An overlay letter as the symbol table.
+      {"=D5L!!<*e7>7P[", "D5L!!<*e7>7P", 49.5f, -72.7500076f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.info);
@@ -72,9 +74,14 @@ TEST(DecodeCompressedPos, Cases) {
   }
   // Rejected: a time stamp with "=" ("@" wanted; its digits are no symbol
   // table); "@" without one, or with an 8th character that ends none; a
-  // group too short; latitude digits below -90; an empty text.
+  // group too short; latitude digits below -90; an empty text. Mended: a
+  // symbol table that is none ("/", "\\", "A" to "Z", "a" to "j") or a digit
+  // outside base 91 is no group: a weather station's "!!" data (placed near
+  // 60 N 120 W), a beacon text after "=" (placed at 46 S 80 E).
   for (const char* info :
-       {"=092345z/5L!!<*e7>", "@/5L!!<*e7>7P[", "@092345x/5L!!<*e7>", "=/5L!!<*", "=/~~~~<*e7>7P", ""}) {
+       {"=092345z/5L!!<*e7>", "@/5L!!<*e7>7P[", "@092345x/5L!!<*e7>", "=/5L!!<*", "=/{{{{<*e7>7P", "=/~~~~<*e7>7P", "",
+        "!!00000066013D000028710166--------0158053201200210", "=Test beacon text longer", "=/5L !<*e7>7P[",
+        "=k5L!!<*e7>7P["}) {
     SCOPED_TRACE(info);
     float lat = 0, lon = 0;
     EXPECT_EQ(DecodeCompressedPos(info, lat, lon), "");
@@ -169,8 +176,6 @@ TEST(ParseAprsPacket, PositionForms) {
       // Compressed and Mic-E (the symbol from the decoders' characters).
       {"SRC>APRS,WIDE:=/5L!!<*e7>7P[", true, 49.5, -72.7500076, 1},
       {"SRC>S32U6T,WIDE:`(#f!!!>/", true, 33.427333, -12.129, 1},
-      // Third party: the embedded packet's information field, the outer source.
-      {"SRC>APRS,WIDE:}INNER>APRS,TCPIP*:!4903.50N/07201.75W>", true, 49.058333, -72.029166, 1},
       // Mended: no path; Mic-E and compressed positions are found too.
       {"SRC>APRS:!4903.50N/07201.75W>", true, 49.058333, -72.029166, 1},
       {"SRC>S32U6T:`(#f!!!>/", true, 33.427333, -12.129, 1},
@@ -186,6 +191,20 @@ TEST(ParseAprsPacket, PositionForms) {
       // A status text has no position; a place too near the start to hold degrees neither.
       {"SRC>APRS,WIDE:>on the air", false, 0, 0, 0},
       {"SRC>APRS,WIDE:!3.50N/1.75W>", false, 0, 0, 1},
+      // Mended: points and compass letters in a comment or a text are no
+      // plain position. A compressed position keeps its place (it went to
+      // 0 degrees); a status text or a message has none (it went to 8 N 0 E).
+      {"SRC>APRS,WIDE:!/5L!!<*e7>7P[iGate. Serving 144.800 East", true, 49.5, -72.7500076, 1},
+      {"SRC>APRS,WIDE:=/5L!!<*e7> sTMobile. No fixed site. West side", true, 49.5, -72.7500076, 1},
+      {"SRC>APRS,WIDE:>Net @ 8pm. North side. Freq 146.52 East", false, 0, 0, 0},
+      {"SRC>APRS,WIDE::N1CALL   :Net @ 8pm. North side. Freq 146.52 East{12", false, 0, 0, 0},
+      // Mended: a weather station's "!!" data is no compressed position.
+      {"SRC>APRS,WIDE:!!00000066013D000028710166--------0158053201200210", false, 0, 0, 0},
+      // The plain form stays: the most ambiguous one, a comment with points and
+      // letters after it, the data type up to 40 characters into the field.
+      {"SRC>APRS,WIDE:!49  .  N/072  .  W-", true, 49, -72, 24},
+      {"SRC>APRS,WIDE:!4903.50N/07201.75W>Batt. Nominal. 13.8V Excellent", true, 49.058333, -72.029166, 1},
+      {"SRC>APRS,WIDE:TheNet X1J4 (MYDIGI)!4903.50N/07201.75W>", true, 49.058333, -72.029166, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.packet);
@@ -206,6 +225,69 @@ TEST(ParseAprsPacket, StatusTextWithoutPosition) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->statusText, "[SRC] " + Resolved("061F00200639063106360020002F00200637064806440020062C063A06310627064106CC062706CC06CC061F0020") +
                                ">on the air\r");
+}
+
+// Mended: an object or an item is placed by its sender but is not where the
+// sender is; the live object and the item of the APRS document moved their
+// sender's station there (the killed and compressed ones did not).
+TEST(ParseAprsPacket, ObjectsAndItemsGiveTheirSenderNoPosition) {
+  const QString noPosition = Resolved("061F00200639063106360020002F00200637064806440020062C063A06310627064106CC062706CC06CC061F0020");
+  for (const std::string info : {";LEADER   *092345z4903.50N/07201.75W>088/036",
+                                 ";LEADER   _092345z4903.50N/07201.75W>088/036",
+                                 ";LEADER   *092345z/5L!!<*e7>7P[",
+                                 ")AID #2!4903.50N/07201.75WA",
+                                 ")G/WB4APR!53  .  N\\002  .  Wd",
+                                 ")MOBIL!\\5L!!<*e7>7P[",
+                                 "}INNER>APRS,TCPIP*:;LEADER   *092345z4903.50N/07201.75W>"}) {
+    SCOPED_TRACE(info);
+    const auto r = Parse("SRC>APRS,TCPIP*,qAC,T2TEST:" + info);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->hasPosition);
+    EXPECT_TRUE(r->statusText.startsWith("[" + r->source + "] " + noPosition + ";") ||
+                r->statusText.startsWith("[" + r->source + "] " + noPosition + ")"))
+        << r->statusText.toStdString();
+  }
+  // From an AGW engine too.
+  const auto agw = ParseAprsPacket(AgwFrame('U', "SRC", "APRS", " 1:Fm SRC To APRS <UI pid=F0 Len=28 >\r"
+                                                                 ")AID #2!4903.50N/07201.75WA"));
+  ASSERT_TRUE(agw);
+  EXPECT_FALSE(agw->hasPosition);
+}
+
+// Mended: a relayed packet ("}", an IGate sending an Internet station's
+// report on the air) is its original sender's report, its Mic-E latitude
+// read from its own destination. The relaying station was put at the
+// sender's place, and a Mic-E latitude read from the relaying station's
+// destination (APDW16: 0.619 N 12.129 E for 33.427 N 12.129 W).
+TEST(ParseAprsPacket, RelayedPacketsAreTheirSendersReports) {
+  struct Case {
+    const char* packet;
+    const char* source;
+    double latitude, longitude;
+  };
+  const Case cases[] = {
+      {"GATE>APDW16,WIDE1-1:}INNER>APRS,TCPIP,GATE*:!4903.50N/07201.75W>", "INNER", 49.058333, -72.029166},
+      {"GATE>APDW16,WIDE1-1:}INNER>S32U6T,TCPIP,GATE*:`(_fn\"Oj/", "INNER", 33.427333, -12.129},
+      {"GATE>APRS:}INNER>S32UPT:`(_fn\"Oj/", "INNER", 33.417333, -112.129},
+      {"GATE>APDW16,WIDE1-1:}INNER-S>APRS,TCPIP,GATE*:=/5L!!<*e7>7P[", "INNER-D", 49.5, -72.7500076},
+      // Relayed twice: the innermost sender.
+      {"GATE>APDW16:}MID>APRS,TCPIP:}INNER>S32U6T,TCPIP:`(_fn\"Oj/", "INNER", 33.427333, -12.129},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.packet);
+    const auto r = Parse(c.packet);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->source, c.source);
+    ASSERT_TRUE(r->hasPosition);
+    EXPECT_NEAR(r->latitude, c.latitude, 1e-5);
+    EXPECT_NEAR(r->longitude, c.longitude, 1e-4);
+  }
+  // A relayed sender of more than 9 characters is dropped as any other.
+  EXPECT_FALSE(Parse("GATE>APDW16:}N0CALL-915>APRS:!4903.50N/07201.75W>"));
+  // The relaying station's own report is its own; a "}" and a ":" in a
+  // comment are no relayed header.
+  EXPECT_EQ(Parse("GATE>APDW16,WIDE1-1:!4903.50N/07201.75W>")->source, "GATE");
+  EXPECT_EQ(Parse("GATE>APDW16,WIDE1-1:=/5L!!<*e7>7P[Net}Time: 8pm")->source, "GATE");
 }
 
 TEST(ParseAprsPacket, RawGpsSentences) {
@@ -234,6 +316,28 @@ TEST(ParseAprsPacket, RawGpsSentences) {
   const auto voidFix = Parse("SRC>GPS,WIDE:$GPRMC,123519,V,4807.038,N,01131.000,E,,,230394,,*6A");
   ASSERT_TRUE(voidFix);
   EXPECT_FALSE(voidFix->hasPosition);
+  // Mended: GLL, the third sentence APRS reads, was passed over; the APRS
+  // document's example, with the status and mode of later receivers, in the
+  // other hemispheres; a void fix or a missing hemisphere is none.
+  struct Gll {
+    const char* sentence;
+    bool hasPosition;
+    double latitude, longitude;
+  };
+  for (const Gll& c : {Gll{"$GPGLL,4916.45,N,12311.12,W,225444,A", true, 49.274167, -123.185333},
+                       Gll{"$GNGLL,4916.45,N,12311.12,W,225444.00,A,A*7C", true, 49.274167, -123.185333},
+                       Gll{"$GPGLL,3351.12,S,01512.34,E", true, -33.852, 15.205667},
+                       Gll{"$GPGLL,4916.45,N,12311.12,W,225444,V", false, 0, 0},
+                       Gll{"$GPGLL,4916.45,,12311.12,W,225444,A", false, 0, 0}}) {
+    SCOPED_TRACE(c.sentence);
+    const auto r = Parse(std::string("SRC-9>GPS,WIDE:") + c.sentence);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->hasPosition, c.hasPosition);
+    if (!c.hasPosition) continue;
+    EXPECT_NEAR(r->latitude, c.latitude, 1e-5);
+    EXPECT_NEAR(r->longitude, c.longitude, 1e-5);
+    EXPECT_EQ(r->icon, 1);  // SSID 9
+  }
 }
 
 TEST(ParseAprsPacket, SourcesThatAreDroppedOrChanged) {

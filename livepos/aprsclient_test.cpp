@@ -256,7 +256,7 @@ TEST_F(AprsClient, AnAprsIsFeedTakesOverUnitsLogsAndReportsThePeerClosing) {
   EXPECT_FALSE(shown[kLampReceive]);
 
   // Units 10.. taken over in the order the stations came; the locked unit untouched.
-  const char* const names[] = {"N0CALL-9", "CMP", "MIC", "SRC", "GPS-9"};
+  const char* const names[] = {"N0CALL-9", "CMP", "MIC", "THIRD", "GPS-9"};
   for (int k = 0; k < 5; ++k) EXPECT_EQ(Unit(10 + k).Name.trimmed(), names[k]) << k;
   EXPECT_NEAR(Unit(10).Latitude, 49.058333, 1e-5);
   EXPECT_NEAR(Unit(11).Longitude, -72.75, 1e-4);

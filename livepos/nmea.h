@@ -63,7 +63,11 @@ void NmeaAssembler::Feed(const char* data, size_t n, Sink&& sink) {
         starPosition_ = 0;
         break;
       case '*':
-        starPosition_ = length_;
+        // Only in a sentence begun with "$" and not yet handled: a line of
+        // another kind after one (AIS "!AIVDM..." from a multiplexer) was
+        // the handled sentence again with its own bytes appended, and so
+        // logged, while the checksum was not checked or happened to match.
+        if (length_ > 0 && starPosition_ >= 0) starPosition_ = length_;
         break;
       case '\r':
       case '\n':

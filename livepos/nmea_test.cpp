@@ -46,6 +46,20 @@ TEST(NmeaAssembler, StoresTheChecksumDigitsButNotTheStarAndChecksTheXor) {
   EXPECT_EQ(Assemble(fresh, std::string(kRmc) + "\r\n").size(), 1u);
 }
 
+// Mended: a line of another kind after a sentence (AIS from a marine
+// multiplexer, which begins with "!") is no sentence; the one handled before
+// was handled again with the line's bytes appended, and so logged.
+TEST(NmeaAssembler, ALineWithoutDollarAfterASentenceIsNoSentence) {
+  NmeaAssembler a;
+  std::vector<Completed> got = Assemble(a, std::string(kGga) + "\r\n" +
+                                               "!AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0*47\r\n"
+                                               "!AIVDM,1,1,,B,13aEOK?P00PD2wVMdLDRhgvL289?,0*00\r\n");
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].sentence, "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,47");
+  // The next "$" begins a sentence again.
+  EXPECT_EQ(Assemble(a, std::string(kRmc) + "\r\n").size(), 1u);
+}
+
 TEST(NmeaAssembler, KeepsEightyCharactersWhileTheChecksumCoversTheRest) {
   NmeaAssembler a;
   const std::string body = "GPTXT," + std::string(100, 'x');
