@@ -534,6 +534,17 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
                               .arg(double(r.Longitude), 0, 'f', 4)
                               .arg(QDir::toNativeSeparators(srtmFolder))
                               .toStdString());
+      // Land cover asked for with no source for the transmitter's tile (a
+      // folder without it, a file that is not there): the coverage would be
+      // computed without any, and the test line would call it water.
+      if (terrainState.UseLandCover != 0 &&
+          terrain::LandCoverSourceFor(net.Units[1].Latitude, net.Units[1].Longitude).isEmpty())
+        throw RecordError(QStringLiteral("no land cover at the transmitter (%1 N, %2 E): field 16 (%3) holds no %4")
+                              .arg(double(r.Latitude), 0, 'f', 4)
+                              .arg(double(r.Longitude), 0, 'f', 4)
+                              .arg(QDir::toNativeSeparators(terrainState.LandCoverFile),
+                                   terrain::LcvFileName(net.Units[1].Latitude, net.Units[1].Longitude))
+                              .toStdString());
       if (landCoverClass > terrain::kNoLandCoverClass)
         throw RecordError(QStringLiteral("land-cover class %1 at the transmitter").arg(landCoverClass).toStdString());
       Log(logPath, BatchLandCoverTestLine(terrain::LandCoverTable().LandCoverNames[landCoverClass]));

@@ -37,6 +37,7 @@
 #include "route/ports.h"
 #include "studies/polarcoverage.h"
 #include "studies/studystate.h"
+#include "terrain/internet/internetservers.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
@@ -701,6 +702,36 @@ TEST_F(BatchJobsTest, TheLandCoverTestLineNamesTheClassOfTheFileOrFolderGiven) {
     EXPECT_TRUE(log.contains("\r\n" + BatchLandCoverPathLine(QString::fromUtf8(c.logged)))) << log.toStdString();
     EXPECT_TRUE(log.contains("\r\n" + forest)) << log.toStdString();
   }
+}
+
+// Land cover asked for where no tile covers the transmitter: the record
+// fails and says so. It was computed without land cover (the same picture
+// as with field 16 empty), counted as done, and its log called the ground
+// water.
+TEST_F(BatchJobsTest, LandCoverWithNoTileAtTheTransmitterFailsTheRecord) {
+  REQUIRE_TILE();
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("empty")));
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("other")));
+  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("other/N46E009.lcv"), QByteArray(121 * 121, '\x06')));
+  // Tiles kept from earlier downloads are looked for in the local folder:
+  // an empty one here, not the system's temporary folder.
+  const QString localPath = terrain::InternetSettings().LCVlocalPath;
+  terrain::InternetSettings().LCVlocalPath = InDir("empty");
+  const QString cases[] = {InDir("empty"), InDir("other"), InDir("other/N47E009.lcv")};
+  int k = 0;
+  for (const QString& field16 : cases) {
+    SCOPED_TRACE(field16.toStdString());
+    const QByteArray output = "nolc" + QByteArray::number(++k);
+    const QString jobs = WriteJobs(Record({{1, output + ".png"}, {13, "2"}, {16, field16.toUtf8()}}));
+    const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+    EXPECT_EQ(report.completed, 0);
+    EXPECT_EQ(report.exitStatus, kBatchFailed);
+    EXPECT_FALSE(QFile::exists(InDir((output + ".png").constData())));
+    const QByteArray log = testsupport::ReadWholeFile(InDir((output + ".log").constData()));
+    EXPECT_TRUE(log.contains("\r\nABANDONED\tno land cover at the transmitter")) << log.toStdString();
+    EXPECT_TRUE(log.contains("N47E009.lcv")) << log.toStdString();
+  }
+  terrain::InternetSettings().LCVlocalPath = localPath;
 }
 
 // A record's requests: what the study is asked, field by field.
