@@ -59,12 +59,21 @@ struct RecordError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// True when the record's log holds its END line (looked for in its first
+// 64 KiB, far more than a record writes).
+bool LogSaysDone(const QString& logPath) {
+  QFile file;
+  if (!core::OpenRegularFile(file, logPath)) return false;
+  const QByteArray bytes = file.read(64 * 1024);
+  return bytes.startsWith("END\t") || bytes.contains("\nEND\t");
+}
+
 // How one record ended.
 enum class RecordEnd {
   kDone,            // END written
   kSkippedSilently, // centre at 0, 0 or no cell size: no log
   kOutputExists,    // skipped: its output exists
-  kLogWithoutOutput,// skipped: its log exists without its output (an earlier failure)
+  kLogWithoutOutput,// skipped: its log exists without its output (unfinished, or the picture removed since)
   kAbandoned,       // a run-time error: next record
   kBatchEnds,       // a step reported failure (stopped, or an invalid window): the batch ends
 };
@@ -333,7 +342,13 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     }
     if (core::FileExists(logPath)) {
       outcome.end = RecordEnd::kLogWithoutOutput;
-      outcome.reason = QStringLiteral("skipped: its log %1 exists without the picture (an earlier run failed)")
+      // A log that ends its record made the picture once: the picture has
+      // been removed since, and no earlier run failed.
+      outcome.reason = (LogSaysDone(logPath)
+                            ? QStringLiteral("skipped: its log %1 says the picture was made, but the picture is gone; "
+                                             "remove the log to make it again")
+                            : QStringLiteral("skipped: its log %1 exists without the picture (an earlier run did not "
+                                             "finish); remove the log to run it again"))
                            .arg(QDir::toNativeSeparators(logPath));
       return outcome;
     }

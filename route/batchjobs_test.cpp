@@ -538,9 +538,27 @@ TEST_F(BatchJobsTest, ALogWithoutItsPictureIsAnEarlierFailureNotRetried) {
   const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
   EXPECT_EQ(report.exitStatus, kBatchFailed);
   ASSERT_EQ(report.failures.size(), 1u);
-  EXPECT_TRUE(report.failures[0].reason.contains(QStringLiteral("log")));
+  EXPECT_TRUE(report.failures[0].reason.contains(QStringLiteral("did not finish"))) << report.failures[0].reason.toStdString();
   EXPECT_FALSE(QFile::exists(InDir("cov1.png")));
   EXPECT_EQ(testsupport::ReadWholeFile(InDir("cov1.log")), QByteArray("BEGIN\r\n"));
+}
+
+// The user removed a picture a run had made: its log ends the record, and
+// the summary says so, and how to have it made again. It said that an
+// earlier run had failed.
+TEST_F(BatchJobsTest, APictureRemovedAfterItsRecordEndedIsNotCalledAFailedRun) {
+  REQUIRE_TILE();
+  const QString jobs = WriteJobs(Record({{13, "2"}}));
+  ASSERT_EQ(RunBatchJobsWith(jobs, sink, stamp).completed, 1);
+  ASSERT_TRUE(QFile::remove(InDir("cov1.png")));
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_EQ(report.completed, 0);
+  ASSERT_EQ(report.failures.size(), 1u);
+  const QString& reason = report.failures[0].reason;
+  EXPECT_TRUE(reason.contains(QStringLiteral("says the picture was made"))) << reason.toStdString();
+  EXPECT_FALSE(reason.contains(QStringLiteral("failed"))) << reason.toStdString();
+  EXPECT_TRUE(reason.contains(QStringLiteral("remove the log"))) << reason.toStdString();
+  EXPECT_FALSE(QFile::exists(InDir("cov1.png")));
 }
 
 TEST_F(BatchJobsTest, ACompanionNotWrittenFailsTheRecordAndLeavesNoPictureToSkip) {
