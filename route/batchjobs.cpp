@@ -237,7 +237,9 @@ BatchRunReport BatchRun::Run() {
       pictures_.CloseAll();
       switch (outcome.end) {
         case RecordEnd::kDone: ++report_.completed; break;
-        case RecordEnd::kSkippedSilently: break;
+        case RecordEnd::kSkippedSilently:
+          report_.passedOver.push_back({current.line, outcome.output, outcome.reason});
+          break;
         case RecordEnd::kOutputExists: ++report_.skippedExisting; break;
         case RecordEnd::kLogWithoutOutput:
         case RecordEnd::kAbandoned:
@@ -323,6 +325,12 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     }
     if ((r.Latitude == 0 && r.Longitude == 0) || r.CellSizeM <= 0) {
       outcome.end = RecordEnd::kSkippedSilently;
+      // Not a word in the log, but named in the summary: a record left out
+      // was not counted anywhere, and the counts did not add up.
+      outcome.reason = r.CellSizeM <= 0
+                           ? QStringLiteral("passed over: the cell size (field 12) \"%1\" is not above 0 m once rounded")
+                                 .arg(r.field[12])
+                           : QStringLiteral("passed over: the map centre (fields 10 and 11) is at latitude 0, longitude 0");
       return outcome;
     }
     resultFlag_ = 1;
@@ -791,6 +799,10 @@ QString BatchSummaryText(const QString& jobFile, const BatchRunReport& report) {
                           QString::number(report.skippedExisting), QString::number(report.failures.size()),
                           QString::number(report.exitStatus));
   for (const BatchFailure& f : report.failures)
+    text += QStringLiteral("zvwirn:   line %1, %2: %3\n")
+                .arg(f.line)
+                .arg(BoundedForSummary(QDir::toNativeSeparators(f.output), 256), BoundedForSummary(f.reason, 512));
+  for (const BatchFailure& f : report.passedOver)
     text += QStringLiteral("zvwirn:   line %1, %2: %3\n")
                 .arg(f.line)
                 .arg(BoundedForSummary(QDir::toNativeSeparators(f.output), 256), BoundedForSummary(f.reason, 512));

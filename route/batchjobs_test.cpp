@@ -722,6 +722,30 @@ TEST_F(BatchJobsTest, TheLandCoverTestLineNamesTheClassOfTheFileOrFolderGiven) {
   }
 }
 
+// Records without a cell size or a position are passed over with no log,
+// and named in the summary; they were counted nowhere, so "1 done" of
+// three records said nothing of the other two.
+TEST_F(BatchJobsTest, RecordsPassedOverAreNamedInTheSummary) {
+  REQUIRE_TILE();
+  const QString jobs = WriteJobs(Record({{1, "a.png"}, {13, "2"}}) + Record({{1, "b.png"}, {12, "0.4"}}) +
+                                 Record({{1, "c.png"}, {10, "0"}, {11, "0"}}));
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_EQ(report.completed, 1);
+  EXPECT_EQ(report.exitStatus, kBatchAllDone);
+  ASSERT_EQ(report.passedOver.size(), 2u);
+  EXPECT_EQ(report.passedOver[0].line, 2);
+  EXPECT_EQ(report.passedOver[1].line, 3);
+  const QString summary = BatchSummaryText(jobs, report);
+  EXPECT_TRUE(summary.contains(QStringLiteral("line 2, ") + QDir::toNativeSeparators(InDir("b.png")) +
+                               QStringLiteral(": passed over: the cell size (field 12) \"0.4\"")))
+      << summary.toStdString();
+  EXPECT_TRUE(summary.contains(QStringLiteral("line 3, ") + QDir::toNativeSeparators(InDir("c.png")) +
+                               QStringLiteral(": passed over: the map centre")))
+      << summary.toStdString();
+  EXPECT_FALSE(QFile::exists(InDir("b.log")));
+  EXPECT_FALSE(QFile::exists(InDir("c.log")));
+}
+
 // Land cover asked for where no tile covers the transmitter: the record
 // fails and says so. It was computed without land cover (the same picture
 // as with field 16 empty), counted as done, and its log called the ground
