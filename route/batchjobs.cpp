@@ -59,12 +59,21 @@ struct RecordError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// True when the record's log holds its END line (looked for in its first
+// 64 KiB, far more than a record writes).
+bool LogSaysDone(const QString& logPath) {
+  QFile file;
+  if (!core::OpenRegularFile(file, logPath)) return false;
+  const QByteArray bytes = file.read(64 * 1024);
+  return bytes.startsWith("END\t") || bytes.contains("\nEND\t");
+}
+
 // How one record ended.
 enum class RecordEnd {
   kDone,            // END written
   kSkippedSilently, // centre at 0, 0 or no cell size: no log
   kOutputExists,    // skipped: its output exists
-  kLogWithoutOutput,// skipped: its log exists without its output (an earlier failure)
+  kLogWithoutOutput,// skipped: its log exists without its output (unfinished, or the picture removed since)
   kAbandoned,       // a run-time error: next record
   kBatchEnds,       // a step reported failure (stopped, or an invalid window): the batch ends
 };
@@ -228,7 +237,9 @@ BatchRunReport BatchRun::Run() {
       pictures_.CloseAll();
       switch (outcome.end) {
         case RecordEnd::kDone: ++report_.completed; break;
-        case RecordEnd::kSkippedSilently: break;
+        case RecordEnd::kSkippedSilently:
+          report_.passedOver.push_back({current.line, outcome.output, outcome.reason});
+          break;
         case RecordEnd::kOutputExists: ++report_.skippedExisting; break;
         case RecordEnd::kLogWithoutOutput:
         case RecordEnd::kAbandoned:
@@ -314,6 +325,12 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     }
     if ((r.Latitude == 0 && r.Longitude == 0) || r.CellSizeM <= 0) {
       outcome.end = RecordEnd::kSkippedSilently;
+      // Not a word in the log, but named in the summary: a record left out
+      // was not counted anywhere, and the counts did not add up.
+      outcome.reason = r.CellSizeM <= 0
+                           ? QStringLiteral("passed over: the cell size (field 12) \"%1\" is not above 0 m once rounded")
+                                 .arg(r.field[12])
+                           : QStringLiteral("passed over: the map centre (fields 10 and 11) is at latitude 0, longitude 0");
       return outcome;
     }
     resultFlag_ = 1;
@@ -333,7 +350,13 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     }
     if (core::FileExists(logPath)) {
       outcome.end = RecordEnd::kLogWithoutOutput;
-      outcome.reason = QStringLiteral("skipped: its log %1 exists without the picture (an earlier run failed)")
+      // A log that ends its record made the picture once: the picture has
+      // been removed since, and no earlier run failed.
+      outcome.reason = (LogSaysDone(logPath)
+                            ? QStringLiteral("skipped: its log %1 says the picture was made, but the picture is gone; "
+                                             "remove the log to make it again")
+                            : QStringLiteral("skipped: its log %1 exists without the picture (an earlier run did not "
+                                             "finish); remove the log to run it again"))
                            .arg(QDir::toNativeSeparators(logPath));
       return outcome;
     }
@@ -533,6 +556,17 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
                               .arg(double(r.Latitude), 0, 'f', 4)
                               .arg(double(r.Longitude), 0, 'f', 4)
                               .arg(QDir::toNativeSeparators(srtmFolder))
+                              .toStdString());
+      // Land cover asked for with no source for the transmitter's tile (a
+      // folder without it, a file that is not there): the coverage would be
+      // computed without any, and the test line would call it water.
+      if (terrainState.UseLandCover != 0 &&
+          terrain::LandCoverSourceFor(net.Units[1].Latitude, net.Units[1].Longitude).isEmpty())
+        throw RecordError(QStringLiteral("no land cover at the transmitter (%1 N, %2 E): field 16 (%3) holds no %4")
+                              .arg(double(r.Latitude), 0, 'f', 4)
+                              .arg(double(r.Longitude), 0, 'f', 4)
+                              .arg(QDir::toNativeSeparators(terrainState.LandCoverFile),
+                                   terrain::LcvFileName(net.Units[1].Latitude, net.Units[1].Longitude))
                               .toStdString());
       if (landCoverClass > terrain::kNoLandCoverClass)
         throw RecordError(QStringLiteral("land-cover class %1 at the transmitter").arg(landCoverClass).toStdString());
@@ -765,6 +799,10 @@ QString BatchSummaryText(const QString& jobFile, const BatchRunReport& report) {
                           QString::number(report.skippedExisting), QString::number(report.failures.size()),
                           QString::number(report.exitStatus));
   for (const BatchFailure& f : report.failures)
+    text += QStringLiteral("zvwirn:   line %1, %2: %3\n")
+                .arg(f.line)
+                .arg(BoundedForSummary(QDir::toNativeSeparators(f.output), 256), BoundedForSummary(f.reason, 512));
+  for (const BatchFailure& f : report.passedOver)
     text += QStringLiteral("zvwirn:   line %1, %2: %3\n")
                 .arg(f.line)
                 .arg(BoundedForSummary(QDir::toNativeSeparators(f.output), 256), BoundedForSummary(f.reason, 512));

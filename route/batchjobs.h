@@ -43,6 +43,7 @@ struct BatchRunReport {
   int32_t completed = 0;           // records that reached END
   int32_t skippedExisting = 0;     // records whose output existed
   std::vector<BatchFailure> failures;
+  std::vector<BatchFailure> passedOver;  // records without a position or a cell size: no log, no picture
   QString endCaption;              // the main window's caption at the end
   QString warning;                 // the closing warning, empty when none
   int32_t endLine = 0;             // the short line (or end of file) that ended the batch; 0 when none did

@@ -37,6 +37,7 @@
 #include "route/ports.h"
 #include "studies/polarcoverage.h"
 #include "studies/studystate.h"
+#include "terrain/internet/internetservers.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
@@ -537,9 +538,27 @@ TEST_F(BatchJobsTest, ALogWithoutItsPictureIsAnEarlierFailureNotRetried) {
   const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
   EXPECT_EQ(report.exitStatus, kBatchFailed);
   ASSERT_EQ(report.failures.size(), 1u);
-  EXPECT_TRUE(report.failures[0].reason.contains(QStringLiteral("log")));
+  EXPECT_TRUE(report.failures[0].reason.contains(QStringLiteral("did not finish"))) << report.failures[0].reason.toStdString();
   EXPECT_FALSE(QFile::exists(InDir("cov1.png")));
   EXPECT_EQ(testsupport::ReadWholeFile(InDir("cov1.log")), QByteArray("BEGIN\r\n"));
+}
+
+// The user removed a picture a run had made: its log ends the record, and
+// the summary says so, and how to have it made again. It said that an
+// earlier run had failed.
+TEST_F(BatchJobsTest, APictureRemovedAfterItsRecordEndedIsNotCalledAFailedRun) {
+  REQUIRE_TILE();
+  const QString jobs = WriteJobs(Record({{13, "2"}}));
+  ASSERT_EQ(RunBatchJobsWith(jobs, sink, stamp).completed, 1);
+  ASSERT_TRUE(QFile::remove(InDir("cov1.png")));
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_EQ(report.completed, 0);
+  ASSERT_EQ(report.failures.size(), 1u);
+  const QString& reason = report.failures[0].reason;
+  EXPECT_TRUE(reason.contains(QStringLiteral("says the picture was made"))) << reason.toStdString();
+  EXPECT_FALSE(reason.contains(QStringLiteral("failed"))) << reason.toStdString();
+  EXPECT_TRUE(reason.contains(QStringLiteral("remove the log"))) << reason.toStdString();
+  EXPECT_FALSE(QFile::exists(InDir("cov1.png")));
 }
 
 TEST_F(BatchJobsTest, ACompanionNotWrittenFailsTheRecordAndLeavesNoPictureToSkip) {
@@ -701,6 +720,60 @@ TEST_F(BatchJobsTest, TheLandCoverTestLineNamesTheClassOfTheFileOrFolderGiven) {
     EXPECT_TRUE(log.contains("\r\n" + BatchLandCoverPathLine(QString::fromUtf8(c.logged)))) << log.toStdString();
     EXPECT_TRUE(log.contains("\r\n" + forest)) << log.toStdString();
   }
+}
+
+// Records without a cell size or a position are passed over with no log,
+// and named in the summary; they were counted nowhere, so "1 done" of
+// three records said nothing of the other two.
+TEST_F(BatchJobsTest, RecordsPassedOverAreNamedInTheSummary) {
+  REQUIRE_TILE();
+  const QString jobs = WriteJobs(Record({{1, "a.png"}, {13, "2"}}) + Record({{1, "b.png"}, {12, "0.4"}}) +
+                                 Record({{1, "c.png"}, {10, "0"}, {11, "0"}}));
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_EQ(report.completed, 1);
+  EXPECT_EQ(report.exitStatus, kBatchAllDone);
+  ASSERT_EQ(report.passedOver.size(), 2u);
+  EXPECT_EQ(report.passedOver[0].line, 2);
+  EXPECT_EQ(report.passedOver[1].line, 3);
+  const QString summary = BatchSummaryText(jobs, report);
+  EXPECT_TRUE(summary.contains(QStringLiteral("line 2, ") + QDir::toNativeSeparators(InDir("b.png")) +
+                               QStringLiteral(": passed over: the cell size (field 12) \"0.4\"")))
+      << summary.toStdString();
+  EXPECT_TRUE(summary.contains(QStringLiteral("line 3, ") + QDir::toNativeSeparators(InDir("c.png")) +
+                               QStringLiteral(": passed over: the map centre")))
+      << summary.toStdString();
+  EXPECT_FALSE(QFile::exists(InDir("b.log")));
+  EXPECT_FALSE(QFile::exists(InDir("c.log")));
+}
+
+// Land cover asked for where no tile covers the transmitter: the record
+// fails and says so. It was computed without land cover (the same picture
+// as with field 16 empty), counted as done, and its log called the ground
+// water.
+TEST_F(BatchJobsTest, LandCoverWithNoTileAtTheTransmitterFailsTheRecord) {
+  REQUIRE_TILE();
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("empty")));
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("other")));
+  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("other/N46E009.lcv"), QByteArray(121 * 121, '\x06')));
+  // Tiles kept from earlier downloads are looked for in the local folder:
+  // an empty one here, not the system's temporary folder.
+  const QString localPath = terrain::InternetSettings().LCVlocalPath;
+  terrain::InternetSettings().LCVlocalPath = InDir("empty");
+  const QString cases[] = {InDir("empty"), InDir("other"), InDir("other/N47E009.lcv")};
+  int k = 0;
+  for (const QString& field16 : cases) {
+    SCOPED_TRACE(field16.toStdString());
+    const QByteArray output = "nolc" + QByteArray::number(++k);
+    const QString jobs = WriteJobs(Record({{1, output + ".png"}, {13, "2"}, {16, field16.toUtf8()}}));
+    const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+    EXPECT_EQ(report.completed, 0);
+    EXPECT_EQ(report.exitStatus, kBatchFailed);
+    EXPECT_FALSE(QFile::exists(InDir((output + ".png").constData())));
+    const QByteArray log = testsupport::ReadWholeFile(InDir((output + ".log").constData()));
+    EXPECT_TRUE(log.contains("\r\nABANDONED\tno land cover at the transmitter")) << log.toStdString();
+    EXPECT_TRUE(log.contains("N47E009.lcv")) << log.toStdString();
+  }
+  terrain::InternetSettings().LCVlocalPath = localPath;
 }
 
 // A record's requests: what the study is asked, field by field.

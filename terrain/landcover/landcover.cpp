@@ -149,6 +149,18 @@ QString LandCoverTilePath(const QString& tileName) {
   return base + tileName;
 }
 
+QString LandCoverSourceFor(float latitude, float longitude) {
+  const TerrainStateRecord& s = TerrainState();
+  if (IsImgFile(s.LandCoverFile)) return core::FileExists(s.LandCoverFile) ? s.LandCoverFile : QString();
+  const QString tile = LcvFileName(latitude, longitude);
+  const QString beside = LandCoverTilePath(tile);
+  if (core::FileExists(beside)) return beside;
+  const InternetSettingsRecord& downloads = InternetSettings();
+  const QString kept =
+      (downloads.LCVlocalPath.isEmpty() ? TempFolder() : WithSeparator(downloads.LCVlocalPath)) + tile;
+  return core::FileExists(kept) ? kept : QString();
+}
+
 uint8_t GetLandCoverClass(float latitude, float longitude) {
   uint8_t result = kNoLandCoverClass;
   if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > 1000 ||

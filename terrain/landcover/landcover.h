@@ -34,6 +34,12 @@ bool SetupLandCoverGrid();
 // The tile path of a tile name next to the current LandCoverFile.
 QString LandCoverTilePath(const QString& tileName);
 
+// The file that LoadLandCover reads for the tile holding the point, without
+// fetching anything: the IMG file itself, the tile beside LandCoverFile, or
+// the tile kept in the local (or temporary) download folder; empty when none
+// of them is there.
+QString LandCoverSourceFor(float latitude, float longitude);
+
 // The class at a point; 15 when none can be read.
 uint8_t GetLandCoverClass(float latitude, float longitude);
 
