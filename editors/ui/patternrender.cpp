@@ -114,6 +114,10 @@ void DrawPolarPatternImage(QImage& image, const PatternPlotInputs& in, const Pat
       line << Pixel(t, q.x, q.y);
     }
     p.setPen(LinePen(reference ? in.GridColor : in.PlotColor, 3));
+    // The first point is set before the line joins the others: a cut whose
+    // every value lies below the centre's level, all its points on the
+    // centre, shows as a dot there (a line of no length draws nothing).
+    p.drawPoint(line.first());
     p.drawPolyline(line);
   };
   curve(true);

@@ -95,6 +95,25 @@ TEST(PolarPatternImage, GridOffLabelsOnAndTitle) {
   EXPECT_FALSE(AnyPixel(image, image.rect(), kGrid));
 }
 
+// A cut whose every value lies below the centre's level puts all its points
+// on the centre: both curves start with a point set there, so the plot shows
+// a dot of the pattern colour rather than no curve at all.
+TEST(PolarPatternImage, ACutWhollyBelowTheScaleIsADotOnTheCentre) {
+  const PatternGainFunction deep = [](float, float, float, float) { return -45.0; };  // scale 20 dB
+  for (const bool vertical : {false, true}) {
+    PatternPlotInputs in = Inputs(0);
+    in.Vertical = vertical;
+    in.Grid = false;
+    in.Labels = false;
+    QImage image(kSize, kSize, QImage::Format_RGB32);
+    DrawPolarPatternImage(image, in, deep);
+    EXPECT_EQ(At(image, 0, 0), kPlot) << "vertical " << vertical;
+    const QPoint centre = PatternPlotTransform(kSize, kSize).map(QPointF(0, 0)).toPoint();
+    EXPECT_FALSE(AnyPixel(image, QRect(centre - QPoint(8, 8), QSize(17, 17)).adjusted(0, 0, 0, -12), kPlot))
+        << "a dot, not a curve: nothing 4 px above it";
+  }
+}
+
 TEST(PolarPatternImage, VerticalCutAzimuthFoldsOnce) {
   PatternPlotInputs in = Inputs(0);
   in.Vertical = true;
