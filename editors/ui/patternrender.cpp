@@ -4,10 +4,12 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "core/rounding.h"
+#include "core/ui/bidi.h"
 #include "editors/pattern3d.h"
 #include "editors/patternplot.h"
 
@@ -35,7 +37,8 @@ QPen LinePen(uint32_t color, int width) {
 
 // Prints a text with its top-left corner at a pixel, on a box of the back
 // colour when opaque.
-void PrintAt(QPainter& p, const QPoint& topLeft, const QString& text, uint32_t color, uint32_t back, bool opaque) {
+void PrintAt(QPainter& p, const QPoint& topLeft, const QString& plain, uint32_t color, uint32_t back, bool opaque) {
+  const QString text = PatternPlotText(plain);
   QFont font = p.font();
   font.setStyleStrategy(QFont::NoAntialias);
   p.setFont(font);
@@ -54,6 +57,16 @@ void PrintCentred(QPainter& p, const QPointF& centre, const QString& text, uint3
 }
 
 }  // namespace
+
+QString PatternPlotText(const QString& text) {
+  // A line with Persian words reads right to left with each number isolated
+  // in its own order; one of numbers alone ("-15" on a ring) left to right,
+  // or a right-to-left painter would put its sign after the digits.
+  if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit() || c.isLetter(); }) &&
+      std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.script() == QChar::Script_Arabic; }))
+    return core::LeftToRightIsolate(text);
+  return core::RightToLeftIsolatedLines(text);
+}
 
 QTransform PatternPlotTransform(int32_t width, int32_t height) {
   const double sx = width / (2 * kExtent), sy = height / (2 * kExtent);

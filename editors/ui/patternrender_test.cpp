@@ -11,6 +11,8 @@
 #include "core/startup.h"
 #include "network/antenna.h"
 #include "network/patterngen.h"
+#include "editors/patternplot.h"
+#include "testsupport/shownline.h"
 #include "testsupport/testsupport.h"
 
 namespace editors {
@@ -230,6 +232,36 @@ TEST(PatternCursorImage, ComplementColourLineAndReadout) {
   EXPECT_EQ(At(image, 0, 0.5), kBack);        // nothing north
   const QPoint text = PatternPlotTransform(kSize, kSize).map(QPointF(-1, -0.8)).toPoint();
   EXPECT_TRUE(AnyPixel(image, QRect(text, QSize(60, 14)), complement));
+}
+
+// The read-out's and the labels' signed numbers beside Persian words: the
+// sign stands left of the digits ("-48.8", not "48.8-"), and a line that
+// starts with a Persian word keeps it on the right, whatever direction the
+// painter lays the line out in.
+TEST(PatternPlotText, SignedNumbersKeepTheirSignBeforeTheDigits) {
+  const QString deg = QString::fromUtf8("درجه"), gain = QString::fromUtf8("بهره");
+  const struct {
+    QString text;
+    bool wordFirst;  // the line starts with a Persian word
+  } cases[] = {
+      {gain + QStringLiteral(" -48.8 dBi"), true},                                      // the read-out's gain
+      {QString::fromUtf8("ارتفاع. زاویه") + QStringLiteral(" -2.5") + deg, true},  // its elevation angle
+      {PatternSpokeLabel(-90, deg), false},                                              // "-090" and the degree word
+      {QStringLiteral("-90") + deg, false},                                              // the side view's label
+      {PatternRingLabel(3, 0.1f, 20), false},                                            // " -15 ", no word
+  };
+  const QFont font(QStringLiteral("Sans Serif"), 9);
+  for (const auto& c : cases)
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft, Qt::LayoutDirectionAuto}) {
+      const QString shown = PatternPlotText(c.text);
+      const testsupport::ShownLine line(shown, font, direction);
+      const qsizetype minus = shown.indexOf(QLatin1Char('-'));
+      ASSERT_GE(minus, 0);
+      EXPECT_LT(line.Left(minus), line.Left(minus + 1)) << c.text.toStdString() << " direction " << direction;
+      if (c.wordFirst)
+        EXPECT_GT(line.Left(shown.indexOf(c.text.front())), line.Left(minus + 1))
+            << c.text.toStdString() << " direction " << direction;
+    }
 }
 
 TEST(SMeterScaleImage, GreenToS9RedAbove) {
