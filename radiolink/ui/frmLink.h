@@ -160,6 +160,10 @@ class frmLink : public QDialog {
   // The net and band last said not valid: a swap or a new pair in the same
   // net (each end chosen in turn) does not say it again.
   QString toldFrequency_;
+  // The link and inputs the model last refused, as the view found them
+  // (empty: computed), and those last said: the message comes once for them,
+  // when the view is done, not again on each redraw of the same link.
+  QString refusedLink_, toldRefusal_;
   // A view or flight this window started runs (View > views): a close then
   // stops it; a job started elsewhere is not this window's to stop.
   bool runningOwnView_ = false;
