@@ -401,7 +401,17 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
     // middle (nothing lies above or below it in its column).
     caption(f, kAntennaHeight, 169)->setGeometry(8, 168, 138, 17);
     connect(Combo1[size_t(i)], &QComboBox::activated, this, [this, i] { Combo1_Click(i); });
-    connect(Combo3[size_t(i)], &QComboBox::activated, this, [this, i] { Combo3_Click(i); });
+    connect(Combo3[size_t(i)], &QComboBox::activated, this, [this, i](int chosen) {
+      // A system chosen while a view is made (a second quick arrow key) is
+      // taken when the view is done: the view sets the box back to the
+      // system it drew.
+      if (Refreshing) {
+        editsAfterRefresh_ |= 8 << i;
+        systemsAfterRefresh_[size_t(i)] = chosen;
+        return;
+      }
+      Combo3_Click(i);
+    });
     connect(Text1[size_t(i)], &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });
     connect(Text1[size_t(i)], &QLineEdit::textEdited, this, [this, i] {
       if (Refreshing) editsAfterRefresh_ |= 1 << i;
@@ -1165,6 +1175,11 @@ void frmLink::menu2_Click(int index) {
     for (int i = 0; i < 2; ++i)
       if (edits & (1 << i)) Text1_Change(i);
     if (edits & 4) Text2_Change();
+    for (int i = 0; i < 2; ++i)
+      if ((edits & (8 << i)) && systemsAfterRefresh_[size_t(i)] < Combo3[size_t(i)]->count()) {
+        Combo3[size_t(i)]->setCurrentIndex(systemsAfterRefresh_[size_t(i)]);
+        Combo3_Click(i);
+      }
   }
 }
 

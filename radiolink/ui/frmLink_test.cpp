@@ -497,6 +497,38 @@ TEST_F(FrmLinkTest, AKeyTypedWhileTheLinkIsRedrawnIsTaken) {
   }
 }
 
+// The system boxes as the height boxes: a key that chooses another system
+// while the link of the key before is being made (two quick arrow keys) is
+// taken when that link is done; it was dropped, the box and the figures
+// left on the system of the first key.
+TEST_F(FrmLinkTest, ASystemChosenWhileTheLinkIsRedrawnIsTaken) {
+  network::NetworkStateRecord& p = network::NetworkState();
+  frmLink& w = Open();
+  QComboBox* box = w.Combo3[1];
+  ASSERT_EQ(p.UnitSystemIndex(1, 2), 1);
+  ASSERT_EQ(box->currentIndex(), 0);
+  box->setFocus();
+  auto key = [box](Qt::Key k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+  };
+  const auto position = terrain::TerrainPorts().UnitPosition;
+  bool typed = false;
+  terrain::TerrainPorts().UnitPosition = [&](int16_t u, float* lon, float* lat) {
+    if (!typed && w.Refreshing) {
+      typed = true;
+      key(Qt::Key_Up);  // back to the first system, while the second's link is made
+    }
+    return position(u, lon, lat);
+  };
+  key(Qt::Key_Down);
+  terrain::TerrainPorts().UnitPosition = position;
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(box->currentIndex(), 0);
+  EXPECT_EQ(p.UnitSystemIndex(1, 2), 1);
+  EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("10"));  // the first system's height
+}
+
 // An edit of either frequency box stores both: a lowest frequency of more
 // than 7 significant digits (a channel at 446.00625 MHz) was shown in 7, so
 // changing the highest changed the lowest to 446.0063.
