@@ -48,12 +48,18 @@ void PrintAt(QPainter& p, const QPoint& topLeft, const QString& plain, uint32_t 
   p.drawText(QPoint(topLeft.x(), topLeft.y() + m.ascent()), text);
 }
 
-// Prints a text whose box is centred on a pixel.
+// Prints a text whose box is centred on a pixel, moved in where the box
+// would reach past the picture's edge: the labels at the sides stand 0.05
+// inside it, less than half their width, and lost their end ("09" for 90).
 void PrintCentred(QPainter& p, const QPointF& centre, const QString& text, uint32_t color, uint32_t back, bool opaque) {
   const QFontMetrics m(p.font());
-  const QPoint topLeft(core::RoundHalfEven(centre.x() - m.horizontalAdvance(text) / 2.0),
-                       core::RoundHalfEven(centre.y() - m.height() / 2.0));
-  PrintAt(p, topLeft, text, color, back, opaque);
+  const int32_t width = m.horizontalAdvance(text), height = m.height();
+  int32_t left = core::RoundHalfEven(centre.x() - width / 2.0), top = core::RoundHalfEven(centre.y() - height / 2.0);
+  if (const QPaintDevice* device = p.device()) {
+    left = std::max(0, std::min(left, device->width() - width));
+    top = std::max(0, std::min(top, device->height() - height));
+  }
+  PrintAt(p, QPoint(left, top), text, color, back, opaque);
 }
 
 }  // namespace
@@ -218,6 +224,9 @@ void DrawPatternCursorImage(QImage& image, int32_t lineAngle, const QStringList&
   p.drawLine(Pixel(t, 0, 0), Pixel(t, end.x, end.y));
   QPoint at = Pixel(t, -1, -0.8);
   const int32_t lineHeight = QFontMetrics(font).height();
+  // Moved up where the lines would reach past the bottom edge (0.3 of the
+  // plot's half width below their start): the last line is the gain.
+  at.setY(std::max(0, std::min(at.y(), image.height() - int32_t(readout.size()) * lineHeight)));
   for (const QString& line : readout) {
     PrintAt(p, at, line, color, backColor, opaqueText);
     at.ry() += lineHeight;
