@@ -36,7 +36,11 @@ uint32_t ParseColorSetting(const QString& text, uint32_t fallback) {
 
 PatternViewerOpening OpenPatternViewer(const PatternViewRequest& request, const QStringList& patterns) {
   PatternViewerOpening o;
-  const QString wanted = request.AntennaFile.toLower();
+  // Compared trimmed, as the pattern is loaded for the link budget and the
+  // map's overlay: a system's type read with a blank after it ("yagi.ant "
+  // from a network file) showed the omnidirectional antenna here while the
+  // links used the named pattern.
+  const QString wanted = request.AntennaFile.trimmed().toLower();
   if (!wanted.isEmpty())
     for (int32_t i = 0; i < patterns.size(); ++i)
       if (patterns[i].toLower() == wanted) {

@@ -23,6 +23,8 @@ TEST(PatternViewer, OpeningFromARequest) {
       {"fixed on omni.ant: 0/0", QStringLiteral("OMNI.ant"), 40, 0, false, 0, 0, 40},
       {"-1.5 is fixed, not free", QStringLiteral("yagi.ant"), -1.5f, 2, false, 123.456f, -7.5f, -1.5f},
       {"0 is fixed with the cursor at 0", QStringLiteral("yagi.ant"), 0, 2, false, 123.456f, -7.5f, 0},
+      // A system's type with blanks around it: the pattern the link budget loads for it.
+      {"fixed, the name with blanks around it", QStringLiteral(" Yagi.ant  "), -2, 2, false, 123.456f, -7.5f, -2},
   };
   for (const auto& c : cases) {
     PatternViewRequest r;

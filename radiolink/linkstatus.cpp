@@ -449,7 +449,6 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
 
   // Relays, net by net, on this thread.
   int relayRole = 0, hopLimit = 0;
-  bool relayShown = false;
   for (int16_t n = 1; n <= model.NetCount; ++n) {
     if (hooks.NextRelayNet && !hooks.NextRelayNet()) {
       result.Stopped = true;
@@ -470,7 +469,6 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
     const auto going = [&](double netShare) {
       if (!progressDue()) return true;
       if (hooks.RelayProgress) {
-        relayShown = true;
         return hooks.RelayProgress((n - 1 + netShare) / model.NetCount);
       }
       return !hooks.NextRelayNet || hooks.NextRelayNet();
@@ -480,10 +478,37 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
       return result;
     }
   }
-  // The bar left where the direct pass ended it, as the drawing of a redraw
-  // goes on from there.
-  if (relayShown) progress(result.PairsDone);
+  // The bar at the relay pass's end, where a redraw's drawing goes on: also
+  // where a net settled before its hop limit.
+  if (hooks.RelayProgress) hooks.RelayProgress(1.0);
   return result;
+}
+
+LinkRunHooks LinkRunBarHooks(double directPairs, double relayPairs, const std::function<bool(float at)>& show) {
+  const double span = std::max(directPairs, 0.0), relay = std::max(relayPairs, 0.0);
+  const double direct = span + relay > 0 ? span * span / (span + relay) : 0.0;  // where the direct pass ends
+  LinkRunHooks hooks;
+  hooks.Progress = [show, direct, span](int32_t pairs) {
+    return show(static_cast<float>(span > 0 ? direct * std::min(pairs / span, 1.0) : 0.0));
+  };
+  hooks.RelayProgress = [show, direct, span](double share) {
+    return show(static_cast<float>(direct + std::clamp(share, 0.0, 1.0) * (span - direct)));
+  };
+  return hooks;
+}
+
+double RelayPassPairs(const network::NetworkModel& model, int16_t mode) {
+  double pairs = 0;
+  for (int16_t n = 1; n <= model.NetCount; ++n) {
+    const network::NetRecord& net = model.Nets[n];
+    if ((mode == 0 && !Visible(net)) || (Topology(net) != 0 && Topology(net) != 2)) continue;
+    if (Topology(net) == 2 && (net.MaxRelays < 1 || net.MaxRelays > 40)) continue;  // no pass runs
+    double members = 0;
+    for (int16_t u = 1; u <= model.UnitCount; ++u)
+      if (model.IsMember(n, u) && Enabled(model.Units[u])) ++members;
+    if (members >= 3) pairs += members * (members - 1) / 2;
+  }
+  return pairs;
 }
 
 int LinkWorkerThreads() {
@@ -528,16 +553,14 @@ bool ComputeAllLinks(int16_t& mode, core::JobSink& sink) {
   settings.NetExtraLossPercent.assign(static_cast<size_t>(model.NetCount) + 1, 0.0);
   for (int16_t n = 1; n <= model.NetCount; ++n) settings.NetExtraLossPercent[n] = NetExtraLossPercent(n);
 
-  LinkRunHooks hooks;
-  hooks.Progress = [&sink](int32_t pairs) { return sink.ShowProgress(static_cast<float>(pairs)); };
+  // The direct pass and then the relay pass fill the direct pass's span of
+  // the bar, each its part, so the bar only goes forward.
+  const double directSpan = (u - 1) * u * 0.5;
+  LinkRunHooks hooks = LinkRunBarHooks(directSpan, RelayPassPairs(model, mode),
+                                       [&sink](float at) { return sink.ShowProgress(at); });
   hooks.NextRelayNet = [&sink] {
     sink.Pump();
     return !sink.Stopped();
-  };
-  // The relay pass runs the direct pass's span of the bar again.
-  const double directSpan = (u - 1) * u * 0.5;
-  hooks.RelayProgress = [&sink, directSpan](double share) {
-    return sink.ShowProgress(static_cast<float>(std::max(share, 1e-3) * directSpan));
   };
   hooks.ModelMissing = [&sink] { sink.Message(ModelFailureMessage(), core::vbExclamation); };
   ComputeAllLinksOn(cube, model, settings, hooks);

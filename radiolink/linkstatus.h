@@ -93,6 +93,18 @@ struct LinkRunHooks {
   std::function<void()> ModelMissing;  // once, before the first pair
 };
 
+// The bar of a run on one span of directPairs: the direct pass's pairs fill
+// the part directPairs / (directPairs + relayPairs) of it and the relay
+// pass's share the rest, so the bar only goes forward through both passes
+// (a run without relay nets keeps the whole span for its pairs). show gets
+// the bar's place and returns false to stop the run.
+LinkRunHooks LinkRunBarHooks(double directPairs, double relayPairs, const std::function<bool(float at)>& show);
+
+// The member pairs of the nets a run's relay pass goes through (enabled
+// members of nets with relays; in mode 0 visible nets only): the relay
+// pass's weight on the bar, as it looks at those pairs again in each pass.
+double RelayPassPairs(const network::NetworkModel& model, int16_t mode);
+
 struct LinkRunResult {
   int32_t PairsDone = 0;
   bool Stopped = false;

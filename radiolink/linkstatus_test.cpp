@@ -357,7 +357,7 @@ TEST_F(LinkStatusTest, StopIsTakenWithinTheRelayPassOfANet) {
 // The relay pass of a cluster net whose relays reach far takes seconds (20 s
 // for 2,000 members each reaching 100): the bar moves with the passes and
 // relays done there, rather than standing where the direct pass left it,
-// and is left at the direct pass's end, where a redraw's lines go on. Stop
+// and ends with the whole pass done, where a redraw's lines go on. Stop
 // is taken there too.
 TEST_F(LinkStatusTest, TheBarMovesWithTheRelayPass) {
   const LinkRunSettings settings = MakeChainOfNine();
@@ -377,17 +377,50 @@ TEST_F(LinkStatusTest, TheBarMovesWithTheRelayPass) {
   EXPECT_FALSE(ComputeAllLinksOn(cube_, model_, settings, hooks).Stopped);
   EXPECT_EQ(cube_(1, 1, 9), 43);
   // Nine relays in each of 7 passes that join pairs and the 8th that finds
-  // none more: 72 reports, each 1/180 of the hop limit's 20 passes on.
-  ASSERT_EQ(shares.size(), 72u) << ::testing::PrintToString(pairs);
-  for (size_t k = 0; k < shares.size(); ++k) EXPECT_NEAR(shares[k], (k + 1) / 180.0, 1e-12) << k;
+  // none more: 72 reports, each 1/180 of the hop limit's 20 passes on, then
+  // the whole pass done.
+  ASSERT_EQ(shares.size(), 73u) << ::testing::PrintToString(pairs);
+  for (size_t k = 0; k < 72; ++k) EXPECT_NEAR(shares[k], (k + 1) / 180.0, 1e-12) << k;
+  EXPECT_EQ(shares.back(), 1.0);
   ASSERT_FALSE(pairs.empty());
-  EXPECT_EQ(pairs.back(), 36);  // the direct pass's end again
+  EXPECT_EQ(pairs.back(), 36);  // the direct pass's end
 
   stopAt = 0.1;
   shares.clear();
   EXPECT_TRUE(cube_.Reset(1, 9));
   EXPECT_TRUE(ComputeAllLinksOn(cube_, model_, settings, hooks).Stopped);
   EXPECT_EQ(shares.size(), 18u);
+}
+
+// The bar of a whole run, as the job's sink shows it: the direct pass and
+// the relay pass share the direct pass's span, the relay pass after it, so
+// the bar never goes back (it began the span again near 0 and jumped back to
+// its end), moves through the relay pass, and ends at the span's end even
+// where the net settles before its hop limit (the chain after 8 of 20
+// passes).
+TEST_F(LinkStatusTest, TheBarOfARunOnlyGoesForward) {
+  const LinkRunSettings settings = MakeChainOfNine();
+  EXPECT_EQ(RelayPassPairs(model_, -1), 36);  // the chain's one relay net of 9
+  std::vector<float> bar;
+  const LinkRunHooks hooks = LinkRunBarHooks(36, RelayPassPairs(model_, -1), [&](float at) {
+    bar.push_back(at);
+    return true;
+  });
+  EXPECT_TRUE(cube_.Reset(1, 9));
+  EXPECT_FALSE(ComputeAllLinksOn(cube_, model_, settings, hooks).Stopped);
+  ASSERT_GE(bar.size(), 10u);
+  for (size_t k = 1; k < bar.size(); ++k) EXPECT_GE(bar[k], bar[k - 1]) << k << " " << ::testing::PrintToString(bar);
+  EXPECT_FLOAT_EQ(bar.back(), 36);
+  const auto during = std::count_if(bar.begin(), bar.end(), [](float at) { return at > 18 && at < 36; });
+  EXPECT_GE(during, 60) << "the relay pass moves the bar";
+
+  // No net with a relay pass (a star net): the direct pass has the whole span.
+  model_.Nets[1].TopologyFlags = 256 + 1;
+  EXPECT_EQ(RelayPassPairs(model_, -1), 0);
+  // Mode 0 looks at visible nets only.
+  model_.Nets[1].TopologyFlags = 2;
+  EXPECT_EQ(RelayPassPairs(model_, 0), 0);
+  EXPECT_EQ(RelayPassPairs(model_, -1), 36);
 }
 
 TEST_F(LinkStatusTest, DisabledUnitsAndUnitsOffTheMap) {

@@ -40,6 +40,11 @@ LRnewFunction ResolveModelEntry();
 // "cannot compute".
 QString ModelFailureMessage();
 
+// The bit of ModelRecord.WarningCode by which the model says it computed no
+// loss for its inputs (a height, band or constant beyond its limits); the
+// record's PathLoss is then 1000 dB, as on the failure path.
+constexpr int32_t kModelCannotCompute = 0x8000;
+
 // The call on explicit record and arrays. entry null is the failure path: the
 // message with the warning icon, PathLoss 1000 dB, raised heights restored.
 // Returns Min(allowedLossAB, allowedLossBA) - record.PathLoss.

@@ -4,10 +4,12 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "core/rounding.h"
+#include "core/ui/bidi.h"
 #include "editors/pattern3d.h"
 #include "editors/patternplot.h"
 
@@ -35,7 +37,8 @@ QPen LinePen(uint32_t color, int width) {
 
 // Prints a text with its top-left corner at a pixel, on a box of the back
 // colour when opaque.
-void PrintAt(QPainter& p, const QPoint& topLeft, const QString& text, uint32_t color, uint32_t back, bool opaque) {
+void PrintAt(QPainter& p, const QPoint& topLeft, const QString& plain, uint32_t color, uint32_t back, bool opaque) {
+  const QString text = PatternPlotText(plain);
   QFont font = p.font();
   font.setStyleStrategy(QFont::NoAntialias);
   p.setFont(font);
@@ -45,15 +48,31 @@ void PrintAt(QPainter& p, const QPoint& topLeft, const QString& text, uint32_t c
   p.drawText(QPoint(topLeft.x(), topLeft.y() + m.ascent()), text);
 }
 
-// Prints a text whose box is centred on a pixel.
+// Prints a text whose box is centred on a pixel, moved in where the box
+// would reach past the picture's edge: the labels at the sides stand 0.05
+// inside it, less than half their width, and lost their end ("09" for 90).
 void PrintCentred(QPainter& p, const QPointF& centre, const QString& text, uint32_t color, uint32_t back, bool opaque) {
   const QFontMetrics m(p.font());
-  const QPoint topLeft(core::RoundHalfEven(centre.x() - m.horizontalAdvance(text) / 2.0),
-                       core::RoundHalfEven(centre.y() - m.height() / 2.0));
-  PrintAt(p, topLeft, text, color, back, opaque);
+  const int32_t width = m.horizontalAdvance(text), height = m.height();
+  int32_t left = core::RoundHalfEven(centre.x() - width / 2.0), top = core::RoundHalfEven(centre.y() - height / 2.0);
+  if (const QPaintDevice* device = p.device()) {
+    left = std::max(0, std::min(left, device->width() - width));
+    top = std::max(0, std::min(top, device->height() - height));
+  }
+  PrintAt(p, QPoint(left, top), text, color, back, opaque);
 }
 
 }  // namespace
+
+QString PatternPlotText(const QString& text) {
+  // A line with Persian words reads right to left with each number isolated
+  // in its own order; one of numbers alone ("-15" on a ring) left to right,
+  // or a right-to-left painter would put its sign after the digits.
+  if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit() || c.isLetter(); }) &&
+      std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.script() == QChar::Script_Arabic; }))
+    return core::LeftToRightIsolate(text);
+  return core::RightToLeftIsolatedLines(text);
+}
 
 QTransform PatternPlotTransform(int32_t width, int32_t height) {
   const double sx = width / (2 * kExtent), sy = height / (2 * kExtent);
@@ -114,6 +133,10 @@ void DrawPolarPatternImage(QImage& image, const PatternPlotInputs& in, const Pat
       line << Pixel(t, q.x, q.y);
     }
     p.setPen(LinePen(reference ? in.GridColor : in.PlotColor, 3));
+    // The first point is set before the line joins the others: a cut whose
+    // every value lies below the centre's level, all its points on the
+    // centre, shows as a dot there (a line of no length draws nothing).
+    p.drawPoint(line.first());
     p.drawPolyline(line);
   };
   curve(true);
@@ -201,6 +224,9 @@ void DrawPatternCursorImage(QImage& image, int32_t lineAngle, const QStringList&
   p.drawLine(Pixel(t, 0, 0), Pixel(t, end.x, end.y));
   QPoint at = Pixel(t, -1, -0.8);
   const int32_t lineHeight = QFontMetrics(font).height();
+  // Moved up where the lines would reach past the bottom edge (0.3 of the
+  // plot's half width below their start): the last line is the gain.
+  at.setY(std::max(0, std::min(at.y(), image.height() - int32_t(readout.size()) * lineHeight)));
   for (const QString& line : readout) {
     PrintAt(p, at, line, color, backColor, opaqueText);
     at.ry() += lineHeight;

@@ -47,6 +47,13 @@ void DrawPolarPatternImage(QImage& image, const PatternPlotInputs& in, const Pat
 // picture narrower than one pixel draws nothing.
 void DrawPattern3DImage(QImage& image, const PatternPlotInputs& in, const PatternGainFunction& gain);
 
+// A label or read-out line as the plot prints it. Persian words and signed
+// numbers share these lines ("-48.8 dBi" after the word for gain, "-090"
+// before the degree word), and the painter lays a line out by its own
+// direction: each number must keep its sign before its digits and the
+// words their place.
+QString PatternPlotText(const QString& text);
+
 // The cursor: a line from the centre to the outer ring at the line angle
 // (degrees clockwise from the top) and the read-out's lines from (-1, -0.8)
 // down, in the complement of the back colour; the text on boxes of the back

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -11,6 +12,8 @@
 #include "core/startup.h"
 #include "network/antenna.h"
 #include "network/patterngen.h"
+#include "editors/patternplot.h"
+#include "testsupport/shownline.h"
 #include "testsupport/testsupport.h"
 
 namespace editors {
@@ -93,6 +96,57 @@ TEST(PolarPatternImage, GridOffLabelsOnAndTitle) {
   in.Labels = false;
   DrawPolarPatternImage(image, in, kOmni);
   EXPECT_FALSE(AnyPixel(image, image.rect(), kGrid));
+}
+
+// A cut whose every value lies below the centre's level puts all its points
+// on the centre: both curves start with a point set there, so the plot shows
+// a dot of the pattern colour rather than no curve at all.
+TEST(PolarPatternImage, ACutWhollyBelowTheScaleIsADotOnTheCentre) {
+  const PatternGainFunction deep = [](float, float, float, float) { return -45.0; };  // scale 20 dB
+  for (const bool vertical : {false, true}) {
+    PatternPlotInputs in = Inputs(0);
+    in.Vertical = vertical;
+    in.Grid = false;
+    in.Labels = false;
+    QImage image(kSize, kSize, QImage::Format_RGB32);
+    DrawPolarPatternImage(image, in, deep);
+    EXPECT_EQ(At(image, 0, 0), kPlot) << "vertical " << vertical;
+    const QPoint centre = PatternPlotTransform(kSize, kSize).map(QPointF(0, 0)).toPoint();
+    EXPECT_FALSE(AnyPixel(image, QRect(centre - QPoint(8, 8), QSize(17, 17)).adjusted(0, 0, 0, -12), kPlot))
+        << "a dot, not a curve: nothing 4 px above it";
+  }
+}
+
+// A spoke label at the plot's side is centred 0.05 inside its edge, less
+// than half its width: it is moved in whole, not cut (the 90 degree label
+// read "09").
+TEST(PolarPatternImage, ALabelAtTheSideIsShownWhole) {
+  PatternPlotInputs in = Inputs(0);
+  in.Grid = false;
+  const PatternGainFunction deep = [](float, float, float, float) { return -45.0; };  // curves on the centre
+  QImage image(kSize, kSize, QImage::Format_RGB32);
+  DrawPolarPatternImage(image, in, deep);
+  // The label alone, drawn in free space in the same font.
+  const QString label = PatternSpokeLabel(90, in.DegreeWord);
+  QFont font = in.LabelFont;
+  font.setStyleStrategy(QFont::NoAntialias);
+  const int32_t width = QFontMetrics(font).horizontalAdvance(label);
+  ASSERT_GT(width / 2.0, 0.05 / 2.2 * kSize) << "the label reaches past the edge";
+  QImage alone(width + 40, 40, QImage::Format_RGB32);
+  alone.fill(Qt::white);
+  {
+    QPainter p(&alone);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(20, 25, PatternPlotText(label));
+  }
+  int64_t whole = 0, shown = 0;
+  for (int y = 0; y < alone.height(); ++y)
+    for (int x = 0; x < alone.width(); ++x) whole += (alone.pixel(x, y) & 0xFFFFFF) == 0;
+  const int32_t middle = kSize / 2;
+  for (int y = middle - 12; y <= middle + 12; ++y)
+    for (int x = middle + 100; x < kSize; ++x) shown += (image.pixel(x, y) & 0xFFFFFF) == (qRgb(100, 100, 100) & 0xFFFFFF);
+  EXPECT_EQ(shown, whole);
 }
 
 TEST(PolarPatternImage, VerticalCutAzimuthFoldsOnce) {
@@ -211,6 +265,68 @@ TEST(PatternCursorImage, ComplementColourLineAndReadout) {
   EXPECT_EQ(At(image, 0, 0.5), kBack);        // nothing north
   const QPoint text = PatternPlotTransform(kSize, kSize).map(QPointF(-1, -0.8)).toPoint();
   EXPECT_TRUE(AnyPixel(image, QRect(text, QSize(60, 14)), complement));
+}
+
+// The read-out's and the labels' signed numbers beside Persian words: the
+// sign stands left of the digits ("-48.8", not "48.8-"), and a line that
+// starts with a Persian word keeps it on the right, whatever direction the
+// painter lays the line out in.
+TEST(PatternPlotText, SignedNumbersKeepTheirSignBeforeTheDigits) {
+  const QString deg = QString::fromUtf8("درجه"), gain = QString::fromUtf8("بهره");
+  const struct {
+    QString text;
+    bool wordFirst;  // the line starts with a Persian word
+  } cases[] = {
+      {gain + QStringLiteral(" -48.8 dBi"), true},                                      // the read-out's gain
+      {QString::fromUtf8("ارتفاع. زاویه") + QStringLiteral(" -2.5") + deg, true},  // its elevation angle
+      {PatternSpokeLabel(-90, deg), false},                                              // "-090" and the degree word
+      {QStringLiteral("-90") + deg, false},                                              // the side view's label
+      {PatternRingLabel(3, 0.1f, 20), false},                                            // " -15 ", no word
+  };
+  const QFont font(QStringLiteral("Sans Serif"), 9);
+  for (const auto& c : cases)
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft, Qt::LayoutDirectionAuto}) {
+      const QString shown = PatternPlotText(c.text);
+      const testsupport::ShownLine line(shown, font, direction);
+      const qsizetype minus = shown.indexOf(QLatin1Char('-'));
+      ASSERT_GE(minus, 0);
+      EXPECT_LT(line.Left(minus), line.Left(minus + 1)) << c.text.toStdString() << " direction " << direction;
+      if (c.wordFirst)
+        EXPECT_GT(line.Left(shown.indexOf(c.text.front())), line.Left(minus + 1))
+            << c.text.toStdString() << " direction " << direction;
+    }
+}
+
+// The read-out's four lines start 0.3 above the bottom edge; in a taller
+// font the last one, the gain, reached past it and lost its lower part. The
+// lines are moved up as far as they need to show whole.
+TEST(PatternCursorImage, TheLastReadoutLineIsShownWhole) {
+  QFont font(QStringLiteral("Sans Serif"), 12);
+  font.setStyleStrategy(QFont::NoAntialias);
+  const int32_t size = 300, line = QFontMetrics(font).height();
+  const QPoint start = PatternPlotTransform(size, size).map(QPointF(-1, -0.8)).toPoint();
+  ASSERT_GT(start.y() + 4 * line, size) << "four lines reach past the edge";
+  const QString gain = QStringLiteral("gain -48.8 dBi");
+  QImage image(size, size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  DrawPatternCursorImage(image, 0, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), gain}, 0xFFFFFF,
+                         font, false);
+  QImage alone(size, 3 * line, QImage::Format_RGB32);
+  alone.fill(Qt::white);
+  {
+    QPainter p(&alone);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(20, line + QFontMetrics(font).ascent(), PatternPlotText(gain));
+  }
+  auto ink = [](const QImage& i, int fromY, int toY) {
+    int64_t n = 0;
+    for (int y = fromY; y < toY; ++y)
+      for (int x = 0; x < i.width() / 2; ++x) n += (i.pixel(x, y) & 0xFFFFFF) == 0;
+    return n;
+  };
+  // The last line: below the third line's text, left of the cursor line.
+  EXPECT_EQ(ink(image, size - line - 2, size), ink(alone, 0, alone.height()));
 }
 
 TEST(SMeterScaleImage, GreenToS9RedAbove) {

@@ -59,6 +59,7 @@
 #include "radiolink/linkreport.h"
 #include "radiolink/linksettings.h"
 #include "radiolink/linkstate.h"
+#include "radiolink/modelcall.h"
 #include "radiolink/networkdrawing.h"
 #include "radiolink/ports.h"
 #include "radiolink/rangechart.h"
@@ -400,7 +401,17 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
     // middle (nothing lies above or below it in its column).
     caption(f, kAntennaHeight, 169)->setGeometry(8, 168, 138, 17);
     connect(Combo1[size_t(i)], &QComboBox::activated, this, [this, i] { Combo1_Click(i); });
-    connect(Combo3[size_t(i)], &QComboBox::activated, this, [this, i] { Combo3_Click(i); });
+    connect(Combo3[size_t(i)], &QComboBox::activated, this, [this, i](int chosen) {
+      // A system chosen while a view is made (a second quick arrow key) is
+      // taken when the view is done: the view sets the box back to the
+      // system it drew.
+      if (Refreshing) {
+        editsAfterRefresh_ |= 8 << i;
+        systemsAfterRefresh_[size_t(i)] = chosen;
+        return;
+      }
+      Combo3_Click(i);
+    });
     connect(Text1[size_t(i)], &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });
     connect(Text1[size_t(i)], &QLineEdit::textEdited, this, [this, i] {
       if (Refreshing) editsAfterRefresh_ |= 1 << i;
@@ -1104,6 +1115,7 @@ void frmLink::menu2_Click(int index) {
     for (int k = 1; k <= 6; ++k)
       if (menu2[size_t(k)] && menu2[size_t(k)]->isCheckable()) menu2[size_t(k)]->setChecked(k == index);
   }
+  if (index == 1) refusedLink_.clear();
   if (index <= 8) {
     const int i = Combo2->currentIndex();
     const bool pair = TxUnit >= 1 && RxUnit >= 1 && TxUnit != RxUnit;
@@ -1147,6 +1159,13 @@ void frmLink::menu2_Click(int index) {
     close();
     return;
   }
+  // A link the model refused is said once for its inputs, after the view
+  // (a message box in the middle of it would let the user's keys into it).
+  if (!Refreshing && index == 1) {
+    if (!refusedLink_.isEmpty() && refusedLink_ != toldRefusal_)
+      core::ShowMessage(ModelFailureMessage(), core::vbExclamation);
+    toldRefusal_ = refusedLink_;
+  }
   // What the user typed while the view was made is taken now: the change
   // handlers leave a change made during a view to the view, which had read
   // the boxes before.
@@ -1156,6 +1175,11 @@ void frmLink::menu2_Click(int index) {
     for (int i = 0; i < 2; ++i)
       if (edits & (1 << i)) Text1_Change(i);
     if (edits & 4) Text2_Change();
+    for (int i = 0; i < 2; ++i)
+      if ((edits & (8 << i)) && systemsAfterRefresh_[size_t(i)] < Combo3[size_t(i)]->count()) {
+        Combo3[size_t(i)]->setCurrentIndex(systemsAfterRefresh_[size_t(i)]);
+        Combo3_Click(i);
+      }
   }
 }
 
@@ -1187,6 +1211,20 @@ void frmLink::Properties() {
     ImageCanvas canvas(Picture1->Image, Picture1->BackColor);
     BuildLinkReport(canvas, TxUnit, RxUnit, net);
   }
+  // The model refused the link's inputs (a height more than 3,000 m above
+  // the ground, a band it does not cover): its 1000 dB are no loss, and the
+  // levels shown from them (-957 dBm) no result. Said when the view is done;
+  // a band of none is said by its own message, when the net is chosen.
+  const ::ModelRecord& record = LinkState().ModelRecord;
+  if (net > 0 && (record.WarningCode & kModelCannotCompute) && network::IsUsableNetFrequency(net))
+    refusedLink_ = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                       .arg(net)
+                       .arg(TxUnit)
+                       .arg(RxUnit)
+                       .arg(double(record.AntennaHeightA))
+                       .arg(double(record.AntennaHeightB))
+                       .arg(double(record.FrequencyMHz))
+                       .arg(record.WarningCode);
   const float n = float(terrain::ProfileState().ElevationProfile[1]);
   Picture1->ScaleWidth = n * 1.01f;
   Picture1->ScaleLeft = -n * 0.005f;

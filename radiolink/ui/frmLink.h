@@ -160,15 +160,21 @@ class frmLink : public QDialog {
   // The net and band last said not valid: a swap or a new pair in the same
   // net (each end chosen in turn) does not say it again.
   QString toldFrequency_;
+  // The link and inputs the model last refused, as the view found them
+  // (empty: computed), and those last said: the message comes once for them,
+  // when the view is done, not again on each redraw of the same link.
+  QString refusedLink_, toldRefusal_;
   // A view or flight this window started runs (View > views): a close then
   // stops it; a job started elsewhere is not this window's to stop.
   bool runningOwnView_ = false;
   bool closeAfterRefresh_ = false;  // a close asked while a view was made
-  // A height or frequency the user typed while a view was made (its redraw
-  // lets events through): bit 0 and 1 the height boxes, bit 2 the frequency
-  // boxes. Taken when the view is done, so the link follows what the boxes
-  // show.
+  // A height, frequency or system the user changed while a view was made
+  // (its redraw lets events through): bit 0 and 1 the height boxes, bit 2
+  // the frequency boxes, bits 3 and 4 the system boxes (the entry chosen in
+  // systemsAfterRefresh_). Taken when the view is done, so the link follows
+  // what the boxes show.
   int editsAfterRefresh_ = 0;
+  std::array<int, 2> systemsAfterRefresh_{0, 0};
   template <class F>
   void RunOwnView(F&& run);
   // The receiver panel's longest caption, widened to its text at load.

@@ -45,6 +45,7 @@
 #include "radiolink/linkprofile.h"
 #include "radiolink/linksettings.h"
 #include "radiolink/linkstate.h"
+#include "radiolink/modelcall.h"
 #include "radiolink/ports.h"
 #include "radiolink/reporttestproject.h"
 #include "radiolink/ui/frmExport.h"
@@ -435,6 +436,26 @@ TEST_F(FrmLinkTest, EditsOfTheProjectMarkTheNetworkChanged) {
 // the link is being made. That key's change must still reach the project and
 // the figures: the box showed 35 m while the link and the saved project kept
 // 3 m.
+// A receiver height beyond the model's limits (3,000 m above the ground):
+// the model computes nothing and its loss of 1000 dB gave a received level
+// of -957 dBm without a word. The window says the model could not compute,
+// once for those inputs, not again on each redraw of them.
+TEST_F(FrmLinkTest, AHeightTheModelRefusesIsSaidOnce) {
+  frmLink& w = Open();
+  messages.clear();
+  w.Text1[1]->setText(QStringLiteral("3000.5"));
+  EXPECT_EQ(+LinkState().ModelRecord.PathLoss, 1000.0);
+  ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(messages[0], ModelFailureMessage());
+  w.menu2_Click(1);  // the same link drawn again
+  EXPECT_EQ(messages.size(), 1);
+  w.Text1[1]->setText(QStringLiteral("30"));
+  EXPECT_LT(+LinkState().ModelRecord.PathLoss, 1000.0);
+  EXPECT_EQ(messages.size(), 1);
+  w.Text1[1]->setText(QStringLiteral("3000.5"));
+  EXPECT_EQ(messages.size(), 2);
+}
+
 TEST_F(FrmLinkTest, AKeyTypedWhileTheLinkIsRedrawnIsTaken) {
   network::NetworkStateRecord& p = network::NetworkState();
   struct Case {
@@ -474,6 +495,38 @@ TEST_F(FrmLinkTest, AKeyTypedWhileTheLinkIsRedrawnIsTaken) {
     delete &w;
     window_ = nullptr;
   }
+}
+
+// The system boxes as the height boxes: a key that chooses another system
+// while the link of the key before is being made (two quick arrow keys) is
+// taken when that link is done; it was dropped, the box and the figures
+// left on the system of the first key.
+TEST_F(FrmLinkTest, ASystemChosenWhileTheLinkIsRedrawnIsTaken) {
+  network::NetworkStateRecord& p = network::NetworkState();
+  frmLink& w = Open();
+  QComboBox* box = w.Combo3[1];
+  ASSERT_EQ(p.UnitSystemIndex(1, 2), 1);
+  ASSERT_EQ(box->currentIndex(), 0);
+  box->setFocus();
+  auto key = [box](Qt::Key k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+  };
+  const auto position = terrain::TerrainPorts().UnitPosition;
+  bool typed = false;
+  terrain::TerrainPorts().UnitPosition = [&](int16_t u, float* lon, float* lat) {
+    if (!typed && w.Refreshing) {
+      typed = true;
+      key(Qt::Key_Up);  // back to the first system, while the second's link is made
+    }
+    return position(u, lon, lat);
+  };
+  key(Qt::Key_Down);
+  terrain::TerrainPorts().UnitPosition = position;
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(box->currentIndex(), 0);
+  EXPECT_EQ(p.UnitSystemIndex(1, 2), 1);
+  EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("10"));  // the first system's height
 }
 
 // An edit of either frequency box stores both: a lowest frequency of more
