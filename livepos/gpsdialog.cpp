@@ -5,12 +5,17 @@
 
 #include "core/numbertext.h"
 #include "core/singletext.h"
+#include "core/usernumberform.h"
 
 namespace livepos {
 namespace {
 
+// A number as its box shows it: in the user's digits and decimal separator,
+// as the other number boxes show theirs and as the box reads it back.
+QString Shown(const QString& plain) { return core::UserFormOfPlainNumber(plain); }
+
 // A single as typed: seven digits, more only where they do not hold it.
-QString Text(float v) { return core::GeneralSingleText(v); }
+QString Text(float v) { return Shown(core::GeneralSingleText(v)); }
 
 // A box's leading number, in the digits the user typed (Persian or Arabic
 // ones too), limited to the range.
@@ -36,16 +41,16 @@ GpsDialogValues LoadGpsDialog(LivePosStateRecord& s, int lastUnit) {
   v.Tcp = f & kGpsTcp;
   v.Gga = f & kGpsUseGga;
   v.Speed9600 = s.GPSspeed == 9600;
-  v.Text1 = s.GPSdevice.trimmed().isEmpty() ? QString::number(s.GPSserial) : s.GPSdevice.trimmed();
+  v.Text1 = s.GPSdevice.trimmed().isEmpty() ? Shown(QString::number(s.GPSserial)) : s.GPSdevice.trimmed();
   v.Text2 = s.LocalGPSHost.trimmed();
   v.Text3 = s.GPSudp.trimmed();
-  v.Text4 = QString::number(s.GPSport);
-  v.Text5 = QString::number(s.GPSTTL);
+  v.Text4 = Shown(QString::number(s.GPSport));
+  v.Text5 = Shown(QString::number(s.GPSTTL));
   v.Text6 = Text(s.GPStx);
   v.Text7 = Text(s.GPSdraw);
   v.Text8 = s.GPSlog.trimmed();
   v.Text9 = Text(s.GPSplay);
-  v.Text10 = QString::number(s.LocalGPSport);
+  v.Text10 = Shown(QString::number(s.LocalGPSport));
   s.GPSunit = int16_t(std::clamp<int>(s.GPSunit, 0, std::max(0, lastUnit)));
   v.Combo1 = s.GPSunit;
   return v;

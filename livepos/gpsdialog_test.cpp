@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <QRegularExpression>
+
 namespace livepos {
 namespace {
 
@@ -98,6 +101,42 @@ TEST_F(DialogState, NumbersInPersianOrArabicDigitsAreTheNumbersTyped) {
   EXPECT_FLOAT_EQ(s.GPSdraw, 12.5f);
   EXPECT_FLOAT_EQ(s.GPSplay, 1.5f);
   EXPECT_EQ(s.LocalGPSport, 2947);
+}
+
+// Under a Persian or Arabic locale the number boxes show the user's digits,
+// as every other number box does (they showed ASCII digits), and what they
+// show reads back as the same settings; an address or a device path stays.
+TEST_F(DialogState, NumbersAreShownInTheUsersDigitsAndReadBackUnchanged) {
+  const QLocale before;
+  s.GPSplay = 2.5f;
+  s.LocalGPSport = 2947;
+  for (const QLocale& locale : {QLocale(QLocale::Persian, QLocale::Iran), QLocale(QLocale::Arabic, QLocale::SaudiArabia)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    const QString zero = locale.zeroDigit();
+    s.GPSdevice.clear();
+    const GpsDialogValues v = LoadGpsDialog(s, 10);
+    for (const QString& text : {v.Text1, v.Text4, v.Text5, v.Text6, v.Text7, v.Text9, v.Text10}) {
+      SCOPED_TRACE(text.toStdString());
+      EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[0-9]"))));
+    }
+    if (zero == QStringLiteral("\u06F0")) {
+      EXPECT_EQ(v.Text4, QStringLiteral("\u06F3\u06F5\u06F0\u06F0"));  // 3500
+      EXPECT_EQ(v.Text9, QStringLiteral("\u06F2\u066B\u06F5"));         // 2.5
+    }
+    EXPECT_EQ(v.Text3, QStringLiteral("231.31.31.31"));
+    UpdateFromGpsDialog(v, s);
+    EXPECT_EQ(s.GPSserial, 3);
+    EXPECT_EQ(s.GPSport, 3500);
+    EXPECT_EQ(s.GPSTTL, 1);
+    EXPECT_FLOAT_EQ(s.GPStx, 60);
+    EXPECT_FLOAT_EQ(s.GPSdraw, 10);
+    EXPECT_FLOAT_EQ(s.GPSplay, 2.5f);
+    EXPECT_EQ(s.LocalGPSport, 2947);
+    s.GPSdevice = QStringLiteral("/dev/ttyUSB0");
+    EXPECT_EQ(LoadGpsDialog(s, 10).Text1, QStringLiteral("/dev/ttyUSB0"));
+  }
+  QLocale::setDefault(before);
 }
 
 }  // namespace

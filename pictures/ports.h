@@ -64,6 +64,10 @@ struct Ports {
   core::Port<void(const WaypointEditorState& editor, const QStringList& lines, const std::vector<bool>& selected)>
       SetObjectEditorList{"pictures.SetObjectEditorList"};
 
+  // A picture (not the world map) was saved under a new name by the save
+  // picture command: the project file lists its pictures by name.
+  core::Port<void()> PictureSavedUnderNewName{"pictures.PictureSavedUnderNewName"};
+
   // ---- Picture effects: a new quadrilateral picture from the active one,
   // turned by the angle (degrees) and scaled.
   core::Port<void(float angle, double scale)> RotatePicture{"pictures.RotatePicture"};

@@ -314,6 +314,9 @@ void BindPicturePointer(frmMain& main) {
   }();
   (void)joined;
   p.DrawUnit = [](int16_t i) { network::DrawUnits(i, network::kDrawUnitsClearFirst); };
+  // A picture saved under a new name: the project file names its pictures,
+  // so exit and opening another project offer to save it.
+  p.PictureSavedUnderNewName = [] { network::NetworkState().NetworkChanged = -1; };
   // The user moved a station from its label: the project changed, so exit
   // and opening another project offer to save it.
   p.SetUnitPosition = [](float longitude, float latitude) {

@@ -294,6 +294,23 @@ class ItemDisplayStyle : public QProxyStyle {
     }
     QProxyStyle::drawControl(element, option, painter, widget);
   }
+  // A list row of one line is as tall as a line holding both Latin and
+  // Persian letters of its font, whatever its own text: a Latin name's row
+  // was taller than a Persian one's (their letters come from fonts of other
+  // heights), so a list mixing them had rows of two heights. A text that
+  // needs more keeps its own height.
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type != CT_ItemViewItem) return result;
+    const auto* o = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+    if (!o || !(o->features & QStyleOptionViewItem::HasDisplay) || o->text.contains(QLatin1Char('\n')))
+      return result;
+    QStyleOptionViewItem line(*o);
+    line.text = QStringLiteral("Xg\u06AF\u06CC");
+    result.setHeight(std::max(result.height(), QProxyStyle::sizeFromContents(type, &line, size, widget).height()));
+    return result;
+  }
   // The title bars of child windows (a picture window's "../demo.jpg").
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                           const QWidget* widget) const override {

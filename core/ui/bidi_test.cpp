@@ -355,4 +355,31 @@ TEST(ItemDisplayStyle, RightToLeftListsShowLatinNamesInTheirOrder) {
   delete style;
 }
 
+// A list drawn with the style gives a Latin name and a Persian one rows of
+// one height, in either direction (the Latin row was 17 pixels, the Persian
+// one 14), no lower than the row the plain style gives the Latin name.
+TEST(ItemDisplayStyle, ListRowsAreOneHeightForLatinAndPersianNames) {
+  QStyle* style = core::NewItemDisplayStyle();
+  const QString latin = QStringLiteral("Station Alpha"), persian = QString::fromUtf8("ایستگاه");
+  auto heights = [&](QStyle* with, Qt::LayoutDirection direction) {
+    QListWidget list;
+    if (with) list.setStyle(with);
+    list.setLayoutDirection(direction);
+    list.resize(200, 120);
+    list.addItems({latin, persian, QString::fromUtf8("واحد   10")});
+    std::vector<int> h;
+    for (int i = 0; i < list.count(); ++i) h.push_back(list.visualItemRect(list.item(i)).height());
+    return h;
+  };
+  const int plainLatin = heights(nullptr, Qt::LeftToRight)[0];
+  for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+    const std::vector<int> h = heights(style, direction);
+    EXPECT_EQ(h[1], h[0]);
+    EXPECT_EQ(h[2], h[0]);
+    EXPECT_GE(h[0], plainLatin);
+  }
+  delete style;
+}
+
 }  // namespace

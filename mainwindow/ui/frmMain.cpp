@@ -1552,8 +1552,12 @@ bool frmMain::CommitSessionData(bool interactionAllowed) {
   if (endingUnasked_) return false;
   if (mnuStop->isEnabled() && core::JobState() != 0) {
     // As the close box: a running job is only stopped; it ends through its
-    // own loop, its files whole and its temporaries removed.
+    // own loop, its files whole and its temporaries removed. Where the
+    // session manager lets the program ask, the logout is cancelled as the
+    // close box cancels its close: going on, it ended the program with the
+    // project's changes neither offered nor saved.
     core::JobState() = 0;
+    if (interactionAllowed) return true;
   } else if (interactionAllowed && core::StartupState().StartupFinished) {
     bool cancelled = false;
     RunGuarded([&cancelled] { cancelled = MainWindowPorts().OfferProjectSave(); });

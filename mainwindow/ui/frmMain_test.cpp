@@ -192,7 +192,10 @@ TEST_F(MainWindowTest, ATerminationRequestEndsUnaskedWithTheSettingsSaved) {
 
 // The session manager's request for the data before a logout: with leave to
 // ask, the close box's save offer, whose cancel cancels the logout; without
-// it, nothing is asked or saved; a running job is only stopped. A logout
+// it, nothing is asked or saved; a running job is only stopped, and with
+// leave to ask the logout is cancelled, as the close box cancels its close
+// (it went on, and ended the program with the project neither offered nor
+// saved). A logout
 // that goes on ends the program, when the session then ends it (its quit
 // event), without the exit question; a cancelled one leaves that quit as it
 // was: the windows close as by the close box.
@@ -208,7 +211,8 @@ TEST_F(MainWindowTest, TheSessionManagersLogoutOffersTheSaveWhereItMayAsk) {
   for (const Case c : {Case{"may ask, the user saves or discards", true, false, false, 1, false},
                        Case{"may ask, the user cancels", true, false, true, 1, true},
                        Case{"may not ask", false, false, false, 0, false},
-                       Case{"a job runs", true, true, false, 0, false}}) {
+                       Case{"a job runs, may ask", true, true, false, 0, true},
+                       Case{"a job runs, may not ask", false, true, false, 0, false}}) {
     SCOPED_TRACE(c.what);
     messages.clear();
     OpenMainWindow m;

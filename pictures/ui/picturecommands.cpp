@@ -391,9 +391,14 @@ void mnuFileSavePic_Click(QWidget* active) {
   QPointer<frmPic> p = AsPicture(active);
   if (!p) return;
   RunGuarded([&] {
-    const QString path = SavePicMain(p, p->Pic().filename);
+    const QString before = p->Pic().filename;
+    const QString path = SavePicMain(p, before);
     if (path.isEmpty()) return;
     SavePicGo(p, path);
+    // The project lists its pictures by name: one saved under a new name
+    // changes the project, which exit and opening another project then offer
+    // to save (as the save-files list marks it).
+    if (p && p->Pic().filename != before && !IsWorldMap(p->Pic())) PicturePorts().PictureSavedUnderNewName();
     // The window may have been closed while the save let events through.
     if (p) LayoutPictureWindow(p);
   });

@@ -15,6 +15,7 @@
 #include "core/numbertext.h"
 #include "core/programsettings.h"
 #include "core/startup.h"
+#include "core/usernumberform.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
@@ -253,7 +254,8 @@ void frmPreferences::Form_Load() {
   const int colon = proxyText.lastIndexOf(QLatin1Char(':'));
   const bool hasPort = colon >= 0 && IsPort(proxyText.mid(colon + 1));
   Text7->setText(hasPort ? proxyText.left(colon) : proxyText);
-  Text8->setText(hasPort ? proxyText.mid(colon + 1) : QString());
+  // The port in the user's digits, as the other number boxes show theirs.
+  Text8->setText(hasPort ? core::UserFormOfPlainNumber(proxyText.mid(colon + 1)) : QString());
 
   pendingAddress_ = {settings.SRTMinternetPath, settings.LCVinternetPath};
   core::SetTextSelectAll(pendingAddress_[0], Text3[0]);

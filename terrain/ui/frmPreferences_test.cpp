@@ -253,6 +253,24 @@ TEST_F(PreferencesTest, APortTypedInPersianDigitsIsStoredWithTheProxy) {
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("Proxyname"), QString()), QStringLiteral("proxy.local:8080"));
 }
 
+// In the Persian locale a stored port shows in the user's digits, as the
+// other number boxes show theirs (it showed ASCII digits), and OK stores it
+// back as it stood.
+TEST_F(PreferencesTest, StoredPortShowsInTheUsersDigitsAndSurvivesOk) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
+  core::ProgramSettings().Proxyname = QStringLiteral("proxy.local:3128");
+  QString shown;
+  {
+    frmPreferences d;
+    shown = d.Text8->text();
+    d.Command3_Click();
+  }
+  QLocale::setDefault(before);
+  EXPECT_EQ(shown, QStringLiteral("\u06F3\u06F1\u06F2\u06F8"));
+  EXPECT_EQ(core::ProgramSettings().Proxyname, QStringLiteral("proxy.local:3128"));
+}
+
 TEST_F(PreferencesTest, StoredProxyIsShownAndKeptAsItStands) {
   core::ProgramSettings().Proxyname = QStringLiteral("proxy.local:3128");
   {

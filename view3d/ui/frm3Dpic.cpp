@@ -193,7 +193,19 @@ void frm3Dpic::DrawPreview() {
   studies::StudyCanvas canvas(studies::StudyImage{reinterpret_cast<uint32_t*>(image.bits()), image.width(),
                                                   image.height(), int32_t(image.bytesPerLine() / 4)});
   const terrain::TerrainStateRecord& t = terrain::TerrainState();
-  Draw3DPreview(canvas, s.Terms, s.View3DParams, t.MapRecord, t.ElevationGrid.LastX(), t.ElevationGrid.LastY());
+  // The preview shows the picture the drawing makes: over the map's
+  // north-south extent and mean elevation, which the drawing takes (a new
+  // picture's record holds the default 10 km, so the preview's top stood
+  // higher than the picture's over a larger map).
+  View3DRecord shown = s.View3DParams;
+  ProjectionTerms terms = s.Terms;
+  if (t.MapRecord.SizeKm > 0) {
+    shown.size = t.MapRecord.SizeKm;
+    shown.hmoy = t.MapRecord.hmoy;
+    SetView3DParams(shown, terms, true, t.ElevationGrid.LastX(), t.ElevationGrid.LastY(), shown.PictureWidth,
+                    shown.PictureHeight);
+  }
+  Draw3DPreview(canvas, terms, shown, t.MapRecord, t.ElevationGrid.LastX(), t.ElevationGrid.LastY());
   Picture3->update();
   const QString degree = core::TextState().DegreeSign;
   for (int i = 0; i < 5; ++i) Label1[size_t(i)]->setText(PreviewCaption(i, s.View3DParams, degree));
