@@ -39,6 +39,7 @@
 #include "studies/studystate.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/landcover/landcoverclasses.h"
+#include "terrain/ports.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
 #include "route/batchtestrecord.h"
@@ -755,10 +756,15 @@ TEST_F(BatchJobsTest, LandCoverWithNoTileAtTheTransmitterFailsTheRecord) {
   ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("empty")));
   ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("other")));
   ASSERT_TRUE(testsupport::WriteWholeFile(InDir("other/N46E009.lcv"), QByteArray(121 * 121, '\x06')));
-  // Tiles kept from earlier downloads are looked for in the local folder:
-  // an empty one here, not the system's temporary folder.
+  // Tiles kept from earlier downloads are looked for in the local folder,
+  // and those fetched without keeping in the temporary folder: empty ones
+  // here, not the system's.
   const QString localPath = terrain::InternetSettings().LCVlocalPath;
   terrain::InternetSettings().LCVlocalPath = InDir("empty");
+  const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
+  const QByteArray tmpdir = qgetenv("TMPDIR");
+  const auto restoreTmpdir = qScopeGuard([&] { hadTmpdir ? qputenv("TMPDIR", tmpdir) : qunsetenv("TMPDIR"); });
+  qputenv("TMPDIR", InDir("empty").toUtf8());
   const QString cases[] = {InDir("empty"), InDir("other"), InDir("other/N47E009.lcv")};
   int k = 0;
   for (const QString& field16 : cases) {
@@ -774,6 +780,42 @@ TEST_F(BatchJobsTest, LandCoverWithNoTileAtTheTransmitterFailsTheRecord) {
     EXPECT_TRUE(log.contains("N47E009.lcv")) << log.toStdString();
   }
   terrain::InternetSettings().LCVlocalPath = localPath;
+}
+
+// A batch fetches a missing land-cover tile into the temporary folder, also
+// when the user keeps tiles in a local folder of their own: the tile fetched
+// is the transmitter's land cover, and the record is done with it.
+TEST_F(BatchJobsTest, ALandCoverTileFetchedIntoTheTemporaryFolderIsUsed) {
+  REQUIRE_TILE();
+  for (const char* folder : {"tmp", "kept", "lc"}) ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(folder)));
+  const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
+  const QByteArray tmpdir = qgetenv("TMPDIR");
+  const QString localPath = terrain::InternetSettings().LCVlocalPath;
+  terrain::Ports& services = terrain::TerrainPorts();
+  const terrain::Ports saved = services;
+  const auto restore = qScopeGuard([&] {
+    hadTmpdir ? qputenv("TMPDIR", tmpdir) : qunsetenv("TMPDIR");
+    terrain::InternetSettings().LCVlocalPath = localPath;
+    services.DownloadFile = saved.DownloadFile;
+    services.UnzipToFolder = saved.UnzipToFolder;
+  });
+  qputenv("TMPDIR", InDir("tmp").toUtf8());
+  terrain::InternetSettings().LCVlocalPath = InDir("kept");
+  // The server holds class 6 around the transmitter.
+  services.DownloadFile = [](const QString&, const QString& localFile, const QString&, core::JobSink&) -> int16_t {
+    return testsupport::WriteWholeFile(localFile, QByteArray("zip")) ? 1 : 0;
+  };
+  services.UnzipToFolder = [](const QString&, const QString& folder, const QString& member) {
+    return testsupport::WriteWholeFile(QDir(folder).filePath(member), QByteArray(121 * 121, '\x06'));
+  };
+  terrain::InitLandCoverClasses();
+  const QString jobs = WriteJobs(Record({{13, "2"}, {16, InDir("lc").toUtf8()}}));
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_EQ(report.completed, 1) << BatchSummaryText(jobs, report).toStdString();
+  EXPECT_TRUE(QFile::exists(InDir("tmp/N47E009.lcv")));
+  const QByteArray log = testsupport::ReadWholeFile(InDir("cov1.log"));
+  EXPECT_TRUE(log.contains("\r\n" + BatchLandCoverTestLine(terrain::LandCoverTable().LandCoverNames[6])))
+      << log.toStdString();
 }
 
 // A record's requests: what the study is asked, field by field.

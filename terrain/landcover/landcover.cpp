@@ -158,7 +158,10 @@ QString LandCoverSourceFor(float latitude, float longitude) {
   const InternetSettingsRecord& downloads = InternetSettings();
   const QString kept =
       (downloads.LCVlocalPath.isEmpty() ? TempFolder() : WithSeparator(downloads.LCVlocalPath)) + tile;
-  return core::FileExists(kept) ? kept : QString();
+  if (core::FileExists(kept)) return kept;
+  // Fetched without keeping: the tile went to the temporary folder.
+  const QString fetched = TempFolder() + tile;
+  return downloads.LCVinternet == kFetchNoKeep && core::FileExists(fetched) ? fetched : QString();
 }
 
 uint8_t GetLandCoverClass(float latitude, float longitude) {

@@ -35,9 +35,10 @@ bool SetupLandCoverGrid();
 QString LandCoverTilePath(const QString& tileName);
 
 // The file that LoadLandCover reads for the tile holding the point, without
-// fetching anything: the IMG file itself, the tile beside LandCoverFile, or
-// the tile kept in the local (or temporary) download folder; empty when none
-// of them is there.
+// fetching anything: the IMG file itself, the tile beside LandCoverFile, the
+// tile kept in the local (or temporary) download folder, or, when tiles are
+// fetched without keeping, the one fetched into the temporary folder; empty
+// when none of them is there.
 QString LandCoverSourceFor(float latitude, float longitude);
 
 // The class at a point; 15 when none can be read.
