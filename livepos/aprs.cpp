@@ -312,7 +312,9 @@ std::optional<AprsReport> ParseAprsPacket(std::span<const uint8_t> line) {
       }
       if (c == '`' || c == '\'') p1 = -1;
       else if (c == '$' || c == '!' || c == '=' || c == '@' || c == '*' || c == '/') typeIndex = i;
-      else if (c == '}') {
+      else if (c == '}' && info.empty()) {
+        // A relayed packet is the field's data type; a "}" in a comment
+        // (a compressed position's) is text.
         waitingForColon = true;
         relayed = true;
         relayedHeader.clear();

@@ -290,6 +290,23 @@ TEST(ParseAprsPacket, RelayedPacketsAreTheirSendersReports) {
   EXPECT_EQ(Parse("GATE>APDW16,WIDE1-1:=/5L!!<*e7>7P[Net}Time: 8pm")->source, "GATE");
 }
 
+// A "}" begins a relayed packet only as the information field's data type:
+// one in a compressed position's comment, with a ":" after it, dropped the
+// text up to the ":", and with it the position (a status line of " 8pm").
+TEST(ParseAprsPacket, ABraceInACommentKeepsThePositionAndTheText) {
+  for (const char* info : {"=/5L!!<*e7>7P[Net}Time: 8pm", "@092345z/5L!!<*e7>7P[Net}Time: 8pm",
+                           "=/5L!!<*e7>7P[PHG2360 {UIV32N} Net 19:00"}) {
+    SCOPED_TRACE(info);
+    const auto r = Parse(std::string("GATE>APRS,WIDE1-1:") + info);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->source, "GATE");
+    ASSERT_TRUE(r->hasPosition);
+    EXPECT_NEAR(r->latitude, 49.5, 1e-5);
+    EXPECT_NEAR(r->longitude, -72.7500076, 1e-4);
+    EXPECT_EQ(r->statusText.toStdString(), std::string("[GATE] ") + info + "\r");
+  }
+}
+
 TEST(ParseAprsPacket, RawGpsSentences) {
   const std::string rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
   struct Case {
