@@ -218,5 +218,36 @@ TEST_F(CombinedDialogRunTest, FixedUnitsAllOffTheMapAreNamedAndNothingIsDrawn) {
   EXPECT_EQ(p.keepQuestions, 1);
 }
 
+
+// The legend of a colour-table plot writes the run's threshold unit into the
+// study settings the project file keeps; the run comes after the dialog has
+// closed, so the run itself marks the network changed when that unit is
+// another, and leaves the mark alone when it is the same or no legend is
+// drawn.
+TEST_F(CombinedDialogRunTest, ALegendInAnotherUnitMarksTheNetworkChanged) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  request.legendPosition = 1;
+  struct Case {
+    const char* what;
+    int16_t held;
+    int16_t colorMode;
+    bool changed;
+  } cases[] = {
+      {"colour table, held in S-units", kSUnit, kColorTable, true},
+      {"colour table, held in dBm as run", kDbm, kColorTable, false},
+      {"one colour, no legend", kSUnit, kSingleColor, false},
+  };
+  for (const Case& c : cases) {
+    m.CoverageSettings.ThresholdMode = c.held;
+    m.NetworkChanged = 0;
+    request.colorMode = c.colorMode;
+    SignalColorMode() = c.colorMode;
+    MapPicture p;
+    ASSERT_TRUE(RunCombinedFromDialog(request).ok) << c.what;
+    EXPECT_EQ(m.CoverageSettings.ThresholdMode, c.changed ? kDbm : c.held) << c.what;
+    EXPECT_EQ(m.NetworkChanged != 0, c.changed) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace studies

@@ -1020,10 +1020,16 @@ CombinedRunResult RunCombinedFromDialog(CombinedRequest request) {
     }
     if (pictures::Picture* picture = pictures::Pictures().Current()) picture->PicIsNew = true;
   };
+  // The legend of a colour-table plot takes the run's threshold unit into
+  // the project's study settings, after the dialog has closed: the network is
+  // marked changed when that unit is another, so exit offers to save it.
+  network::KeptSettingsWatch keptSettings;
+  keptSettings.Take();
   RunStudyOnCurrentPicture(how, [&](pictures::Picture& picture, core::JobSink& sink) {
     result = RunCombinedCoverage(request, picture, sink, pictures::Pictures(), hooks);
     return result.ok && !picture.Closed();
   });
+  keptSettings.MarkIfChanged();
   KeepLastCombinedCell(result);
   if (!result.ok && savePictures && !folder.isEmpty()) RemoveEmptyFramesFolder(folder);
   // The area on the status line once the job has ended, so the end of the
