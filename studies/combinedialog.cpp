@@ -33,7 +33,11 @@ void LoadNetworkAntennas(network::NetworkModel& model, int16_t net) {
         k >= model.StudyAntennaElevation.size())
       break;
     const int16_t system = model.UnitSystemIndex.Get(net, u);
-    model.StudyAntennaFile[k] = model.IsSystem(system) ? model.SystemAntennaType[static_cast<size_t>(system)] : QString();
+    // Trimmed, as the links load the system's pattern: a type read with a
+    // blank after it ("yagi.ant ") matched no entry of the dialogs' pattern
+    // lists, which then chose and stored the omnidirectional entry.
+    model.StudyAntennaFile[k] =
+        model.IsSystem(system) ? model.SystemAntennaType[static_cast<size_t>(system)].trimmed() : QString();
     const int16_t code = model.AntennaAzimuthCode.Get(net, u);
     if (code >= 10000) {
       const int other = code - 10000;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "core/ports.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
+#include "core/startup.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/windowplace.h"
 #include "geodesy/geodesystate.h"
@@ -605,6 +607,31 @@ TEST_F(CombineDialogWindowTest, LoadSettingsRefusesAnOversizeFileSayingWhy) {
   EXPECT_FALSE(catcher.messages[0].contains(QStringLiteral("Unknown error"))) << m;
   core::SetDialogRunner({});
 }
+
+// A system's antenna type read with a blank after it ("yagi.ant " from a
+// network file): with the network's antennas the unit's pattern is the named
+// one, as its links and the study load it, not the omnidirectional entry.
+TEST_F(CombineDialogWindowTest, NetworkAntennasFindASystemsTypeWithABlankAfterIt) {
+  QFile pattern(dir.filePath(QStringLiteral("yagi.ant")));
+  ASSERT_TRUE(pattern.open(QIODevice::WriteOnly));
+  pattern.close();
+  core::StartupState().AntennaFolder = dir.path() + QLatin1Char('/');
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.SystemAntennaType[1] = QStringLiteral("yagi.ant ");
+  {
+    frmCombine f;
+    if (!f.Check8->isChecked()) f.Check8->click();
+    f.List1->setCurrentRow(0);
+    f.List1->currentItem()->setCheckState(Qt::Checked);
+    f.List1->setCurrentRow(2);
+    f.List1->setCurrentRow(0);
+    EXPECT_EQ(f.Combo3->currentText(), QStringLiteral("yagi.ant"));
+    f.reject();
+  }
+  EXPECT_EQ(m.StudyAntennaFile[1].trimmed(), QStringLiteral("yagi.ant"));
+  core::StartupState().AntennaFolder.clear();
+}
+
 
 }  // namespace
 }  // namespace studies
