@@ -400,7 +400,16 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
     // pixel below a 15-pixel line, so it is two pixels higher about the same
     // middle (nothing lies above or below it in its column).
     caption(f, kAntennaHeight, 169)->setGeometry(8, 168, 138, 17);
-    connect(Combo1[size_t(i)], &QComboBox::activated, this, [this, i] { Combo1_Click(i); });
+    connect(Combo1[size_t(i)], &QComboBox::activated, this, [this, i] {
+      // A unit chosen while a view is made (a second quick arrow key) is
+      // taken when the view is done: the view went on drawing the unit it
+      // began with, under a box naming the other.
+      if (Refreshing) {
+        editsAfterRefresh_ |= 32 << i;
+        return;
+      }
+      Combo1_Click(i);
+    });
     connect(Combo3[size_t(i)], &QComboBox::activated, this, [this, i](int chosen) {
       // A system chosen while a view is made (a second quick arrow key) is
       // taken when the view is done: the view sets the box back to the
@@ -1172,6 +1181,8 @@ void frmLink::menu2_Click(int index) {
   if (!Refreshing && editsAfterRefresh_) {
     const int edits = editsAfterRefresh_;
     editsAfterRefresh_ = 0;
+    for (int i = 0; i < 2; ++i)
+      if (edits & (32 << i)) Combo1_Click(i);
     for (int i = 0; i < 2; ++i)
       if (edits & (1 << i)) Text1_Change(i);
     if (edits & 4) Text2_Change();

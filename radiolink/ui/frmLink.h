@@ -168,11 +168,11 @@ class frmLink : public QDialog {
   // stops it; a job started elsewhere is not this window's to stop.
   bool runningOwnView_ = false;
   bool closeAfterRefresh_ = false;  // a close asked while a view was made
-  // A height, frequency or system the user changed while a view was made
+  // A height, frequency, system or unit the user changed while a view was made
   // (its redraw lets events through): bit 0 and 1 the height boxes, bit 2
   // the frequency boxes, bits 3 and 4 the system boxes (the entry chosen in
-  // systemsAfterRefresh_). Taken when the view is done, so the link follows
-  // what the boxes show.
+  // systemsAfterRefresh_), bits 5 and 6 the unit boxes. Taken when the view
+  // is done, so the link follows what the boxes show.
   int editsAfterRefresh_ = 0;
   std::array<int, 2> systemsAfterRefresh_{0, 0};
   template <class F>

@@ -529,6 +529,40 @@ TEST_F(FrmLinkTest, ASystemChosenWhileTheLinkIsRedrawnIsTaken) {
   EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("10"));  // the first system's height
 }
 
+
+// The unit boxes as the system boxes: a unit chosen while the link of the
+// key before is being made (two quick arrow keys) is taken when that link is
+// done. The view went on drawing the unit it began with: the box named one
+// unit and the figures gave the other's distance (78.6 km for 39.3 km).
+TEST_F(FrmLinkTest, AUnitChosenWhileTheLinkIsRedrawnIsTaken) {
+  frmLink& w = Open();
+  QComboBox* box = w.Combo1[1];
+  const int first = box->currentIndex();
+  ASSERT_LT(first + 1, box->count());
+  box->setFocus();
+  auto key = [box](Qt::Key k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+  };
+  const auto position = terrain::TerrainPorts().UnitPosition;
+  bool typed = false;
+  terrain::TerrainPorts().UnitPosition = [&](int16_t u, float* lon, float* lat) {
+    if (!typed && w.Refreshing) {
+      typed = true;
+      key(Qt::Key_Up);  // back to the first unit, while the next one's link is made
+    }
+    return position(u, lon, lat);
+  };
+  key(Qt::Key_Down);
+  terrain::TerrainPorts().UnitPosition = position;
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(box->currentIndex(), first);
+  EXPECT_EQ(w.RxUnit, first + 1);
+  const QString shown = LinkProfileState().LinkReportLines[1];
+  w.menu2_Click(1);  // the link of the unit the box names, drawn afresh
+  EXPECT_EQ(shown, LinkProfileState().LinkReportLines[1]);
+}
+
 // An edit of either frequency box stores both: a lowest frequency of more
 // than 7 significant digits (a channel at 446.00625 MHz) was shown in 7, so
 // changing the highest changed the lowest to 446.0063.
