@@ -431,11 +431,6 @@ TEST_F(FrmLinkTest, EditsOfTheProjectMarkTheNetworkChanged) {
   }
 }
 
-// Typing in a height or frequency box recomputes the link at each key; the
-// redraw lets events through, so the next key of a quick typist arrives while
-// the link is being made. That key's change must still reach the project and
-// the figures: the box showed 35 m while the link and the saved project kept
-// 3 m.
 // A receiver height beyond the model's limits (3,000 m above the ground):
 // the model computes nothing and its loss of 1000 dB gave a received level
 // of -957 dBm without a word. The window says the model could not compute,
@@ -456,6 +451,11 @@ TEST_F(FrmLinkTest, AHeightTheModelRefusesIsSaidOnce) {
   EXPECT_EQ(messages.size(), 2);
 }
 
+// Typing in a height or frequency box recomputes the link at each key; the
+// redraw lets events through, so the next key of a quick typist arrives while
+// the link is being made. That key's change must still reach the project and
+// the figures: the box showed 35 m while the link and the saved project kept
+// 3 m.
 TEST_F(FrmLinkTest, AKeyTypedWhileTheLinkIsRedrawnIsTaken) {
   network::NetworkStateRecord& p = network::NetworkState();
   struct Case {
