@@ -497,16 +497,10 @@ TEST_F(FrmLinkTest, AKeyTypedWhileTheLinkIsRedrawnIsTaken) {
   }
 }
 
-// The system boxes as the height boxes: a key that chooses another system
-// while the link of the key before is being made (two quick arrow keys) is
-// taken when that link is done; it was dropped, the box and the figures
-// left on the system of the first key.
-TEST_F(FrmLinkTest, ASystemChosenWhileTheLinkIsRedrawnIsTaken) {
-  network::NetworkStateRecord& p = network::NetworkState();
-  frmLink& w = Open();
-  QComboBox* box = w.Combo3[1];
-  ASSERT_EQ(p.UnitSystemIndex(1, 2), 1);
-  ASSERT_EQ(box->currentIndex(), 0);
+// Presses Down in a choice box of the link window, then Up while the link of
+// that Down is being made (a quick typist's second key, back to the first
+// entry). True when the second key came during the redraw.
+bool DownThenUpDuringTheRedraw(frmLink& w, QComboBox* box) {
   box->setFocus();
   auto key = [box](Qt::Key k) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
@@ -517,13 +511,26 @@ TEST_F(FrmLinkTest, ASystemChosenWhileTheLinkIsRedrawnIsTaken) {
   terrain::TerrainPorts().UnitPosition = [&](int16_t u, float* lon, float* lat) {
     if (!typed && w.Refreshing) {
       typed = true;
-      key(Qt::Key_Up);  // back to the first system, while the second's link is made
+      key(Qt::Key_Up);
     }
     return position(u, lon, lat);
   };
   key(Qt::Key_Down);
   terrain::TerrainPorts().UnitPosition = position;
-  ASSERT_TRUE(typed);
+  return typed;
+}
+
+// The system boxes as the height boxes: a key that chooses another system
+// while the link of the key before is being made (two quick arrow keys) is
+// taken when that link is done; it was dropped, the box and the figures
+// left on the system of the first key.
+TEST_F(FrmLinkTest, ASystemChosenWhileTheLinkIsRedrawnIsTaken) {
+  network::NetworkStateRecord& p = network::NetworkState();
+  frmLink& w = Open();
+  QComboBox* box = w.Combo3[1];
+  ASSERT_EQ(p.UnitSystemIndex(1, 2), 1);
+  ASSERT_EQ(box->currentIndex(), 0);
+  ASSERT_TRUE(DownThenUpDuringTheRedraw(w, box));
   EXPECT_EQ(box->currentIndex(), 0);
   EXPECT_EQ(p.UnitSystemIndex(1, 2), 1);
   EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("10"));  // the first system's height
@@ -539,23 +546,7 @@ TEST_F(FrmLinkTest, AUnitChosenWhileTheLinkIsRedrawnIsTaken) {
   QComboBox* box = w.Combo1[1];
   const int first = box->currentIndex();
   ASSERT_LT(first + 1, box->count());
-  box->setFocus();
-  auto key = [box](Qt::Key k) {
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-    QApplication::sendEvent(box, &press);
-  };
-  const auto position = terrain::TerrainPorts().UnitPosition;
-  bool typed = false;
-  terrain::TerrainPorts().UnitPosition = [&](int16_t u, float* lon, float* lat) {
-    if (!typed && w.Refreshing) {
-      typed = true;
-      key(Qt::Key_Up);  // back to the first unit, while the next one's link is made
-    }
-    return position(u, lon, lat);
-  };
-  key(Qt::Key_Down);
-  terrain::TerrainPorts().UnitPosition = position;
-  ASSERT_TRUE(typed);
+  ASSERT_TRUE(DownThenUpDuringTheRedraw(w, box));
   EXPECT_EQ(box->currentIndex(), first);
   EXPECT_EQ(w.RxUnit, first + 1);
   const QString shown = LinkProfileState().LinkReportLines[1];
