@@ -106,20 +106,8 @@ bool Write(const QString& path, const QByteArray& bytes) {
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-class AftermathTest : public MainWindowTest {
+class AftermathTest : public zvwirn::testing::ChosenFileTest {
  protected:
-  QString chosen;
-  core::DialogRunner before;
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    core::DialogRunner runner;
-    runner.file = [this](QWidget*, const core::FileDialogRequest&) { return chosen; };
-    before = core::SetDialogRunner(runner);
-  }
-  void TearDown() override {
-    core::SetDialogRunner(before);
-    MainWindowTest::TearDown();
-  }
   void Run(mainwindow::frmMain& w, const char* command, const QString& path) {
     chosen = path;
     w.Item(QString::fromLatin1(command))->trigger();

@@ -17,6 +17,7 @@
 
 #include "apps/zvwirn/composition.h"
 #include "core/makerlib.h"
+#include "core/ui/dialogs.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkfile.h"
 #include "network/networkstate.h"
@@ -162,6 +163,24 @@ class StopAsSoonAsAJobRuns {
  private:
   QMetaObject::Connection connection_;
   bool pressed_ = false;
+};
+
+// The main window's fixture whose file dialogs answer `chosen`, the name a
+// user would pick in a save or open dialog.
+class ChosenFileTest : public testsupport::MainWindowTest {
+ protected:
+  QString chosen;
+  core::DialogRunner before;
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    core::DialogRunner runner;
+    runner.file = [this](QWidget*, const core::FileDialogRequest&) { return chosen; };
+    before = core::SetDialogRunner(runner);
+  }
+  void TearDown() override {
+    core::SetDialogRunner(before);
+    MainWindowTest::TearDown();
+  }
 };
 
 }  // namespace zvwirn::testing

@@ -33,21 +33,7 @@ void AnswerSaveFilesYes(bool* shown) {
   });
 }
 
-class SaveOfferTest : public MainWindowTest {
- protected:
-  QString chosen;
-  core::DialogRunner before;
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    core::DialogRunner runner;
-    runner.file = [this](QWidget*, const core::FileDialogRequest&) { return chosen; };
-    before = core::SetDialogRunner(runner);
-  }
-  void TearDown() override {
-    core::SetDialogRunner(before);
-    MainWindowTest::TearDown();
-  }
-};
+class SaveOfferTest : public zvwirn::testing::ChosenFileTest {};
 
 // File > save picture as: the project file names its pictures, so the map
 // picture saved under a new name changes the project, and exit offers it
