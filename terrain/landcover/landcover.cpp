@@ -58,6 +58,11 @@ QString WithSeparator(const QString& folder) {
 }
 
 QString TempFolder() { return WithSeparator(core::TempFolder()); }
+// The folder where fetched tiles are kept: the local tile folder set in the
+// download options, or the temporary folder when none is set.
+QString LocalTileFolder(const InternetSettingsRecord& downloads) {
+  return downloads.LCVlocalPath.isEmpty() ? TempFolder() : WithSeparator(downloads.LCVlocalPath);
+}
 
 bool PathExists(const QString& path) { return QFileInfo::exists(core::FindFileNoCase(path)); }
 
@@ -156,8 +161,7 @@ QString LandCoverSourceFor(float latitude, float longitude) {
   const QString beside = LandCoverTilePath(tile);
   if (core::FileExists(beside)) return beside;
   const InternetSettingsRecord& downloads = InternetSettings();
-  const QString kept =
-      (downloads.LCVlocalPath.isEmpty() ? TempFolder() : WithSeparator(downloads.LCVlocalPath)) + tile;
+  const QString kept = LocalTileFolder(downloads) + tile;
   if (core::FileExists(kept)) return kept;
   // Fetched without keeping: the tile went to the temporary folder.
   const QString fetched = TempFolder() + tile;
@@ -359,9 +363,7 @@ bool LoadLandCover(core::JobSink& sink) {
         const QString tile = LcvFileName(static_cast<float>(lat), static_cast<float>(lon));
         s.LandCoverFile = LandCoverTilePath(tile);
         if (!core::FileExists(s.LandCoverFile)) {
-          const QString localFolder =
-              downloads.LCVlocalPath.isEmpty() ? TempFolder() : WithSeparator(downloads.LCVlocalPath);
-          s.LandCoverFile = localFolder + tile;
+          s.LandCoverFile = LocalTileFolder(downloads) + tile;
           if (!core::FileExists(s.LandCoverFile) && downloads.LCVinternet < 2) {
             if (downloads.LCVinternet == 0) s.LandCoverFile = TempFolder() + tile;
             const QString archive = core::MakeTempFileName(QStringLiteral("zip"));
