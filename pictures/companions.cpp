@@ -276,7 +276,12 @@ QString InfoCoordinate(double value, bool latitude) {
 
 QByteArray EncodeInfoFile(const PictureRecord& p, const QString& fileName, const QString& programTitle) {
   const QString title = programTitle + QStringLiteral(" - ") + fileName;
-  const qsizetype keep = std::max<qsizetype>(0, std::min<qsizetype>(30, title.size() - 4));
+  qsizetype keep = std::max<qsizetype>(0, std::min<qsizetype>(30, title.size() - 4));
+  // The cut falls between characters: a character written as two units
+  // (an emoji, a rare CJK ideograph) astride it goes whole. Half of it is
+  // no text: UTF-8 cannot write it, and a reader got a replacement mark.
+  if (keep > 0 && keep < title.size() && title.at(keep - 1).isHighSurrogate() && title.at(keep).isLowSurrogate())
+    --keep;
   return CodePage({InfoCoordinate(p.lat1, true) + QStringLiteral(", ") + InfoCoordinate(p.lon1, false),
                    InfoCoordinate(p.lat3, true) + QStringLiteral(", ") + InfoCoordinate(p.lon3, false),
                    title.left(keep)});

@@ -57,6 +57,32 @@ TEST(Companions, InfoTitleIsCutToMin30AndLengthLess4) {
   EXPECT_TRUE(info.endsWith("\r\n"));
 }
 
+// A name whose character beyond the cut is written as two UTF-16 units (an
+// emoji): the title stops before that character, whole, instead of keeping
+// half of it, which the file's UTF-8 cannot hold and a reader gets as a
+// replacement mark.
+TEST(Companions, InfoTitleIsCutBeforeACharacterItCannotKeepWhole) {
+  const PictureRecord p = MapPicture();
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xA1");  // two UTF-16 units
+  struct Case {
+    int lettersBefore;  // name letters before the emoji; "Zavrel - " is 9 units
+    QString title;
+  };
+  const QString x20(20, QLatin1Char('x'));
+  for (const Case& c : {Case{20, QStringLiteral("Zavrel - ") + x20},      // emoji at units 29-30: dropped whole
+                        Case{19, QStringLiteral("Zavrel - ") + x20.left(19) + emoji},  // at 28-29: kept whole
+                        Case{21, QStringLiteral("Zavrel - ") + x20 + QLatin1Char('x')}}) {
+    SCOPED_TRACE(c.lettersBefore);
+    const QString name = QString(c.lettersBefore, QLatin1Char('x')) + emoji + QStringLiteral("yyyy.tif");
+    const QByteArray info = EncodeInfoFile(p, name, QStringLiteral("Zavrel"));
+    // Read back as the program reads its own text files (marked UTF-8 or
+    // the code page).
+    const QString title = core::DecodeMarkedText(info).text.split(QStringLiteral("\r\n"))[2];
+    EXPECT_FALSE(title.contains(QChar(0xFFFD))) << title.toStdString();
+    EXPECT_EQ(title.toStdString(), c.title.toStdString());
+  }
+}
+
 TEST(Companions, MapDescriptionReadsBackWhole) {
   const PictureRecord p = MapPicture();
   const QByteArray bytes = EncodeDescriptionFile(p);
