@@ -20,6 +20,8 @@ namespace {
 // The session's end: a logout sends SIGTERM and, right after it, SIGHUP to
 // every process of the session, so both are one request.
 constexpr int kRequests[] = {SIGTERM, SIGHUP};
+// Every signal a catch may take, the terminal's interrupt among them.
+constexpr int kAllRequests[] = {SIGTERM, SIGHUP, SIGINT};
 
 // The signal handler may only write: one byte into a socket pair whose other
 // end the event loop watches. Both ends are made once and kept for the run.
@@ -65,7 +67,7 @@ void DrainPair() {
 
 }  // namespace
 
-bool CatchTerminationRequests(QObject* context, std::function<void()> handler) {
+bool CatchTerminationRequests(QObject* context, std::function<void()> handler, bool interrupt) {
   if (!context || !MakePair()) return false;
   Catcher& c = TheCatcher();
   delete c.notifier.data();
@@ -87,11 +89,26 @@ bool CatchTerminationRequests(QObject* context, std::function<void()> handler) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   bool caught = true;
-  for (const int signal : kRequests) {
-    // A request the program was started to ignore (nohup) stays ignored.
+  auto take = [&](int signal) {
+    // A request the program was started to ignore (nohup, a job started in
+    // the background) stays ignored.
     struct sigaction before = {};
-    if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) return;
     caught = ::sigaction(signal, &action, nullptr) == 0 && caught;
+  };
+  for (const int signal : kRequests) take(signal);
+  if (interrupt) {
+    take(SIGINT);
+  } else {
+    // A catch without it leaves the interrupt as it found it, or gives back
+    // its default when an earlier catch took it.
+    struct sigaction now = {};
+    if (::sigaction(SIGINT, nullptr, &now) == 0 && now.sa_handler == OnTerminationSignal) {
+      struct sigaction byDefault = {};
+      byDefault.sa_handler = SIG_DFL;
+      sigemptyset(&byDefault.sa_mask);
+      ::sigaction(SIGINT, &byDefault, nullptr);
+    }
   }
   return caught;
 }
@@ -112,7 +129,7 @@ void ReleaseTerminationRequests() {
   struct sigaction action = {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
-  for (const int signal : kRequests) {
+  for (const int signal : kAllRequests) {
     struct sigaction now = {};
     if (::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == OnTerminationSignal)
       ::sigaction(signal, &action, nullptr);

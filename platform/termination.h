@@ -16,14 +16,17 @@ namespace platform {
 // `context` from its event loop (also from the event pumps of long jobs and
 // modal windows), until `context` is destroyed; requests that come together
 // are one call. A later call replaces the handler. False when the request
-// cannot be caught (it then still ends the program as before).
-bool CatchTerminationRequests(QObject* context, std::function<void()> handler);
+// cannot be caught (it then still ends the program as before). With
+// `interrupt`, the terminal's Ctrl+C (SIGINT) is such a request too: a run
+// nobody watches but from a terminal (a job file) ends through its own steps
+// and says what it did, rather than being cut off without a word.
+bool CatchTerminationRequests(QObject* context, std::function<void()> handler, bool interrupt = false);
 
 // True once a request came while they are caught: work that runs without
 // an event loop (a job file's run) reads it between its steps.
 bool TerminationRequested();
 
-// The signal of the first request taken (SIGTERM or SIGHUP), 0 before one;
+// The signal of the first request taken (SIGTERM, SIGHUP or SIGINT), 0 before one;
 // a program that ends for it ends with 128 plus that number, as the shell
 // reports a process the signal ended.
 int TerminationSignal();

@@ -70,6 +70,31 @@ TEST(TerminationRequests, ALaterCatchReplacesTheHandlerAndAReleaseGivesTheDefaul
   EXPECT_FALSE(TerminationRequested());
 }
 
+// Ctrl+C in a terminal (SIGINT) is a request when the catch asks for it (a
+// job file's run), and keeps its default action otherwise (the windows,
+// whose user has the window's own close) and after a release.
+TEST(TerminationRequests, TheInterruptIsARequestOnlyWhenAskedFor) {
+  auto interruptHandler = [] {
+    struct sigaction now = {};
+    ::sigaction(SIGINT, nullptr, &now);
+    return now.sa_handler;
+  };
+  QObject context;
+  int calls = 0;
+  ASSERT_TRUE(CatchTerminationRequests(&context, [&] { ++calls; }, true));
+  ASSERT_EQ(::raise(SIGINT), 0);  // without the catch this test program would end here
+  EXPECT_TRUE(TerminationRequested());
+  EXPECT_EQ(TerminationSignal(), SIGINT);
+  PumpUntil(calls, 1);
+  EXPECT_EQ(calls, 1);
+  ASSERT_TRUE(CatchTerminationRequests(&context, [&] { ++calls; }));
+  EXPECT_EQ(interruptHandler(), SIG_DFL) << "a catch without the interrupt gives it its default back";
+  ASSERT_TRUE(CatchTerminationRequests(&context, [&] { ++calls; }, true));
+  ReleaseTerminationRequests();
+  EXPECT_EQ(interruptHandler(), SIG_DFL);
+  EXPECT_TRUE(TerminationHasItsDefaultAction());
+}
+
 // Work that never returns (a window waiting for the user) does not keep the
 // process: it ends with the status given once the time is up.
 TEST(TerminationRequestsDeathTest, TheProcessEndsWithItsStatusWhateverStillWaits) {

@@ -236,42 +236,48 @@ TEST(BatchInTheProgram, RunsOnTheWindowlessCompositionAndMakesNoWidget) {
 // The session ending (SIGTERM) while a job file runs stops it as Stop does:
 // the program ends by itself with 1, an early end, its pictures whole and no
 // temporaries beside them. Before, the request ended the process where it
-// stood.
+// stood. Ctrl+C in the terminal the batch runs from (SIGINT) is the same
+// request: it ended the batch with no summary and the shell's 130.
 TEST_F(BatchProgramTest, ASessionEndingStopsTheBatchWithItsFilesWhole) {
-  QByteArray records;
-  for (int i = 0; i < 40; ++i)
-    records += Record({{1, QByteArray("cov") + QByteArray::number(i) + ".png"}, {12, "30"}, {13, "20"}});
-  const QString file = WriteJobs(QStringLiteral("jobs.txt"), records);
-  QProcess p;
-  Start(p, file);
-  ASSERT_TRUE(p.waitForStarted());
-  // The first record's log is begun: the batch is at work.
-  QElapsedTimer clock;
-  clock.start();
-  while (!QFile::exists(Job("cov0.log")) && clock.elapsed() < 60000) p.waitForFinished(20);
-  ASSERT_EQ(p.state(), QProcess::Running) << "the batch ended before it could be asked to";
-  p.terminate();
-  ASSERT_TRUE(p.waitForFinished(60000)) << "zvwirn did not end when asked";
-  const QString errors = QString::fromUtf8(p.readAllStandardError());
-  ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << "the request ended the process where it stood";
-  EXPECT_EQ(p.exitCode(), 1) << errors.toStdString();
-  // The record that was running is named (unless the request came between
-  // two records), and the summary says why the batch ended.
-  EXPECT_TRUE(errors.contains(QStringLiteral("zvwirn:   the program was asked to end\n"))) << errors.toStdString();
-  if (errors.contains(QStringLiteral("; stopped:"))) {
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("line \\d+, \\S*cov\\d+\\.png: [^\n]*stopped: the program was asked to end"))
-                    .match(errors)
-                    .hasMatch())
-        << errors.toStdString();
-  }
-  EXPECT_FALSE(QFile::exists(Job("cov39.png"))) << "the batch ran to its end";
-  for (const QFileInfo& f : QDir(jobs).entryInfoList(QDir::Files)) {
-    const QString name = f.fileName();
-    EXPECT_TRUE(name == QLatin1String("jobs.txt") ||
-                QRegularExpression(QStringLiteral("^cov\\d+\\.(png|dat|kml|log)$")).match(name).hasMatch())
-        << "left beside the outputs: " << name.toStdString();
-    if (name.endsWith(QLatin1String(".png"))) {
-      EXPECT_FALSE(QImage(f.filePath()).isNull()) << name.toStdString();
+  for (const auto& [signal, prefix] : {std::pair(SIGTERM, "cov"), std::pair(SIGINT, "int")}) {
+    SCOPED_TRACE(prefix);
+    auto named = [prefix](const char* rest) { return QByteArray(prefix) + rest; };
+    QByteArray records;
+    for (int i = 0; i < 40; ++i)
+      records += Record({{1, named(QByteArray::number(i) + ".png")}, {12, "30"}, {13, "20"}});
+    const QString file = WriteJobs(QString::fromLatin1(named("jobs.txt")), records);
+    QProcess p;
+    Start(p, file);
+    ASSERT_TRUE(p.waitForStarted());
+    // The first record's log is begun: the batch is at work.
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(Job(named("0.log").constData())) && clock.elapsed() < 60000) p.waitForFinished(20);
+    ASSERT_EQ(p.state(), QProcess::Running) << "the batch ended before it could be asked to";
+    ASSERT_EQ(::kill(pid_t(p.processId()), signal), 0);
+    ASSERT_TRUE(p.waitForFinished(60000)) << "zvwirn did not end when asked";
+    const QString errors = QString::fromUtf8(p.readAllStandardError());
+    ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << "the request ended the process where it stood";
+    EXPECT_EQ(p.exitCode(), 1) << errors.toStdString();
+    // The record that was running is named (unless the request came between
+    // two records), and the summary says why the batch ended.
+    EXPECT_TRUE(errors.contains(QStringLiteral("zvwirn:   the program was asked to end\n"))) << errors.toStdString();
+    if (errors.contains(QStringLiteral("; stopped:"))) {
+      EXPECT_TRUE(QRegularExpression(QStringLiteral("line \\d+, \\S*%1\\d+\\.png: [^\n]*stopped: the program was asked to end")
+                                         .arg(QLatin1String(prefix)))
+                      .match(errors)
+                      .hasMatch())
+          << errors.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(Job(named("39.png").constData()))) << "the batch ran to its end";
+    for (const QFileInfo& f : QDir(jobs).entryInfoList(QDir::Files)) {
+      const QString name = f.fileName();
+      EXPECT_TRUE(name.endsWith(QLatin1String("jobs.txt")) ||
+                  QRegularExpression(QStringLiteral("^(cov|int)\\d+\\.(png|dat|kml|log)$")).match(name).hasMatch())
+          << "left beside the outputs: " << name.toStdString();
+      if (name.endsWith(QLatin1String(".png"))) {
+        EXPECT_FALSE(QImage(f.filePath()).isNull()) << name.toStdString();
+      }
     }
   }
 }

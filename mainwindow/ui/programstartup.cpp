@@ -226,9 +226,10 @@ int RunPlanningProgram(const QStringList& arguments, const Composition& compose,
     // The system's request to end (the session logging out) stops the
     // batch through its own steps, which read it: the record running stops
     // as Stop stops it and no other begins; the batch ends with 1, its files
-    // whole and its temporaries removed.
+    // whole and its temporaries removed. Ctrl+C in the terminal it runs
+    // from is the same request: the batch still says what it did.
     QObject requests;
-    platform::CatchTerminationRequests(&requests, [] {});
+    platform::CatchTerminationRequests(&requests, [] {}, true);
     core::Main(startup);
     return startup.exitCode;
   }
