@@ -302,6 +302,23 @@ bool RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& mod
   return true;
 }
 
+std::vector<RelayPassChoice> RelayPassChoices(const network::NetworkModel& model, int16_t mode) {
+  std::vector<RelayPassChoice> choices(static_cast<size_t>(std::max<int16_t>(model.NetCount, 0)) + 1);
+  int relayRole = 0, hopLimit = 0;
+  for (int16_t n = 1; n <= model.NetCount; ++n) {
+    const network::NetRecord& net = model.Nets[n];
+    if (mode == 0 && !Visible(net)) continue;
+    switch (Topology(net)) {
+      case 0: relayRole = 2; hopLimit = 1; break;
+      case 1: continue;
+      case 2: relayRole = 0; hopLimit = net.MaxRelays; break;
+      default: break;  // the role and limit of the net before
+    }
+    choices[static_cast<size_t>(n)] = {true, relayRole, hopLimit};
+  }
+  return choices;
+}
+
 LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::NetworkModel& current,
                                 const LinkRunSettings& settings, const LinkRunHooks& hooks) {
   // The pass works on a copy of the network taken now. Its progress lets
@@ -448,20 +465,14 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
   if (result.Stopped) return result;
 
   // Relays, net by net, on this thread.
-  int relayRole = 0, hopLimit = 0;
+  const std::vector<RelayPassChoice> choices = RelayPassChoices(model, settings.Mode);
   for (int16_t n = 1; n <= model.NetCount; ++n) {
     if (hooks.NextRelayNet && !hooks.NextRelayNet()) {
       result.Stopped = true;
       return result;
     }
-    const network::NetRecord& net = model.Nets[n];
-    if (settings.Mode == 0 && !Visible(net)) continue;
-    switch (Topology(net)) {
-      case 0: relayRole = 2; hopLimit = 1; break;
-      case 1: continue;
-      case 2: relayRole = 0; hopLimit = net.MaxRelays; break;
-      default: break;
-    }
+    const RelayPassChoice& choice = choices[static_cast<size_t>(n)];
+    if (!choice.looked) continue;
     // A net of many members, its relays reaching each other over many hops,
     // takes seconds: Stop is taken within it too, the window repaints, and
     // the bar moves with the passes and relays done (it stood full, or at
@@ -473,7 +484,7 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
       }
       return !hooks.NextRelayNet || hooks.NextRelayNet();
     };
-    if (!RelayPassOfNet(cube, model, n, relayRole, hopLimit, going)) {
+    if (!RelayPassOfNet(cube, model, n, choice.relayRole, choice.hopLimit, going)) {
       result.Stopped = true;
       return result;
     }
@@ -499,10 +510,10 @@ LinkRunHooks LinkRunBarHooks(double directPairs, double relayPairs, const std::f
 
 double RelayPassPairs(const network::NetworkModel& model, int16_t mode) {
   double pairs = 0;
+  const std::vector<RelayPassChoice> choices = RelayPassChoices(model, mode);
   for (int16_t n = 1; n <= model.NetCount; ++n) {
-    const network::NetRecord& net = model.Nets[n];
-    if ((mode == 0 && !Visible(net)) || (Topology(net) != 0 && Topology(net) != 2)) continue;
-    if (Topology(net) == 2 && (net.MaxRelays < 1 || net.MaxRelays > 40)) continue;  // no pass runs
+    const RelayPassChoice& choice = choices[static_cast<size_t>(n)];
+    if (!choice.looked || choice.hopLimit < 1 || choice.hopLimit > 40) continue;  // no pass runs
     double members = 0;
     for (int16_t u = 1; u <= model.UnitCount; ++u)
       if (model.IsMember(n, u) && Enabled(model.Units[u])) ++members;

@@ -100,6 +100,19 @@ struct LinkRunHooks {
 // the bar's place and returns false to stop the run.
 LinkRunHooks LinkRunBarHooks(double directPairs, double relayPairs, const std::function<bool(float at)>& show);
 
+// What the relay pass does with each net, index 1..N: whether it looks at
+// the net (not in mode 0 a hidden net, nor a star net) and then with which
+// relay role and hop limit: a voice net's rebroadcast units once, a cluster
+// net's nodes up to its MaxRelays, and a net of any other topology byte
+// those of the net looked at before it (role 0 and no relays at the start).
+// The pass and the bar's weight of it both follow it.
+struct RelayPassChoice {
+  bool looked = false;
+  int relayRole = 0;
+  int hopLimit = 0;
+};
+std::vector<RelayPassChoice> RelayPassChoices(const network::NetworkModel& model, int16_t mode);
+
 // The member pairs of the nets a run's relay pass goes through (enabled
 // members of nets with relays; in mode 0 visible nets only): the relay
 // pass's weight on the bar, as it looks at those pairs again in each pass.

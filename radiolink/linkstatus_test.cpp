@@ -423,6 +423,49 @@ TEST_F(LinkStatusTest, TheBarOfARunOnlyGoesForward) {
   EXPECT_EQ(RelayPassPairs(model_, -1), 36);
 }
 
+// A net whose topology byte is none of the three known (a CSV set may hold
+// any byte) takes the relay role and hop limit of the net before it: the
+// relay pass runs it, and its pairs weigh on the bar as that pass's, rather
+// than the bar standing full through it.
+TEST_F(LinkStatusTest, ANetOfAnUnknownTopologyWeighsOnTheBarAsThePassRunsIt) {
+  LinkRunSettings settings = MakeChainOfNine();
+  network::AllocateNetworkArrays(model_, 2, 9, 1);
+  model_.Systems[1].TxPower = 10;
+  model_.Systems[1].RxThreshold = -100;
+  for (int16_t u = 1; u <= 9; ++u) {
+    model_.Units[u].Longitude = 0.1f * u;
+    model_.Units[u].Latitude = 0.5f;
+    model_.NetMembership(2, u) = 0x80;  // every unit a node of net 2
+  }
+  model_.NetMembership(1, 1) = model_.NetMembership(1, 2) = 0x80;
+  model_.Nets[1].TopologyFlags = 256 + 2;  // a cluster net: role 0, 20 relays
+  model_.Nets[1].MaxRelays = 20;
+  model_.Nets[2].TopologyFlags = 256 + 3;
+  testing::BindUnitServices(model_);
+  UnitRadioValues().AntennaHeight = [](int16_t, int16_t u) { return static_cast<float>(u); };
+  settings.NetExtraLossPercent.assign(3, 0.0);
+
+  EXPECT_EQ(RelayPassPairs(model_, -1), 36) << "net 1's two members take no relay pass; net 2's nine do";
+  std::vector<float> bar;
+  const LinkRunHooks hooks = LinkRunBarHooks(36, RelayPassPairs(model_, -1), [&](float at) {
+    bar.push_back(at);
+    return true;
+  });
+  EXPECT_TRUE(cube_.Reset(2, 9));
+  EXPECT_FALSE(ComputeAllLinksOn(cube_, model_, settings, hooks).Stopped);
+  EXPECT_EQ(cube_(2, 1, 9), 43) << "the relay pass ran net 2 with net 1's role and limit";
+  const auto during = std::count_if(bar.begin(), bar.end(), [](float at) { return at > 18 && at < 36; });
+  EXPECT_GE(during, 30) << "the relay pass moves the bar: " << ::testing::PrintToString(bar);
+
+  // The first net of such a topology has no net before it: role 0, no
+  // relays, no pass and no weight.
+  model_.Nets[1].TopologyFlags = 256 + 1;  // a star net is passed over and sets nothing
+  EXPECT_EQ(RelayPassPairs(model_, -1), 0);
+  EXPECT_TRUE(cube_.Reset(2, 9));
+  EXPECT_FALSE(ComputeAllLinksOn(cube_, model_, settings, {}).Stopped);
+  EXPECT_EQ(cube_(2, 1, 9), 0);
+}
+
 TEST_F(LinkStatusTest, DisabledUnitsAndUnitsOffTheMap) {
   MakeNetwork(4, 256, {0, 0, 0, 0});
   model_.Units[2].Flags = 0;
