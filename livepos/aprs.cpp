@@ -352,6 +352,7 @@ std::optional<AprsReport> ParseAprsPacket(std::span<const uint8_t> line) {
     // Without its ">" it is no header (a "}" and a ":" in a comment).
     if (part > 0) {
       if (relayedSource.empty() || relayedSource.size() > kMaxSourceCharacters) return std::nullopt;
+      r.relayedBy = Text(source);
       source = relayedSource;
       destination = relayedDestination;
     }

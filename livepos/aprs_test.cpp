@@ -278,6 +278,7 @@ TEST(ParseAprsPacket, RelayedPacketsAreTheirSendersReports) {
     const auto r = Parse(c.packet);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->source, c.source);
+    EXPECT_EQ(r->relayedBy, "GATE");  // its path on the air begins there
     ASSERT_TRUE(r->hasPosition);
     EXPECT_NEAR(r->latitude, c.latitude, 1e-5);
     EXPECT_NEAR(r->longitude, c.longitude, 1e-4);
@@ -288,6 +289,7 @@ TEST(ParseAprsPacket, RelayedPacketsAreTheirSendersReports) {
   // comment are no relayed header.
   EXPECT_EQ(Parse("GATE>APDW16,WIDE1-1:!4903.50N/07201.75W>")->source, "GATE");
   EXPECT_EQ(Parse("GATE>APDW16,WIDE1-1:=/5L!!<*e7>7P[Net}Time: 8pm")->source, "GATE");
+  EXPECT_TRUE(Parse("GATE>APDW16,WIDE1-1:=/5L!!<*e7>7P[Net}Time: 8pm")->relayedBy.isEmpty());
 }
 
 // A "}" begins a relayed packet only as the information field's data type:
