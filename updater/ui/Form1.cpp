@@ -143,6 +143,11 @@ void Form1::DoStep() {
       };
       DownloadState = 1;
       const UpdateOutcome outcome = RunUpdateSequence(request, hooks);
+      // The installation takes no events: a Cancel pressed meanwhile is still
+      // waiting. It is taken now, while the update counts as running, as a
+      // stop that came too late; once End stood in its place it started the
+      // main program and ended the updater before its result was shown.
+      QCoreApplication::processEvents();
       DownloadState = 0;
       Updated = outcome.Installed;
       text = outcome.Text;

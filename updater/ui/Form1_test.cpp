@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLockFile>
 #include <QPushButton>
@@ -32,6 +33,7 @@
 #include "platform/termination.h"
 #include "testsupport/testsupport.h"
 #include "testsupport/textfit.h"
+#include "updater/installer.h"
 #include "updater/testpackage.h"
 
 namespace updater {
@@ -332,6 +334,61 @@ TEST_F(Wizard, AnUpdateThatSucceeds) {
   w.Command3->click();
   ASSERT_EQ(started_.size(), 1);
   EXPECT_EQ(started_[0], program_ + QStringLiteral("/zvwIRN|"));
+}
+
+// Cancel pressed while the package is put in place (the installation takes
+// no events) comes too late to stop it, and stays a Cancel: the wizard shows
+// the result with End. Taken once End stood in its place, it started the main
+// program and ended the updater, the result never shown.
+QPushButton* g_cancelDuringInstall = nullptr;
+TEST_F(Wizard, CancelPressedDuringTheInstallationLeavesTheResultShown) {
+  platform::testing::ClearProxyEnvironment();
+  QTemporaryDir certs;
+  const QString cert = platform::testing::MakeLoopbackCertificate(certs.path());
+  if (cert.isEmpty()) GTEST_SKIP() << "no openssl tool";
+  platform::SetCertificateAuthorityFile(cert);
+  const QString site = dir_.filePath(QStringLiteral("site"));
+  QDir().mkpath(site + QStringLiteral("/download"));
+  testsupport::WriteWholeFile(site + QStringLiteral("/download/version.html"), "1106");
+  ASSERT_TRUE(testing::MakeSignedPackage(site + QStringLiteral("/download/zvw1106irn.zip"),
+                                         {{"zvwIRN", "new main program", 0755}}));
+  core::SaveSettingValue(QStringLiteral("UpdatePublicKey"),
+                         QString::fromLatin1(testing::PublicKeyOf(testing::TestKeySeed()).toHex()));
+  platform::testing::LoopbackServer server;
+  QString error;
+  ASSERT_TRUE(server.Start(QStringLiteral("http"), site, dir_.filePath(QStringLiteral("log.txt")), cert, &error))
+      << error.toStdString();
+  core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("https://127.0.0.1:%1").arg(server.Port()));
+  Form1 w(QString(), program_);
+  int finished = 0;
+  QObject::connect(&w, &Form1::Finished, [&finished] { ++finished; });
+  w.show();
+  w.Command2->click();
+  w.Option1[1]->click();
+  // The click on Cancel arrives while the first file is put in place.
+  g_cancelDuringInstall = w.Command3;
+  SetInstallStepHookForTests([](int placed) {
+    if (placed != 1) return;
+    const QPointF at = QRectF(g_cancelDuringInstall->rect()).center();
+    const QPointF global = g_cancelDuringInstall->mapToGlobal(at);
+    QCoreApplication::postEvent(g_cancelDuringInstall, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                                       Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(g_cancelDuringInstall, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  });
+  w.Command2->click();
+  QApplication::processEvents();
+  SetInstallStepHookForTests(nullptr);
+  platform::SetCertificateAuthorityFile(QString());
+  EXPECT_TRUE(w.Updated) << w.Label1->text().toStdString();
+  EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/zvwIRN")), QByteArray("new main program"));
+  EXPECT_EQ(finished, 0);
+  EXPECT_TRUE(started_.isEmpty()) << started_.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(Plain(w.Label1->text()).endsWith(QStringLiteral("11.0.6"))) << w.Label1->text().toStdString();
+  // End, pressed now, ends it.
+  w.Command3->click();
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(started_.size(), 1);
 }
 
 // An unsigned package: the wizard says it was refused, naming the package,
