@@ -96,6 +96,10 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
     out.remove();
     return false;
   };
+  // The file is named as soon as the server answered for it: the text shown
+  // before (the previous file's count, or the wizard's step) stood until a
+  // first whole block had come in, which a slow server took minutes to send.
+  if (hooks.Progress) hooks.Progress(DownloadProgressText(fileName, 0));
   QElapsedTimer clock;
   bool shown = false;
   qint64 received = 0, shownCount = 0;

@@ -7,6 +7,7 @@
 #include "updater/updatesequence.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -292,6 +293,30 @@ TEST_F(UpdateSequence, CancelDuringASlowTransferLeavesNothing) {
   EXPECT_FALSE(out.Installed);
   EXPECT_TRUE(out.Text.startsWith(Text(kNoConnection)));
   ExpectUntouched("cancel");
+}
+
+// A server that sends the package a few bytes a second: the wizard names the
+// package as soon as the server answered for it, where it went on showing
+// "version.html" and its count until a first whole block had come in.
+TEST_F(UpdateSequence, AFileIsNamedAsSoonAsTheServerAnswersForIt) {
+  Write(site_ + QStringLiteral("/version.html"), "1100");
+  ASSERT_TRUE(MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", "new main program", 0755}}));
+  QStringList progress;
+  QElapsedTimer clock;
+  clock.start();
+  UpdateHooks hooks;
+  hooks.Progress = [&progress](const QString& t) { progress << t; };
+  // Stops once the package is named (or after 8 s).
+  hooks.KeepGoing = [&] {
+    return clock.elapsed() < 8000 &&
+           (progress.isEmpty() || !progress.last().startsWith(QLatin1String("zvw1100irn.zip\r\n")));
+  };
+  const UpdateOutcome out = Run(Site(QStringLiteral("crawl")), hooks);
+  EXPECT_FALSE(out.Installed);
+  EXPECT_LT(clock.elapsed(), 8000) << progress.join(QLatin1Char('|')).toStdString();
+  ASSERT_FALSE(progress.isEmpty());
+  EXPECT_EQ(progress.last().toStdString(), DownloadProgressText(QStringLiteral("zvw1100irn.zip"), 0).toStdString());
+  ExpectUntouched("a crawling package");
 }
 
 // Cancel while the signature is fetched, the package already in: the update
