@@ -238,6 +238,7 @@ int RunUpdater(const QString& commandLine) {
   if (!lock.tryLock(0)) return 0;  // another copy runs for this user
   core::ChooseSettingsStore(folder);
   RecoverInterruptedInstall(folder);
+  RemoveLeftDownloadFolders(QDir::tempPath());
   core::TextState().IsMainProgram = 0;
   Form1 window(commandLine, folder);
   BindUpdaterPorts(&window);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
+#include <unistd.h>
 
 
 #include <gtest/gtest.h>
@@ -532,6 +534,37 @@ TEST_F(Wizard, ASecondCopyEndsWithoutAWindow) {
               std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
                            [](QWidget* w) { return w->isVisible(); }));
   qputenv("XDG_RUNTIME_DIR", before);
+}
+
+// The download folder of an updater that was killed (its package, often
+// hundreds of megabytes, half fetched) is removed at the updater's next
+// start; it stayed in the temporary folder for good. A link named like one,
+// and another user's folder, are left as they are.
+TEST_F(Wizard, TheStartRemovesTheDownloadAKilledUpdaterLeft) {
+  QTemporaryDir runtime, temp, elsewhere;
+  const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR"), tmpBefore = qgetenv("TMPDIR");
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  qputenv("TMPDIR", QFile::encodeName(temp.path()));
+  const QString left = temp.filePath(QStringLiteral("zvUpdate-Ab3xYz"));
+  QDir().mkpath(left);
+  testsupport::WriteWholeFile(left + QStringLiteral("/zvw1100irn.zip"), QByteArray(4096, 'p'));
+  testsupport::WriteWholeFile(elsewhere.filePath(QStringLiteral("kept")), "kept");
+  ASSERT_TRUE(QFile::link(elsewhere.path(), temp.filePath(QStringLiteral("zvUpdate-Link01"))));
+  const QString others = temp.filePath(QStringLiteral("zvUpdate-Other1"));
+  QDir().mkpath(others);
+  const bool otherUser = ::geteuid() == 0 && ::chown(QFile::encodeName(others).constData(), 65534, 65534) == 0;
+  QTimer::singleShot(100, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<Form1*>(w) && w->isVisible()) w->close();
+  });
+  EXPECT_EQ(RunUpdater(QString()), 0);
+  qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+  qputenv("TMPDIR", tmpBefore);
+  EXPECT_FALSE(QFileInfo::exists(left));
+  EXPECT_TRUE(QFileInfo(temp.filePath(QStringLiteral("zvUpdate-Link01"))).isSymLink());
+  EXPECT_EQ(testsupport::ReadWholeFile(elsewhere.filePath(QStringLiteral("kept"))), QByteArray("kept"));
+  if (otherUser) EXPECT_TRUE(QFileInfo::exists(others));
+  EXPECT_TRUE(started_.isEmpty());
 }
 
 }  // namespace
