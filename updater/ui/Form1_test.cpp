@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 
@@ -565,6 +566,65 @@ TEST_F(Wizard, TheStartRemovesTheDownloadAKilledUpdaterLeft) {
   EXPECT_EQ(testsupport::ReadWholeFile(elsewhere.filePath(QStringLiteral("kept"))), QByteArray("kept"));
   if (otherUser) EXPECT_TRUE(QFileInfo::exists(others));
   EXPECT_TRUE(started_.isEmpty());
+}
+
+// Under a file-size limit (ulimit -f) smaller than the package, the download
+// fails and the wizard says why, naming the file; the system's signal for the
+// write past the limit ended the updater, its window gone without a word.
+TEST_F(Wizard, AFileSizeLimitIsAFailedDownloadNotAnEnd) {
+  platform::testing::ClearProxyEnvironment();
+  QTemporaryDir certs, runtime, temp;
+  const QString cert = platform::testing::MakeLoopbackCertificate(certs.path());
+  if (cert.isEmpty()) GTEST_SKIP() << "no openssl tool";
+  const QString site = dir_.filePath(QStringLiteral("site"));
+  QDir().mkpath(site + QStringLiteral("/download"));
+  testsupport::WriteWholeFile(site + QStringLiteral("/download/version.html"), "1106");
+  QByteArray noise(300000, 0);  // incompressible: the package is larger than the limit
+  uint32_t x = 7;
+  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
+  ASSERT_TRUE(testing::MakeSignedPackage(site + QStringLiteral("/download/zvw1106irn.zip"), {{"zvwIRN", noise, 0755}}));
+  platform::testing::LoopbackServer server;
+  QString error;
+  ASSERT_TRUE(server.Start(QStringLiteral("http"), site, dir_.filePath(QStringLiteral("log.txt")), cert, &error))
+      << error.toStdString();
+  // The updater's start takes its settings from its own folder's store (none
+  // there: the test's registry).
+  core::SetSettingsFilePath(QString());
+  core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("https://127.0.0.1:%1").arg(server.Port()));
+  core::SaveSettingValue(QStringLiteral("UpdatePublicKey"),
+                         QString::fromLatin1(testing::PublicKeyOf(testing::TestKeySeed()).toHex()));
+  platform::SetCertificateAuthorityFile(cert);
+  const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR"), tmpBefore = qgetenv("TMPDIR");
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  qputenv("TMPDIR", QFile::encodeName(temp.path()));
+  QString shown;
+  QTimer::singleShot(100, [&shown] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* w = qobject_cast<Form1*>(top); w && w->isVisible()) {
+        w->Command2->click();
+        w->Option1[1]->click();
+        w->Command2->click();
+        shown = Plain(w->Label1->text());
+        w->close();
+      }
+  });
+  struct rlimit before {};
+  ::getrlimit(RLIMIT_FSIZE, &before);
+  struct rlimit small = before;
+  small.rlim_cur = 64 * 1024;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const int status = RunUpdater(QString());
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  platform::SetCertificateAuthorityFile(QString());
+  qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+  qputenv("TMPDIR", tmpBefore);
+  EXPECT_EQ(status, 0);
+  const QStringList lines = shown.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 2) << shown.toStdString();
+  EXPECT_EQ(lines[0], core::ResolveText("0639062F064500200627062A0635062706440020062806470020062706CC0646062A06310646062A002E002E002E"));
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("zvw1106irn.zip: "))) << lines[1].toStdString();
+  EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/zvwIRN")), QByteArray("stand-in"));
 }
 
 }  // namespace
