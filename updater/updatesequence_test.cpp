@@ -579,6 +579,34 @@ TEST(Installer, ThePathViewersStartRepairsAFolderAKillLeftMixed) {
   EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvwdlx32.so")), QByteArray("old library"));
   EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/zz.dat")));
 }
+
+// Killed after it had put the path viewer in place: the new path viewer
+// started from the folder puts the old one back, and then the old one runs,
+// where the new one ran on beside the old release's files.
+TEST(Installer, AProgramWhoseOwnFileWasPutBackRunsTheOldFile) {
+  QTemporaryDir dir;
+  const QString program = dir.path();
+  const QString viewer = program + QStringLiteral("/zvpathirn");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_PATH_VIEWER), viewer));
+  const QString marker = program + QStringLiteral("/old-ran");
+  QDir().mkpath(program + QStringLiteral("/.zvupdate-backup/files"));
+  const QString old = program + QStringLiteral("/.zvupdate-backup/files/zvpathirn");
+  testsupport::WriteWholeFile(old, "#!/bin/sh\necho \"old $*\" > '" + QFile::encodeName(marker) + "'\n");
+  QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  testsupport::WriteWholeFile(program + QStringLiteral("/.zvupdate-backup/manifest"), "1 zvpathirn\n");
+  QProcess run;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  run.setProcessEnvironment(env);
+  run.setWorkingDirectory(program);
+  run.start(viewer, {QStringLiteral("profile.txt")});
+  ASSERT_TRUE(run.waitForStarted(10000));
+  for (int i = 0; i < 200 && !QFileInfo::exists(marker); ++i) QThread::msleep(50);
+  run.kill();
+  run.waitForFinished(5000);
+  EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/.zvupdate-backup")));
+  EXPECT_EQ(testsupport::ReadWholeFile(marker), QByteArray("old profile.txt\n"));
+}
 #endif
 
 TEST(Installer, AnInterruptedInstallationIsUndoneAtTheNextStart) {
