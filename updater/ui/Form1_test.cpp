@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "core/paths.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
@@ -624,7 +625,8 @@ TEST_F(Wizard, AFileSizeLimitIsAFailedDownloadNotAnEnd) {
   EXPECT_EQ(lines[0], core::ResolveText("0639062F064500200627062A0635062706440020062806470020062706CC0646062A06310646062A002E002E002E"));
   EXPECT_TRUE(lines[1].contains(QStringLiteral("zvw1106irn.zip: "))) << lines[1].toStdString();
   EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-  EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/zvwIRN")), QByteArray("stand-in"));
+  // The updater installs into its own folder (the test program's): nothing came there.
+  EXPECT_FALSE(QFileInfo::exists(QDir(core::ProgramFolder()).filePath(QStringLiteral("zvwIRN"))));
 }
 
 }  // namespace
