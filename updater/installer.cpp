@@ -1,5 +1,6 @@
 #include "updater/installer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -340,6 +342,21 @@ bool RecoverInterruptedInstallAtStart(const QString& programFolder) {
   lock.setStaleLockTime(0);
   if (!lock.tryLock(0)) return false;
   return RecoverInterruptedInstall(programFolder);
+}
+
+void StartAgainIfProgramFileWasPutBack(const QString& programPath) {
+  struct stat running {}, onDisk {};
+  const QByteArray path = QFile::encodeName(programPath);
+  if (::stat("/proc/self/exe", &running) != 0 || ::stat(path.constData(), &onDisk) != 0) return;
+  if (running.st_dev == onDisk.st_dev && running.st_ino == onDisk.st_ino) return;
+  // The arguments as the program was given them (less the window system's own options).
+  const QStringList arguments = QCoreApplication::arguments();
+  std::vector<QByteArray> bytes{path};
+  for (qsizetype i = 1; i < arguments.size(); ++i) bytes.push_back(arguments[i].toLocal8Bit());
+  std::vector<char*> argv;
+  for (QByteArray& b : bytes) argv.push_back(b.data());
+  argv.push_back(nullptr);
+  ::execv(path.constData(), argv.data());
 }
 
 void SetInstallStepHookForTests(void (*hook)(int)) { g_stepHook = hook; }

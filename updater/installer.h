@@ -51,6 +51,15 @@ bool RecoverInterruptedInstall(const QString& programFolder);
 // it. Cheap when there is nothing to do. True when something was undone.
 bool RecoverInterruptedInstallAtStart(const QString& programFolder);
 
+// For the programs' start, after RecoverInterruptedInstallAtStart undid an
+// installation: when the file at programPath (the running program's own,
+// taken before the undoing) is no longer the file this process runs, the
+// undoing put the old release's program back, and this process, the
+// interrupted release's, would run on with the old release's files. The
+// program at programPath is then started in its place with the same
+// arguments. Returns when there is nothing to do or that start failed.
+void StartAgainIfProgramFileWasPutBack(const QString& programPath);
+
 // The lock file that one running updater holds.
 QString UpdaterLockPath();
 

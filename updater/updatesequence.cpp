@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/paths.h"
 #include "core/texts.h"
@@ -96,6 +99,10 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
     out.remove();
     return false;
   };
+  // The file is named as soon as the server answered for it: the text shown
+  // before (the previous file's count, or the wizard's step) stood until a
+  // first whole block had come in, which a slow server took minutes to send.
+  if (hooks.Progress) hooks.Progress(DownloadProgressText(fileName, 0));
   QElapsedTimer clock;
   bool shown = false;
   qint64 received = 0, shownCount = 0;
@@ -135,6 +142,21 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
 
 QString DownloadProgressText(const QString& fileName, long long bytes) {
   return fileName + kCrLf + QString::number(std::llround(double(bytes) * 0.001)) + QStringLiteral(" k");
+}
+
+int RemoveLeftDownloadFolders(const QString& tempFolder) {
+  static const QRegularExpression name(QStringLiteral("^zvUpdate-[A-Za-z0-9]{6}$"));
+  int removed = 0;
+  const QDir temp(tempFolder);
+  for (const QString& e : temp.entryList({QStringLiteral("zvUpdate-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    if (!name.match(e).hasMatch()) continue;
+    const QString path = temp.filePath(e);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+      continue;
+    if (QDir(path).removeRecursively()) ++removed;
+  }
+  return removed;
 }
 
 UpdateOutcome RunUpdateSequence(const UpdateRequest& request, const UpdateHooks& hooks) {

@@ -38,4 +38,12 @@ UpdateOutcome RunUpdateSequence(const UpdateRequest& request, const UpdateHooks&
 // The progress text of a transfer.
 QString DownloadProgressText(const QString& fileName, long long bytes);
 
+// Removes the private download folders ("zvUpdate-" and six characters) that
+// an update left in the temporary folder when it was killed (a package can
+// be hundreds of megabytes): only this user's own folders, never through a
+// link. Only for the updater's start, under the lock that one running updater
+// holds, where no download of this user can be under way. Returns how many
+// were removed.
+int RemoveLeftDownloadFolders(const QString& tempFolder);
+
 }  // namespace updater

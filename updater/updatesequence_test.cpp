@@ -7,6 +7,7 @@
 #include "updater/updatesequence.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -294,6 +295,30 @@ TEST_F(UpdateSequence, CancelDuringASlowTransferLeavesNothing) {
   ExpectUntouched("cancel");
 }
 
+// A server that sends the package a few bytes a second: the wizard names the
+// package as soon as the server answered for it, where it went on showing
+// "version.html" and its count until a first whole block had come in.
+TEST_F(UpdateSequence, AFileIsNamedAsSoonAsTheServerAnswersForIt) {
+  Write(site_ + QStringLiteral("/version.html"), "1100");
+  ASSERT_TRUE(MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", "new main program", 0755}}));
+  QStringList progress;
+  QElapsedTimer clock;
+  clock.start();
+  UpdateHooks hooks;
+  hooks.Progress = [&progress](const QString& t) { progress << t; };
+  // Stops once the package is named (or after 8 s).
+  hooks.KeepGoing = [&] {
+    return clock.elapsed() < 8000 &&
+           (progress.isEmpty() || !progress.last().startsWith(QLatin1String("zvw1100irn.zip\r\n")));
+  };
+  const UpdateOutcome out = Run(Site(QStringLiteral("crawl")), hooks);
+  EXPECT_FALSE(out.Installed);
+  EXPECT_LT(clock.elapsed(), 8000) << progress.join(QLatin1Char('|')).toStdString();
+  ASSERT_FALSE(progress.isEmpty());
+  EXPECT_EQ(progress.last().toStdString(), DownloadProgressText(QStringLiteral("zvw1100irn.zip"), 0).toStdString());
+  ExpectUntouched("a crawling package");
+}
+
 // Cancel while the signature is fetched, the package already in: the update
 // ends as a cancelled fetch does, also where unsigned packages are allowed
 // (the cancel must not pass for a site that publishes no signature).
@@ -553,6 +578,34 @@ TEST(Installer, ThePathViewersStartRepairsAFolderAKillLeftMixed) {
   EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvwirn")), QByteArray("old main program"));
   EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvwdlx32.so")), QByteArray("old library"));
   EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/zz.dat")));
+}
+
+// Killed after it had put the path viewer in place: the new path viewer
+// started from the folder puts the old one back, and then the old one runs,
+// where the new one ran on beside the old release's files.
+TEST(Installer, AProgramWhoseOwnFileWasPutBackRunsTheOldFile) {
+  QTemporaryDir dir;
+  const QString program = dir.path();
+  const QString viewer = program + QStringLiteral("/zvpathirn");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_PATH_VIEWER), viewer));
+  const QString marker = program + QStringLiteral("/old-ran");
+  QDir().mkpath(program + QStringLiteral("/.zvupdate-backup/files"));
+  const QString old = program + QStringLiteral("/.zvupdate-backup/files/zvpathirn");
+  testsupport::WriteWholeFile(old, "#!/bin/sh\necho \"old $*\" > '" + QFile::encodeName(marker) + "'\n");
+  QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  testsupport::WriteWholeFile(program + QStringLiteral("/.zvupdate-backup/manifest"), "1 zvpathirn\n");
+  QProcess run;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  run.setProcessEnvironment(env);
+  run.setWorkingDirectory(program);
+  run.start(viewer, {QStringLiteral("profile.txt")});
+  ASSERT_TRUE(run.waitForStarted(10000));
+  for (int i = 0; i < 200 && !QFileInfo::exists(marker); ++i) QThread::msleep(50);
+  run.kill();
+  run.waitForFinished(5000);
+  EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/.zvupdate-backup")));
+  EXPECT_EQ(testsupport::ReadWholeFile(marker), QByteArray("old profile.txt\n"));
 }
 #endif
 

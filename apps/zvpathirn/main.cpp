@@ -14,8 +14,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZVpath"));
   QApplication::setApplicationVersion(QString::fromLatin1(core::kProgramVersion));
-  // An update killed while it replaced files is undone before any is used.
-  updater::RecoverInterruptedInstallAtStart(core::ProgramFolder());
+  // An update killed while it replaced files is undone before any is used,
+  // and the program started again when its own file was put back.
+  const QString self = QCoreApplication::applicationFilePath();
+  if (updater::RecoverInterruptedInstallAtStart(core::ProgramFolder()))
+    updater::StartAgainIfProgramFileWasPutBack(self);
   // The main program hands over the path as one argument, unchanged.
   const QStringList arguments = QApplication::arguments().mid(1);
   return pathviewer::RunPathViewer(arguments.join(QLatin1Char(' ')));

@@ -28,7 +28,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Zavrel"));
   QApplication::setApplicationVersion(QString::fromLatin1(core::kProgramVersion));
   zvwirn::RegisterProgramSettings();
-  // An update killed while it replaced files is undone before any is used.
-  updater::RecoverInterruptedInstallAtStart(core::ProgramFolder());
+  // An update killed while it replaced files is undone before any is used,
+  // and the program started again when its own file was put back.
+  const QString self = QCoreApplication::applicationFilePath();
+  if (updater::RecoverInterruptedInstallAtStart(core::ProgramFolder()))
+    updater::StartAgainIfProgramFileWasPutBack(self);
   return mainwindow::RunPlanningProgram(QApplication::arguments(), zvwirn::ComposeProgram, zvwirn::ComposeBatch);
 }

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <csignal>
+
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -143,6 +145,11 @@ void Form1::DoStep() {
       };
       DownloadState = 1;
       const UpdateOutcome outcome = RunUpdateSequence(request, hooks);
+      // The installation takes no events: a Cancel pressed meanwhile is still
+      // waiting. It is taken now, while the update counts as running, as a
+      // stop that came too late; once End stood in its place it started the
+      // main program and ended the updater before its result was shown.
+      QCoreApplication::processEvents();
       DownloadState = 0;
       Updated = outcome.Installed;
       text = outcome.Text;
@@ -227,12 +234,17 @@ void EndOnTerminationRequest(Form1& window) {
 }
 
 int RunUpdater(const QString& commandLine) {
+  // A file that grows past the user's file-size limit (ulimit -f) fails its
+  // write, which the update reports and undoes; the signal the system sends
+  // for it ended the updater on the spot, its window gone without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   const QString folder = core::ProgramFolder();
   QLockFile lock(UpdaterLockPath());
   lock.setStaleLockTime(0);
   if (!lock.tryLock(0)) return 0;  // another copy runs for this user
   core::ChooseSettingsStore(folder);
   RecoverInterruptedInstall(folder);
+  RemoveLeftDownloadFolders(QDir::tempPath());
   core::TextState().IsMainProgram = 0;
   Form1 window(commandLine, folder);
   BindUpdaterPorts(&window);

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLockFile>
 #include <QPushButton>
@@ -16,11 +18,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 
 
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "core/paths.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
@@ -32,6 +37,7 @@
 #include "platform/termination.h"
 #include "testsupport/testsupport.h"
 #include "testsupport/textfit.h"
+#include "updater/installer.h"
 #include "updater/testpackage.h"
 
 namespace updater {
@@ -334,6 +340,61 @@ TEST_F(Wizard, AnUpdateThatSucceeds) {
   EXPECT_EQ(started_[0], program_ + QStringLiteral("/zvwIRN|"));
 }
 
+// Cancel pressed while the package is put in place (the installation takes
+// no events) comes too late to stop it, and stays a Cancel: the wizard shows
+// the result with End. Taken once End stood in its place, it started the main
+// program and ended the updater, the result never shown.
+QPushButton* g_cancelDuringInstall = nullptr;
+TEST_F(Wizard, CancelPressedDuringTheInstallationLeavesTheResultShown) {
+  platform::testing::ClearProxyEnvironment();
+  QTemporaryDir certs;
+  const QString cert = platform::testing::MakeLoopbackCertificate(certs.path());
+  if (cert.isEmpty()) GTEST_SKIP() << "no openssl tool";
+  platform::SetCertificateAuthorityFile(cert);
+  const QString site = dir_.filePath(QStringLiteral("site"));
+  QDir().mkpath(site + QStringLiteral("/download"));
+  testsupport::WriteWholeFile(site + QStringLiteral("/download/version.html"), "1106");
+  ASSERT_TRUE(testing::MakeSignedPackage(site + QStringLiteral("/download/zvw1106irn.zip"),
+                                         {{"zvwIRN", "new main program", 0755}}));
+  core::SaveSettingValue(QStringLiteral("UpdatePublicKey"),
+                         QString::fromLatin1(testing::PublicKeyOf(testing::TestKeySeed()).toHex()));
+  platform::testing::LoopbackServer server;
+  QString error;
+  ASSERT_TRUE(server.Start(QStringLiteral("http"), site, dir_.filePath(QStringLiteral("log.txt")), cert, &error))
+      << error.toStdString();
+  core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("https://127.0.0.1:%1").arg(server.Port()));
+  Form1 w(QString(), program_);
+  int finished = 0;
+  QObject::connect(&w, &Form1::Finished, [&finished] { ++finished; });
+  w.show();
+  w.Command2->click();
+  w.Option1[1]->click();
+  // The click on Cancel arrives while the first file is put in place.
+  g_cancelDuringInstall = w.Command3;
+  SetInstallStepHookForTests([](int placed) {
+    if (placed != 1) return;
+    const QPointF at = QRectF(g_cancelDuringInstall->rect()).center();
+    const QPointF global = g_cancelDuringInstall->mapToGlobal(at);
+    QCoreApplication::postEvent(g_cancelDuringInstall, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                                       Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(g_cancelDuringInstall, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  });
+  w.Command2->click();
+  QApplication::processEvents();
+  SetInstallStepHookForTests(nullptr);
+  platform::SetCertificateAuthorityFile(QString());
+  EXPECT_TRUE(w.Updated) << w.Label1->text().toStdString();
+  EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/zvwIRN")), QByteArray("new main program"));
+  EXPECT_EQ(finished, 0);
+  EXPECT_TRUE(started_.isEmpty()) << started_.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(Plain(w.Label1->text()).endsWith(QStringLiteral("11.0.6"))) << w.Label1->text().toStdString();
+  // End, pressed now, ends it.
+  w.Command3->click();
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(started_.size(), 1);
+}
+
 // An unsigned package: the wizard says it was refused, naming the package,
 // and the main program is as it was.
 TEST_F(Wizard, AnUnsignedPackageIsRefusedWithItsName) {
@@ -475,6 +536,97 @@ TEST_F(Wizard, ASecondCopyEndsWithoutAWindow) {
               std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
                            [](QWidget* w) { return w->isVisible(); }));
   qputenv("XDG_RUNTIME_DIR", before);
+}
+
+// The download folder of an updater that was killed (its package, often
+// hundreds of megabytes, half fetched) is removed at the updater's next
+// start; it stayed in the temporary folder for good. A link named like one,
+// and another user's folder, are left as they are.
+TEST_F(Wizard, TheStartRemovesTheDownloadAKilledUpdaterLeft) {
+  QTemporaryDir runtime, temp, elsewhere;
+  const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR"), tmpBefore = qgetenv("TMPDIR");
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  qputenv("TMPDIR", QFile::encodeName(temp.path()));
+  const QString left = temp.filePath(QStringLiteral("zvUpdate-Ab3xYz"));
+  QDir().mkpath(left);
+  testsupport::WriteWholeFile(left + QStringLiteral("/zvw1100irn.zip"), QByteArray(4096, 'p'));
+  testsupport::WriteWholeFile(elsewhere.filePath(QStringLiteral("kept")), "kept");
+  ASSERT_TRUE(QFile::link(elsewhere.path(), temp.filePath(QStringLiteral("zvUpdate-Link01"))));
+  const QString others = temp.filePath(QStringLiteral("zvUpdate-Other1"));
+  QDir().mkpath(others);
+  const bool otherUser = ::geteuid() == 0 && ::chown(QFile::encodeName(others).constData(), 65534, 65534) == 0;
+  QTimer::singleShot(100, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<Form1*>(w) && w->isVisible()) w->close();
+  });
+  EXPECT_EQ(RunUpdater(QString()), 0);
+  qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+  qputenv("TMPDIR", tmpBefore);
+  EXPECT_FALSE(QFileInfo::exists(left));
+  EXPECT_TRUE(QFileInfo(temp.filePath(QStringLiteral("zvUpdate-Link01"))).isSymLink());
+  EXPECT_EQ(testsupport::ReadWholeFile(elsewhere.filePath(QStringLiteral("kept"))), QByteArray("kept"));
+  if (otherUser) EXPECT_TRUE(QFileInfo::exists(others));
+  EXPECT_TRUE(started_.isEmpty());
+}
+
+// Under a file-size limit (ulimit -f) smaller than the package, the download
+// fails and the wizard says why, naming the file; the system's signal for the
+// write past the limit ended the updater, its window gone without a word.
+TEST_F(Wizard, AFileSizeLimitIsAFailedDownloadNotAnEnd) {
+  platform::testing::ClearProxyEnvironment();
+  QTemporaryDir certs, runtime, temp;
+  const QString cert = platform::testing::MakeLoopbackCertificate(certs.path());
+  if (cert.isEmpty()) GTEST_SKIP() << "no openssl tool";
+  const QString site = dir_.filePath(QStringLiteral("site"));
+  QDir().mkpath(site + QStringLiteral("/download"));
+  testsupport::WriteWholeFile(site + QStringLiteral("/download/version.html"), "1106");
+  QByteArray noise(300000, 0);  // incompressible: the package is larger than the limit
+  uint32_t x = 7;
+  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
+  ASSERT_TRUE(testing::MakeSignedPackage(site + QStringLiteral("/download/zvw1106irn.zip"), {{"zvwIRN", noise, 0755}}));
+  platform::testing::LoopbackServer server;
+  QString error;
+  ASSERT_TRUE(server.Start(QStringLiteral("http"), site, dir_.filePath(QStringLiteral("log.txt")), cert, &error))
+      << error.toStdString();
+  // The updater's start takes its settings from its own folder's store (none
+  // there: the test's registry).
+  core::SetSettingsFilePath(QString());
+  core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("https://127.0.0.1:%1").arg(server.Port()));
+  core::SaveSettingValue(QStringLiteral("UpdatePublicKey"),
+                         QString::fromLatin1(testing::PublicKeyOf(testing::TestKeySeed()).toHex()));
+  platform::SetCertificateAuthorityFile(cert);
+  const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR"), tmpBefore = qgetenv("TMPDIR");
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  qputenv("TMPDIR", QFile::encodeName(temp.path()));
+  QString shown;
+  QTimer::singleShot(100, [&shown] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* w = qobject_cast<Form1*>(top); w && w->isVisible()) {
+        w->Command2->click();
+        w->Option1[1]->click();
+        w->Command2->click();
+        shown = Plain(w->Label1->text());
+        w->close();
+      }
+  });
+  struct rlimit before {};
+  ::getrlimit(RLIMIT_FSIZE, &before);
+  struct rlimit small = before;
+  small.rlim_cur = 64 * 1024;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const int status = RunUpdater(QString());
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  platform::SetCertificateAuthorityFile(QString());
+  qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+  qputenv("TMPDIR", tmpBefore);
+  EXPECT_EQ(status, 0);
+  const QStringList lines = shown.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 2) << shown.toStdString();
+  EXPECT_EQ(lines[0], core::ResolveText("0639062F064500200627062A0635062706440020062806470020062706CC0646062A06310646062A002E002E002E"));
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("zvw1106irn.zip: "))) << lines[1].toStdString();
+  EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  // The updater installs into its own folder (the test program's): nothing came there.
+  EXPECT_FALSE(QFileInfo::exists(QDir(core::ProgramFolder()).filePath(QStringLiteral("zvwIRN"))));
 }
 
 }  // namespace
