@@ -401,13 +401,18 @@ void UpdateAprsStation(const AprsReport& report) {
   // A relayed packet went on the air from the station that relayed it (an
   // IGate sending an Internet station's report): the path heard begins
   // there, not at the sender, who may be anywhere.
+  const int16_t sender = hops[0].unit;
   if (!report.relayedBy.isEmpty()) {
     hops[0] = Hop{};
     hops[0].heard = names->heard[0];
     place(hops[0], report.relayedBy);
   }
-  // 7. Drawn on the map pictures.
-  if (a.AprsMode & kAprsDrawPaths) DrawPath(hops);
+  // 7. Drawn on the map pictures; the path restores each picture's image
+  // first, so the sender's unit, no hop of it then, is drawn again too.
+  if (a.AprsMode & kAprsDrawPaths) {
+    DrawPath(hops);
+    if (sender >= 1 && sender != hops[0].unit) network::DrawUnits(sender, network::kDrawUnitsPaint);
+  }
 }
 
 void RenumberAprsUnits(const std::vector<int16_t>& newIndex) {

@@ -525,6 +525,11 @@ TEST_F(AprsClient, ARelayedPacketsPathBeginsAtTheStationThatRelayedIt) {
   const std::vector<std::string> drawn = PathDrawing(picture.painted);
   ASSERT_GE(drawn.size(), want.size());
   EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + long(want.size())), want);
+  // The path began by restoring the picture's image: FAR, moved before it,
+  // is drawn again after it, as the units of the hops are.
+  EXPECT_NE(std::find_if(drawn.begin() + long(want.size()), drawn.end(),
+                         [](const std::string& p) { return p.rfind("text", 0) == 0 && p.find("'FAR") != std::string::npos; }),
+            drawn.end());
 }
 
 TEST_F(AprsClient, TheReplayMovesUnitsAgainButNotLockedOnes) {
