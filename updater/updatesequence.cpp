@@ -63,6 +63,11 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
   if (cancelled) *cancelled = false;
   const QString address = SiteFileAddress(site, fileName, error);
   if (address.isEmpty()) return false;
+  // The file is named as soon as it is asked for: the text shown before (the
+  // previous file's count, or nothing) stood while a silent server was
+  // waited on and until a first whole block had come in, which a slow server
+  // took minutes to send.
+  if (hooks.Progress) hooks.Progress(DownloadProgressText(fileName, 0));
   const platform::WaitHook hook = [&hooks] { return !hooks.KeepGoing || hooks.KeepGoing(); };
   platform::OpenStatus status = platform::OpenStatus::Failed;
   QString why;
@@ -99,10 +104,6 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
     out.remove();
     return false;
   };
-  // The file is named as soon as the server answered for it: the text shown
-  // before (the previous file's count, or the wizard's step) stood until a
-  // first whole block had come in, which a slow server took minutes to send.
-  if (hooks.Progress) hooks.Progress(DownloadProgressText(fileName, 0));
   QElapsedTimer clock;
   bool shown = false;
   qint64 received = 0, shownCount = 0;

@@ -295,28 +295,37 @@ TEST_F(UpdateSequence, CancelDuringASlowTransferLeavesNothing) {
   ExpectUntouched("cancel");
 }
 
-// A server that sends the package a few bytes a second: the wizard names the
-// package as soon as the server answered for it, where it went on showing
-// "version.html" and its count until a first whole block had come in.
-TEST_F(UpdateSequence, AFileIsNamedAsSoonAsTheServerAnswersForIt) {
+// A server that is silent, or sends the package a few bytes a second: the
+// wizard names the file as soon as it is asked for, where it showed nothing
+// while the server was silent, and "version.html" and its count while the
+// package came, until a first whole block had come in.
+TEST_F(UpdateSequence, AFileIsNamedAsSoonAsItIsAskedFor) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
   ASSERT_TRUE(MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", "new main program", 0755}}));
-  QStringList progress;
-  QElapsedTimer clock;
-  clock.start();
-  UpdateHooks hooks;
-  hooks.Progress = [&progress](const QString& t) { progress << t; };
-  // Stops once the package is named (or after 8 s).
-  hooks.KeepGoing = [&] {
-    return clock.elapsed() < 8000 &&
-           (progress.isEmpty() || !progress.last().startsWith(QLatin1String("zvw1100irn.zip\r\n")));
-  };
-  const UpdateOutcome out = Run(Site(QStringLiteral("crawl")), hooks);
-  EXPECT_FALSE(out.Installed);
-  EXPECT_LT(clock.elapsed(), 8000) << progress.join(QLatin1Char('|')).toStdString();
-  ASSERT_FALSE(progress.isEmpty());
-  EXPECT_EQ(progress.last().toStdString(), DownloadProgressText(QStringLiteral("zvw1100irn.zip"), 0).toStdString());
-  ExpectUntouched("a crawling package");
+  const struct {
+    const char* server;  // how the loopback server sends each file
+    const char* named;   // the file the wizard names while it waits
+  } cases[] = {{"stall", "version.html"}, {"crawl", "zvw1100irn.zip"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.server);
+    const QString named = QString::fromLatin1(c.named);
+    QStringList progress;
+    QElapsedTimer clock;
+    clock.start();
+    UpdateHooks hooks;
+    hooks.Progress = [&progress](const QString& t) { progress << t; };
+    // Stops once the file is named (or after 8 s).
+    hooks.KeepGoing = [&] {
+      return clock.elapsed() < 8000 &&
+             (progress.isEmpty() || !progress.last().startsWith(named + QStringLiteral("\r\n")));
+    };
+    const UpdateOutcome out = Run(Site(QString::fromLatin1(c.server)), hooks);
+    EXPECT_FALSE(out.Installed);
+    EXPECT_LT(clock.elapsed(), 8000) << progress.join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last().toStdString(), DownloadProgressText(named, 0).toStdString());
+    ExpectUntouched(c.server);
+  }
 }
 
 // Cancel while the signature is fetched, the package already in: the update
