@@ -202,7 +202,7 @@ TEST_F(MainWindowBindingTest, TheMapPropertiesWindowOpensOnceWhateverOpensItAgai
   QPointer<terrain::frmMapPro> first = qobject_cast<terrain::frmMapPro*>(ShownWindow("frmMapPro"));
   ASSERT_NE(first, nullptr);
   first->Text3->setText(QStringLiteral("777"));
-  Item("mnuFileMap")->trigger();  // F8 again (a toolbar button first closes the window, as a menu does)
+  Item("mnuFileMap")->trigger();  // the command again, nothing having closed the window (the key, the menu and a toolbar button close it first)
   EXPECT_EQ(shownCount(), 1);
   EXPECT_EQ(ShownWindow("frmMapPro"), first);
   EXPECT_EQ(first->Text3->text(), QStringLiteral("777"));
@@ -227,6 +227,59 @@ TEST_F(MainWindowBindingTest, TheMapPropertiesWindowOpensOnceWhateverOpensItAgai
   CloseWindows("frmMapPro");
   Item("mnuFileMap")->trigger();  // once closed, F8 opens a window again
   EXPECT_EQ(shownCount(), 1);
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+// A menu item's key runs it as its menu does, the top menu opened first: F8
+// and then F9 over a map picture show the modal proposal alone, the modeless
+// map properties F8 opened being closed first, as opening the Edit menu
+// closes it (it stayed under the proposal, both editing the one pending map).
+TEST_F(MainWindowBindingTest, AnItemsKeyClosesTheFloatingWindowsAsItsMenuDoes) {
+  SmallMap();
+  pictures::frmPic* picture = pictures::CreatePictureWindow();
+  const terrain::MapCorners& m = terrain::TerrainState().MapCorners;
+  picture->Picture1->SetDrawingSize(5, 5);
+  picture->PicSet();
+  picture->Pic().Pictype = pictures::kMapPicture;
+  picture->Pic().lon1 = picture->Pic().lon4 = m.Lon[0];
+  picture->Pic().lon2 = picture->Pic().lon3 = m.Lon[1];
+  picture->Pic().lat1 = picture->Pic().lat2 = m.Lat[1];
+  picture->Pic().lat3 = picture->Pic().lat4 = m.Lat[2];
+  pictures::SwitchPictureByKey(49, 2);  // Ctrl+1 makes it the active child
+  ASSERT_EQ(main->ActiveChild(), picture);
+  const auto shownCount = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += w->objectName() == QLatin1String("frmMapPro") && w->isVisible();
+    return n;
+  };
+  // The key pressed in the main window, the active one, as a user does.
+  const auto press = [&](Qt::Key key) {
+    main->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), main.get());
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(main.get(), &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(main.get(), &up);
+  };
+  press(Qt::Key_F8);
+  QPointer<QWidget> modeless = ShownWindow("frmMapPro");
+  ASSERT_NE(modeless, nullptr);
+  ASSERT_FALSE(modeless->isModal());
+
+  int shownWithProposal = -1;
+  bool modelessShown = true;
+  QObject guard;
+  QTimer::singleShot(20, &guard, [&] {
+    if (auto* d = qobject_cast<terrain::frmMapPro*>(QApplication::activeModalWidget())) {
+      shownWithProposal = shownCount();
+      modelessShown = modeless && modeless->isVisible();
+      d->reject();
+    }
+  });
+  press(Qt::Key_F9);
+  EXPECT_EQ(shownWithProposal, 1);  // -1: no proposal shown
+  EXPECT_FALSE(modelessShown);
   EXPECT_TRUE(messages.isEmpty());
 }
 

@@ -684,6 +684,7 @@ void frmMain::BuildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("menuBar"));
   std::vector<QMenu*> stack;
+  int topIndex = 0;
   for (const MenuEntry& e : kMenuEntries) {
     const QString caption = QString::fromUtf8(e.caption);
     const QString name = ArrayName(e.name, e.index);
@@ -694,6 +695,7 @@ void frmMain::BuildMenus() {
         m->menuAction()->setObjectName(name);
         menu[e.index] = m;
         const int index = e.index;
+        topIndex = index;
         connect(m, &QMenu::aboutToShow, this, [this, index] { menu_Click(index); });
         stack = {m};
         break;
@@ -720,6 +722,9 @@ void frmMain::BuildMenus() {
         a->setObjectName(name);
         if (e.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
         items_[name] = a;
+        // Its key goes the menu's way: see RunItemKey.
+        a->setProperty("zvTopMenu", topIndex);
+        a->installEventFilter(this);
         // Each item runs the command registered under its name, if any.
         // A job disables the top menus, but Qt still delivers the shortcuts
         // of the items inside them: an item of a disabled top menu does
@@ -1103,14 +1108,34 @@ bool frmMain::TakeMenuKeyByPlace(QKeyEvent* key) {
   const QKeySequence wanted(QKeyCombination(modifiers, Qt::Key(place)));
   for (const auto& [name, item] : items_) {
     if (!item || !item->isEnabled() || !item->shortcuts().contains(wanted)) continue;
-    item->trigger();
+    RunItemKey(item);
     return true;
   }
   return false;
 }
 
+void frmMain::RunItemKey(QAction* item) {
+  // An item's key runs it as choosing it from its menu does: its top menu is
+  // opened first, which closes the floating tool windows (F8 and then F9 left
+  // the modeless map properties under the modal proposal, both editing the
+  // one pending map, where the menus showed only the proposal). An item of a
+  // disabled top menu does nothing, as its menu could not be opened.
+  QAction* top = nullptr;
+  const auto m = menu.find(item->property("zvTopMenu").toInt());
+  if (m != menu.end()) top = m->second->menuAction();
+  if (top && top->isEnabled()) RunGuarded([&] { menu_Click(m->first); });
+  item->trigger();
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::Shortcut && watched->property("zvTopMenu").isValid()) {
+    auto* item = qobject_cast<QAction*>(watched);
+    if (item && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+      RunItemKey(item);
+      return true;
+    }
+  }
   if (type == QEvent::KeyPress && watched->isWidgetType() && TakeMenuKeyByPlace(static_cast<QKeyEvent*>(event)))
     return true;
   if (type == QEvent::Resize && mdiArea && watched == mdiArea->viewport()) {

@@ -277,6 +277,8 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   // A menu item's Ctrl key pressed with a layout of another script alone
   // (a Persian one): the item whose key lies at that key's place runs.
   bool TakeMenuKeyByPlace(QKeyEvent* key);
+  // Runs a menu item for its key, the way its menu runs it.
+  void RunItemKey(QAction* item);
   void MDIForm_Load();
   // Moves children that a smaller window area no longer holds back into it.
   void KeepChildrenInReach();
