@@ -188,6 +188,48 @@ TEST_F(MainWindowBindingTest, FileMenuAndToolbarOpenTheMapPropertiesAndAMenuClos
   EXPECT_TRUE(messages.isEmpty());
 }
 
+// F8 pressed again, a picture's double click and the previous map bring
+// back the one map-properties window open, keeping what was typed in it
+// where they set nothing themselves; a second window over the first would
+// edit the same pending map.
+TEST_F(MainWindowBindingTest, TheMapPropertiesWindowOpensOnceWhateverOpensItAgain) {
+  const auto shownCount = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += w->objectName() == QLatin1String("frmMapPro") && w->isVisible();
+    return n;
+  };
+  Item("mnuFileMap")->trigger();  // F8
+  QPointer<terrain::frmMapPro> first = qobject_cast<terrain::frmMapPro*>(ShownWindow("frmMapPro"));
+  ASSERT_NE(first, nullptr);
+  first->Text3->setText(QStringLiteral("777"));
+  Item("mnuFileMap")->trigger();  // F8 again (a toolbar button first closes the window, as a menu does)
+  EXPECT_EQ(shownCount(), 1);
+  EXPECT_EQ(ShownWindow("frmMapPro"), first);
+  EXPECT_EQ(first->Text3->text(), QStringLiteral("777"));
+
+  pictures::PicturePorts().ShowMapPropertiesAt(8.25f, 46.75f);  // a picture's double click
+  EXPECT_EQ(shownCount(), 1);
+  EXPECT_EQ(first->Text1->text().toDouble(), 8.25);
+  EXPECT_EQ(first->Text2->text().toDouble(), 46.75);
+  EXPECT_EQ(first->Text3->text(), QStringLiteral("777"));
+
+  terrain::MapHistoryEntry entry;
+  entry.CentreLongitude = 7.5f;
+  entry.CentreLatitude = 45.5f;
+  entry.nx = 300;
+  entry.ny = 200;
+  entry.SizeKm = 12;
+  terrain::frmMapPro::ShowHistoryEntry(main.get(), QStringLiteral("history"), entry);  // previous map
+  EXPECT_EQ(shownCount(), 1);
+  EXPECT_EQ(first->Text3->text(), QStringLiteral("300"));
+  EXPECT_EQ(first->windowTitle(), QStringLiteral("history"));
+
+  CloseWindows("frmMapPro");
+  Item("mnuFileMap")->trigger();  // once closed, F8 opens a window again
+  EXPECT_EQ(shownCount(), 1);
+  EXPECT_TRUE(messages.isEmpty());
+}
+
 // Edit > fit the map to the units: the map dialog, modal, proposes the
 // centre of the visible net's units and the size with its margin.
 TEST_F(MainWindowBindingTest, FitMapToUnitsProposesTheUnitsAreaInTheMapDialog) {

@@ -166,6 +166,18 @@ bool FitDialogLargerThanTheScreen(QWidget* dialog, const QWidget* owner) {
   return true;
 }
 
+void KeepShownDialogOnScreen(QWidget* dialog) {
+  if (!dialog || !dialog->isVisible()) return;
+  dialog->adjustSize();
+  const QRect work = DialogRoomAt(dialog, dialog->geometry().center());
+  if (work.isEmpty()) return;
+  ScrollDialogContentsWithin(dialog, work.size());
+  const QRect fitted = FitRectInside(QRect(dialog->pos(), dialog->size()), work);
+  if (fitted.size() != dialog->size())
+    dialog->resize(fitted.size().expandedTo(dialog->minimumSizeHint().boundedTo(work.size())));
+  if (fitted.topLeft() != dialog->pos()) dialog->move(fitted.topLeft());
+}
+
 bool ScrollDialogContentsWithin(QWidget* dialog, const QSize& room) {
   if (!dialog || room.isEmpty()) return false;
   QLayout* contents = dialog->layout();

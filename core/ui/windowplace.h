@@ -62,6 +62,13 @@ void CentreDialogOverOwner(QWidget* dialog, const QWidget* owner);
 // when its layout will not shrink (below). True when it was fitted.
 bool FitDialogLargerThanTheScreen(QWidget* dialog, const QWidget* owner);
 
+// A dialog already showing whose controls change (a mode that shows more of
+// them) is laid out at its new size and kept inside the work area of its
+// screen, its title bar included: moved up or left only as far as it must,
+// its contents scrolling when it is taller than the area. Left alone while
+// it is not showing (its first showing places it).
+void KeepShownDialogOnScreen(QWidget* dialog);
+
 // A dialog whose layout holds it larger than the room (a fixed-size dialog
 // on a small screen) gets its contents in a scroll area no larger than the
 // room, so its lower controls, Draw and Cancel among them, stay in reach:

@@ -28,6 +28,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "network/keptsettings.h"
 #include "network/networkstate.h"
 #include "pictures/overlaywindow.h"
@@ -331,6 +332,9 @@ void frmBestSites::done(int result) {
 void frmBestSites::Option1_Click(int index) {
   for (QWidget* w : {static_cast<QWidget*>(Combo2[1]), static_cast<QWidget*>(Label5), static_cast<QWidget*>(Frame1)})
     w->setVisible(index == 1);
+  // The waypoint file's group makes the dialog taller: it stays on the
+  // screen with Draw.
+  core::KeepShownDialogOnScreen(this);
   Combo2_Click();
 }
 

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -24,6 +26,7 @@
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/windowplace.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "pictures/colorscales.h"
@@ -402,6 +405,42 @@ TEST_F(BestSitesDialogWindowTest, AKeptDialogCancelledGoes) {
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("MinCovPer"), QString()), QStringLiteral("90"));
   UnloadKeptBestSites();
   pictures::Pictures().CloseAll();
+}
+
+// Waypoint mode shows the mobile unit and the waypoint file's group, and the
+// dialog grows to hold them. Switched to while it stood centred on a
+// 1366 x 768 screen, it grew downwards from where it stood (436 x 450 at
+// 118 from the top became 436 x 641), Draw and Cancel at the screen's edge.
+// It keeps inside the work area, its buttons in reach, both ways.
+TEST_F(BestSitesDialogWindowTest, WaypointModeKeepsDrawOnTheScreen) {
+  struct Reset {
+    ~Reset() { core::SetDialogWorkAreaForTests(QRect()); }
+  } reset;
+  const QRect work(0, 0, 1366, 728);  // below it a 40-pixel task bar
+  core::SetDialogWorkAreaForTests(work);
+  QWidget owner;
+  owner.setGeometry(102, 57, 1161, 652);
+  owner.show();
+  frmBestSites f(&owner);
+  core::CentreDialogOverOwner(&f, &owner);
+  f.show();
+  QCoreApplication::processEvents();
+  const int title = f.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const int networkHeight = f.height();
+  for (const int mode : {1, 0, 1}) {
+    f.Option1[size_t(mode)]->click();
+    QCoreApplication::processEvents();
+    if (mode == 1) {
+      EXPECT_GT(f.height(), networkHeight) << "the waypoint group takes room";
+    }
+    EXPECT_TRUE(work.contains(f.geometry().adjusted(0, -title, 0, 0)))
+        << "mode " << mode << ": " << f.y() << " + " << f.height() << " under a title of " << title;
+    for (QPushButton* b : {f.Command3, f.Command4}) {
+      const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
+      EXPECT_TRUE(work.contains(onScreen)) << b->objectName().toStdString() << " at " << onScreen.bottom();
+    }
+  }
+  f.Command4->click();
 }
 
 }  // namespace

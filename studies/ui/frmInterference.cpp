@@ -498,6 +498,8 @@ void frmInterference::Check3_Click() {
     w->setVisible(delay);
   Frame2->setTitle(delay ? QStringLiteral("TX # 1") : core::ResolveText(kWanted));
   Frame5->setTitle(delay ? QStringLiteral("TX # 2") : core::ResolveText(kInterferer));
+  // The delay boxes make the dialog larger: it stays on the screen with Draw.
+  core::KeepShownDialogOnScreen(this);
 }
 
 void frmInterference::Check4_Click() { SetOption(StudyOptionBits::Uniform, Check4->isChecked()); }

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -16,6 +18,7 @@
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/windowplace.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
@@ -244,6 +247,42 @@ TEST_F(InterferenceDialogWindowTest, APatternsAzimuthTypedWithAUnitIsItsNumber) 
     EXPECT_FLOAT_EQ(shown->Azimuth, 200) << QString::fromUtf16(typed).toStdString();
   }
   network::NetworkPorts().ShowPatternViewer = nullptr;
+}
+
+// Delay mode shows the maximum delay, its colour and the two time offsets,
+// and the dialog grows to hold them. Opened centred over the main window on
+// a 1366 x 768 screen, it grew downwards from where it stood, 924 x 729 from
+// 799 x 665 at 50 pixels from the top, Draw and Cancel below the screen's
+// edge. It keeps inside the work area, its buttons in reach, both ways.
+TEST_F(InterferenceDialogWindowTest, DelayModeKeepsDrawOnTheScreen) {
+  struct Reset {
+    ~Reset() { core::SetDialogWorkAreaForTests(QRect()); }
+  } reset;
+  const QRect work(0, 0, 1366, 768);
+  core::SetDialogWorkAreaForTests(work);
+  QWidget owner;
+  owner.setGeometry(102, 57, 1161, 652);
+  owner.show();
+  frmInterference f(&owner);
+  core::CentreDialogOverOwner(&f, &owner);
+  f.show();
+  QCoreApplication::processEvents();
+  const int title = f.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const QSize normal = f.size();
+  for (const bool delay : {true, false, true}) {
+    f.Check3->setChecked(delay);
+    QCoreApplication::processEvents();
+    if (delay) {
+      EXPECT_GT(f.height(), normal.height()) << "the delay boxes take room";
+    }
+    EXPECT_TRUE(work.contains(f.geometry().adjusted(0, -title, 0, 0)))
+        << (delay ? "delay: " : "normal: ") << f.y() << " + " << f.height() << " under a title of " << title;
+    for (QPushButton* b : {f.Command2, f.Command3}) {
+      const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
+      EXPECT_TRUE(work.contains(onScreen)) << b->objectName().toStdString() << " at " << onScreen.bottom();
+    }
+  }
+  f.Command3->click();
 }
 
 }  // namespace

@@ -71,10 +71,7 @@ void SaveMapAs(QWidget* owner) {
 
 void ShowMapProperties(QWidget* owner) {
   // Modeless, owned by the main window; opening any top-level menu closes it.
-  auto* w = new frmMapPro(owner);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  w->show();
-  w->activateWindow();
+  frmMapPro::ShowModeless(owner);
 }
 
 void ShowDataOptions(core::Shell& shell) {

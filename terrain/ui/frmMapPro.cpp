@@ -557,15 +557,27 @@ void frmMapPro::Command7_Click(int index) {
   if (!folder.isEmpty()) Text7[index]->setText(folder);
 }
 
+frmMapPro* frmMapPro::ShowModeless(QWidget* owner) {
+  // One modeless window: F8, a picture's double click and the map history
+  // bring back the one open, with what the user has typed in it, instead of
+  // laying a second window over it that edits the same pending map.
+  static QPointer<frmMapPro> open;
+  if (!open || !open->isVisible() || open->isModal()) {
+    open = new frmMapPro(owner);
+    open->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  open->show();
+  open->raise();
+  open->activateWindow();
+  return open;
+}
+
 frmMapPro* frmMapPro::ShowCentredAt(QWidget* owner, float longitude, float latitude) {
-  auto* dialog = new frmMapPro(owner);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  frmMapPro* dialog = ShowModeless(owner);
   for (auto [box, value] : {std::pair{dialog->Text1, longitude}, {dialog->Text2, latitude}}) {
     box->setText(core::UserFormOfPlainNumber(QString::number(double(value), 'g', 7)));
     box->selectAll();
   }
-  dialog->show();
-  dialog->activateWindow();
   return dialog;
 }
 
@@ -583,8 +595,7 @@ void frmMapPro::ExecProposal(QWidget* owner, float longitude, float latitude, do
 }
 
 frmMapPro* frmMapPro::ShowHistoryEntry(QWidget* owner, const QString& caption, const MapHistoryEntry& entry) {
-  auto* dialog = new frmMapPro(owner);
-  dialog->setAttribute(Qt::WA_DeleteOnClose, true);
+  frmMapPro* dialog = ShowModeless(owner);
   QString text = caption;
   core::SetControlCaption(dialog, text);
   core::SetTextSelectAll(double(entry.CentreLongitude), dialog->Text1);
@@ -592,8 +603,6 @@ frmMapPro* frmMapPro::ShowHistoryEntry(QWidget* owner, const QString& caption, c
   core::SetTextSelectAll(entry.nx, dialog->Text3);
   core::SetTextSelectAll(entry.ny, dialog->Text4);
   core::SetTextSelectAll(double(entry.SizeKm), dialog->Text6);
-  dialog->setModal(false);
-  dialog->show();
   return dialog;
 }
 

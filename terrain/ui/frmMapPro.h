@@ -76,6 +76,9 @@ class frmMapPro : public QDialog {
   // entry are greyed and Cancel only closes the window: Stop alone ends a job.
   void LockForJob(bool locked);
 
+  // Shows the modeless dialog, owned by owner, and gives it the focus: the
+  // one already open when there is one, else a new one.
+  static frmMapPro* ShowModeless(QWidget* owner);
   // Opens the dialog for a map-history entry, modeless, owned by owner.
   static frmMapPro* ShowHistoryEntry(QWidget* owner, const QString& caption, const MapHistoryEntry& entry);
   // Opens the dialog, modeless, with the centre at the point, selected.
