@@ -139,6 +139,9 @@ QString PickSaveFile(QWidget* owner, const QString& initialPath, const FileFilte
     FileDialogRequest r;
     r.kind = FileDialogRequest::Save;
     r.name = initialPath;
+    // A name without a folder is proposed in the current folder, the one the
+    // last file chosen made current, not where a dialog was last shown.
+    if (GetFolderPart(initialPath.trimmed()).isEmpty()) r.folder = QDir::currentPath();
     r.filter = JoinFilters(filters);
     r.title = title;
     r.defaultExtension = defaultExtension;

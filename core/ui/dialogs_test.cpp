@@ -153,6 +153,34 @@ TEST(PickSaveFile, ANameWithoutExtensionTakesTheChosenTypesExtension) {
   QDir::setCurrent(before);
 }
 
+// A name without a folder is proposed in the current folder, the one the
+// last file chosen made current, as the system's save dialog proposes it.
+// Qt's dialog opened where a dialog had last been shown instead: the horizon
+// table, proposed in the program folder and saved into the project's folder,
+// left the next picture's "Picture1" proposed in the program folder.
+TEST(PickSaveFile, ANameWithoutAFolderIsProposedInTheCurrentFolder) {
+  QTemporaryDir shownBefore, current;
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(current.path()));
+  QString shownIn, proposed;
+  std::function<void()> answer = [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return QTimer::singleShot(20, answer);
+    shownIn = dialog->directory().canonicalPath();
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) proposed = name->text();
+    QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+  };
+  QTimer::singleShot(0, answer);
+  core::PickSaveFile(nullptr, QDir(shownBefore.path()).filePath(QStringLiteral("horizon")), "Text", "*.txt", "Export",
+                     "txt");
+  EXPECT_EQ(shownIn.toStdString(), QDir(shownBefore.path()).canonicalPath().toStdString());
+  QTimer::singleShot(0, answer);
+  core::PickSaveFile(nullptr, QStringLiteral("Picture1"), "Picture", "*.bmp", "Save picture", "bmp");
+  EXPECT_EQ(shownIn.toStdString(), QDir(current.path()).canonicalPath().toStdString());
+  EXPECT_EQ(proposed, QStringLiteral("Picture1"));
+  QDir::setCurrent(before);
+}
+
 TEST(PickColor, CancelKeepsTheColourAndCustomColoursLast) {
   core::CustomColors().fill(0);
   FakeDialogs d;
