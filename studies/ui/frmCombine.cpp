@@ -499,6 +499,8 @@ void frmCombine::Check3_Click() {
     f = static_cast<int16_t>(Check3->isChecked() ? (f | 2) : (f & ~2));
   }
   Frame5->setVisible(Check3->isChecked());
+  // The pattern's group makes the dialog taller: it stays on the screen with Draw.
+  core::KeepShownDialogOnScreen(this);
 }
 
 void frmCombine::Check4_Click() { Check17->setVisible(Check4->isChecked()); }

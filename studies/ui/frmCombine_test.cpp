@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -632,6 +633,43 @@ TEST_F(CombineDialogWindowTest, NetworkAntennasFindASystemsTypeWithABlankAfterIt
   core::StartupState().AntennaFolder.clear();
 }
 
+
+// Drawing the pattern shows the pattern's group, and the dialog grows to hold
+// it. Ticked while the dialog stood centred over the main window on a
+// 1366 x 768 screen, it grew downwards from where it stood (773 x 673 at 46
+// from the top became 773 x 748), Draw and Cancel at 785, below the screen's
+// edge. It keeps inside the work area, its buttons in reach (scrolled into
+// sight where the dialog is taller than the area), both ways.
+TEST_F(CombineDialogWindowTest, DrawingThePatternKeepsDrawOnTheScreen) {
+  struct Reset {
+    ~Reset() { core::SetDialogWorkAreaForTests(QRect()); }
+  } reset;
+  const QRect work(0, 0, 1366, 728);  // below it a 40-pixel task bar
+  core::SetDialogWorkAreaForTests(work);
+  QWidget owner;
+  owner.setGeometry(102, 57, 1161, 652);
+  owner.show();
+  frmCombine f(&owner);
+  core::CentreDialogOverOwner(&f, &owner);
+  f.show();
+  QCoreApplication::processEvents();
+  const int title = f.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  for (const bool pattern : {true, false, true}) {
+    if (f.Check3->isChecked() != pattern) f.Check3->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.Frame5->isVisible(), pattern);
+    EXPECT_TRUE(work.contains(f.geometry().adjusted(0, -title, 0, 0)))
+        << (pattern ? "pattern: " : "none: ") << f.y() << " + " << f.height() << " under a title of " << title;
+    // Taller than the area, the contents scroll: each button scrolls into sight.
+    auto* scroll = f.findChild<QScrollArea*>();
+    for (QPushButton* b : {f.Command2, f.Command3}) {
+      if (scroll) scroll->ensureWidgetVisible(b);
+      const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
+      EXPECT_TRUE(work.contains(onScreen)) << b->objectName().toStdString() << " at " << onScreen.bottom();
+    }
+  }
+  f.Command3->click();
+}
 
 }  // namespace
 }  // namespace studies
