@@ -352,6 +352,7 @@ std::optional<AprsReport> ParseAprsPacket(std::span<const uint8_t> line) {
     // Without its ">" it is no header (a "}" and a ":" in a comment).
     if (part > 0) {
       if (relayedSource.empty() || relayedSource.size() > kMaxSourceCharacters) return std::nullopt;
+      r.relayedBy = Text(source);
       source = relayedSource;
       destination = relayedDestination;
     }
@@ -377,14 +378,20 @@ std::optional<AprsReport> ParseAprsPacket(std::span<const uint8_t> line) {
   float latitude = 0, longitude = 0;
   if (rawGps) {
     // A GPS sentence is read by its fields.
-    const QString sentence = QString::fromLatin1(info.data(), qsizetype(info.size())).trimmed();
-    NmeaFix fix = ParseNmeaSentence(sentence, false, QString());
-    if (!fix.accepted) fix = ParseNmeaSentence(sentence, true, QString());
+    QString sentence = QString::fromLatin1(info.data(), qsizetype(info.size())).trimmed();
+    // The talker names the satellites of the fix (GP, GN, GLONASS's GL,
+    // Galileo's GA, BeiDou's BD or GB, ...), not how it is read: RMC and GGA
+    // of any talker are read as GLL is. A "$P" sentence is a maker's own.
+    const bool proprietary = sentence.size() > 1 && sentence[1].toUpper() == u'P';
+    if (!proprietary && sentence.size() > 3) sentence.replace(1, 2, QStringLiteral("GP"));
+    NmeaFix fix;
+    if (!proprietary) fix = ParseNmeaSentence(sentence, false, QString());
+    if (!proprietary && !fix.accepted) fix = ParseNmeaSentence(sentence, true, QString());
     if (fix.accepted) {
       latitude = fix.latitude;
       longitude = fix.longitude;
       p4 = kRawGps;
-    } else if (ReadGllPosition(info, latitude, longitude)) {
+    } else if (!proprietary && ReadGllPosition(info, latitude, longitude)) {
       p4 = kRawGps;
     } else {
       p4 = 0;

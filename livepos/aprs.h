@@ -57,6 +57,7 @@ struct AprsReport {
   char symbolCode = 0, symbolTable = 0;
   int16_t icon = 0;     // -1: keep the stored icon
   bool sSuffix = false; // the source ended in "-S"
+  QString relayedBy;    // a relayed packet ("}"): the station that sent it on, else empty
   bool agwFrame = false;
 };
 

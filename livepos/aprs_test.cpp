@@ -278,6 +278,7 @@ TEST(ParseAprsPacket, RelayedPacketsAreTheirSendersReports) {
     const auto r = Parse(c.packet);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->source, c.source);
+    EXPECT_EQ(r->relayedBy, "GATE");  // its path on the air begins there
     ASSERT_TRUE(r->hasPosition);
     EXPECT_NEAR(r->latitude, c.latitude, 1e-5);
     EXPECT_NEAR(r->longitude, c.longitude, 1e-4);
@@ -288,6 +289,7 @@ TEST(ParseAprsPacket, RelayedPacketsAreTheirSendersReports) {
   // comment are no relayed header.
   EXPECT_EQ(Parse("GATE>APDW16,WIDE1-1:!4903.50N/07201.75W>")->source, "GATE");
   EXPECT_EQ(Parse("GATE>APDW16,WIDE1-1:=/5L!!<*e7>7P[Net}Time: 8pm")->source, "GATE");
+  EXPECT_TRUE(Parse("GATE>APDW16,WIDE1-1:=/5L!!<*e7>7P[Net}Time: 8pm")->relayedBy.isEmpty());
 }
 
 // A "}" begins a relayed packet only as the information field's data type:
@@ -354,6 +356,30 @@ TEST(ParseAprsPacket, RawGpsSentences) {
     EXPECT_NEAR(r->latitude, c.latitude, 1e-5);
     EXPECT_NEAR(r->longitude, c.longitude, 1e-5);
     EXPECT_EQ(r->icon, 1);  // SSID 9
+  }
+  // One rule for the talker of the three kinds: a receiver naming its fix
+  // by its satellites (GLONASS GL, Galileo GA, BeiDou BD or GB) sends RMC
+  // and GGA of that talker beside GLL; its GLL was placed, its RMC and GGA
+  // were not.
+  for (const char* sentence : {"$GLRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A",
+                               "$GARMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W",
+                               "$BDGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47",
+                               "$GBGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,",
+                               "$GLGLL,4807.038,N,01131.000,E,123519,A", "$gnrmc,123519,A,4807.038,N,01131.000,E,,,230394,,"}) {
+    SCOPED_TRACE(sentence);
+    const auto t = Parse(std::string("SRC-9>GPS,WIDE:") + sentence);
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(t->hasPosition);
+    EXPECT_NEAR(t->latitude, 48 + 7.038 / 60, 1e-5);
+    EXPECT_NEAR(t->longitude, 11 + 31.0 / 60, 1e-5);
+  }
+  // Of any talker, a void fix is none.
+  for (const char* sentence : {"$GLRMC,123519,V,4807.038,N,01131.000,E,,,230394,,",
+                               "$BDGGA,123519,4807.038,N,01131.000,E,0,00,,,M,,M,,", "$GAGLL,4807.038,N,01131.000,E,123519,V"}) {
+    SCOPED_TRACE(sentence);
+    const auto t = Parse(std::string("SRC-9>GPS,WIDE:") + sentence);
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->hasPosition);
   }
 }
 

@@ -380,22 +380,39 @@ void UpdateAprsStation(const AprsReport& report) {
   if (pathIndex <= 0 || a.AprsLog != 0) return;
   const std::optional<AprsHopNames> names = ReadHopPath(report.header);
   if (!names) return;
+  // A hop named by a call: a unit of that name, else a station of the list.
+  const auto place = [&](Hop& hop, const QString& call) {
+    const int16_t unit = FindUnitByName(m, call);
+    if (unit >= 1 && size_t(unit) < m.Units.size()) {
+      hop.unit = unit;
+      hop.longitude = m.Units[size_t(unit)].Longitude;
+      hop.latitude = m.Units[size_t(unit)].Latitude;
+    } else if (const int station = a.Stations.Find(call); station >= 0) {
+      hop.name = call;
+      hop.longitude = a.Stations[station].longitude;
+      hop.latitude = a.Stations[station].latitude;
+    }
+  };
   for (size_t k = 0; k < hops.size(); ++k) {
     hops[k].heard = names->heard[k];
     if (k == 0 || names->name[k].isEmpty()) continue;
-    const int16_t unit = FindUnitByName(m, names->name[k]);
-    if (unit >= 1 && size_t(unit) < m.Units.size()) {
-      hops[k].unit = unit;
-      hops[k].longitude = m.Units[size_t(unit)].Longitude;
-      hops[k].latitude = m.Units[size_t(unit)].Latitude;
-    } else if (const int station = a.Stations.Find(names->name[k]); station >= 0) {
-      hops[k].name = names->name[k];
-      hops[k].longitude = a.Stations[station].longitude;
-      hops[k].latitude = a.Stations[station].latitude;
-    }
+    place(hops[k], names->name[k]);
   }
-  // 7. Drawn on the map pictures.
-  if (a.AprsMode & kAprsDrawPaths) DrawPath(hops);
+  // A relayed packet went on the air from the station that relayed it (an
+  // IGate sending an Internet station's report): the path heard begins
+  // there, not at the sender, who may be anywhere.
+  const int16_t sender = hops[0].unit;
+  if (!report.relayedBy.isEmpty()) {
+    hops[0] = Hop{};
+    hops[0].heard = names->heard[0];
+    place(hops[0], report.relayedBy);
+  }
+  // 7. Drawn on the map pictures; the path restores each picture's image
+  // first, so the sender's unit, no hop of it then, is drawn again too.
+  if (a.AprsMode & kAprsDrawPaths) {
+    DrawPath(hops);
+    if (sender >= 1 && sender != hops[0].unit) network::DrawUnits(sender, network::kDrawUnitsPaint);
+  }
 }
 
 void RenumberAprsUnits(const std::vector<int16_t>& newIndex) {

@@ -483,6 +483,55 @@ TEST_F(AprsClient, WithNoFirstUnitSetAsideTheRelayPathIsStillDrawn) {
   EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + long(want.size())), want);
 }
 
+// A relayed packet ("}") heard from an engine went on the air at the
+// station that relayed it (an IGate): its path begins there. The sender is
+// moved to its own place all the same.
+TEST_F(AprsClient, ARelayedPacketsPathBeginsAtTheStationThatRelayedIt) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  AprsStateRecord& a = AprsState();
+  a.AprsMode = kAprsOn | kAprsDrawPaths;
+  // IGATE is a unit at pixel (50, 50); WIDE2 a station heard before at (80, 20).
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.Units[3].Name = QStringLiteral("IGATE").leftJustified(20);
+  m.Units[3].Longitude = 9.5f;
+  m.Units[3].Latitude = 47.5f;
+  QByteArray login;
+  QTcpSocket* peer = ConnectAndLogin(server, login);
+  ASSERT_TRUE(peer);
+  peer->write(AgwFrame("WIDE2", " 1:Fm WIDE2 To APRS <UI pid=F0 Len=20 >\r!4748.00N/00948.00E#"));
+  peer->flush();
+  ASSERT_TRUE(PumpUntil([&] {
+    ProcessAprsInput();
+    return a.Stations.Size() == 1;
+  }));
+  m.Units[10].Name = QStringLiteral("Unit 10").leftJustified(20);
+  peer->write(AgwFrame("IGATE", " 1:Fm IGATE To APRS Via WIDE2* <UI pid=F0 Len=50 >\r"
+                                "}FAR>APRS,TCPIP,IGATE*:!4718.00N/00912.00E>Relayed"));
+  peer->flush();
+  ASSERT_TRUE(PumpUntil([&] {
+    ProcessAprsInput();
+    return a.Stations.Size() == 2;
+  }));
+  // FAR (unit 11) is at (20, 70); the path is IGATE, then WIDE2, heard.
+  EXPECT_EQ(Unit(11).Name.trimmed(), "FAR");
+  EXPECT_NEAR(Unit(11).Latitude, 47.3, 1e-5);
+  const std::vector<std::string> want = {
+      "ring 50,50 r25 c0 w4",          "ring 50,50 r25 c80ffff w2 dotted",
+      "ring 80,20 r25 c0 w3",          "ring 80,20 r25 c80ff80 w1 dotted",
+      "box 80,20-110,30 c0",           "text 80,20 'WIDE2'",
+      "line 50,50-80,20 c0 w3 dotted", "line 50,50-80,20 c80ffff w1 dotted",
+  };
+  const std::vector<std::string> drawn = PathDrawing(picture.painted);
+  ASSERT_GE(drawn.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + long(want.size())), want);
+  // The path began by restoring the picture's image: FAR, moved before it,
+  // is drawn again after it, as the units of the hops are.
+  EXPECT_NE(std::find_if(drawn.begin() + long(want.size()), drawn.end(),
+                         [](const std::string& p) { return p.rfind("text", 0) == 0 && p.find("'FAR") != std::string::npos; }),
+            drawn.end());
+}
+
 TEST_F(AprsClient, TheReplayMovesUnitsAgainButNotLockedOnes) {
   core::JobControlSink job;
   const QString path = QDir(dir.path()).filePath("APRS_log.txt");

@@ -17,10 +17,13 @@ QString Shown(const QString& plain) { return core::UserFormOfPlainNumber(plain);
 // A single as typed: seven digits, more only where they do not hold it.
 QString Text(float v) { return Shown(core::GeneralSingleText(v)); }
 
-// A box's leading number, in the digits the user typed (Persian or Arabic
-// ones too), limited to the range.
+// A box's number, limited to the range: the whole text in the user's form
+// (a decimal comma where the locale writes one, as the box shows it), else
+// its leading number, in the digits the user typed (Persian or Arabic ones
+// too). Read by the leading number alone, "2,5" shown under a locale with a
+// decimal comma came back as 2.
 double Limited(const QString& text, double lo, double hi) {
-  return std::clamp(core::LeadingTypedNumber(text), lo, hi);
+  return std::clamp(core::TypedBoxNumber(text), lo, hi);
 }
 
 int32_t Rounded(double v) { return int32_t(std::nearbyint(v)); }

@@ -139,5 +139,35 @@ TEST_F(DialogState, NumbersAreShownInTheUsersDigitsAndReadBackUnchanged) {
   QLocale::setDefault(before);
 }
 
+// Under a locale that writes a decimal comma the boxes show "2,5", and
+// what they show reads back as the same settings: read by the leading-number
+// rule, OK alone cut 2.5 s to 2 and 7.25 s to 7, and a replay interval typed
+// "0,5" became 0.2 s.
+TEST_F(DialogState, FractionsShownWithADecimalCommaReadBackUnchanged) {
+  const QLocale before;
+  for (const QLocale& locale : {QLocale(QLocale::French, QLocale::France), QLocale(QLocale::German, QLocale::Germany)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    s.GPSplay = 2.5f;
+    s.GPSdraw = 12.5f;
+    s.GPStx = 7.25f;
+    GpsDialogValues v = LoadGpsDialog(s, 10);
+    EXPECT_EQ(v.Text9, QStringLiteral("2,5"));
+    UpdateFromGpsDialog(v, s);
+    EXPECT_FLOAT_EQ(s.GPSplay, 2.5f);
+    EXPECT_FLOAT_EQ(s.GPSdraw, 12.5f);
+    EXPECT_FLOAT_EQ(s.GPStx, 7.25f);
+    EXPECT_EQ(s.GPSport, 3500);
+    // Typed with a comma or a point.
+    for (const QString& typed : {QStringLiteral("0,5"), QStringLiteral("0.5")}) {
+      SCOPED_TRACE(typed.toStdString());
+      v.Text9 = typed;
+      UpdateFromGpsDialog(v, s);
+      EXPECT_FLOAT_EQ(s.GPSplay, 0.5f);
+    }
+  }
+  QLocale::setDefault(before);
+}
+
 }  // namespace
 }  // namespace livepos

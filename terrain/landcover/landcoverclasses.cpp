@@ -121,9 +121,15 @@ QStringList LandHeightFileFaults(const QString& path) {
   for (int n = 1; n <= 16 && !f.atEnd(); ++n) {
     const QString line = QString::fromLatin1(f.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     // Class rows: the height before the first comma, the density after it;
-    // the last line: M, K, X and Y.
-    const QStringList parts = n <= 15 ? QStringList{line.section(QLatin1Char(','), 0, 0), line.section(QLatin1Char(','), 1)}
-                                      : line.split(QLatin1Char(','));
+    // the last line: M, and K, X and Y when it has four fields or more. The
+    // reading passes over the rest (a note after them), so it is no fault.
+    QStringList parts;
+    if (n <= 15) {
+      parts = {line.section(QLatin1Char(','), 0, 0), line.section(QLatin1Char(','), 1)};
+    } else {
+      const QStringList fields = line.split(QLatin1Char(','));
+      parts = fields.mid(0, fields.size() >= 4 ? 4 : 1);
+    }
     for (const QString& part : parts) {
       const QString p = part.trimmed();
       if (!p.isEmpty() && !BeginsWithNumber(p)) {

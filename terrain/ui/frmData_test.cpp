@@ -253,8 +253,8 @@ TEST_F(DataDialogTest, LoadRefusesAFileWithARowThatHoldsNoNumber) {
       {"0,0\r\n12,abc\r\n", {"2: 12,abc"}},
       {"0,0\r\n12,40\r\nl0, 60\r\n", {"3: l0, 60"}},                  // a letter l for a 1
       {"Tehran\t51.4\t35.7\r\nShiraz\r\n", {"1: Tehran\t51.4\t35.7", "2: Shiraz"}},
-      {"0,0\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n3, x\r\n",
-       {"16: 3, x"}},
+      {"0,0\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n1,1\r\n3, x, 2, 1\r\n",
+       {"16: 3, x, 2, 1"}},
       {"0,0\r\n12 m, 40 %\r\n, 50\r\n-1,+.5\r\n", {}},
   };
   for (const Case& c : cases) {
@@ -283,6 +283,35 @@ TEST_F(DataDialogTest, LoadRefusesAFileWithARowThatHoldsNoNumber) {
     EXPECT_EQ(LandCoverTable().ClutterDensities, before.ClutterDensities);
     EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("20"));
     EXPECT_EQ(w.Text2[1]->text(), QStringLiteral("90"));
+  }
+}
+
+// Load takes what the reading takes: on the last line the fields after M
+// count only when there are four, and a fifth is never read, so text there
+// (a note) is no fault. Such a file was refused, naming a line the reading
+// passes over.
+TEST_F(DataDialogTest, LoadTakesAFileWhoseLastLineHoldsTextTheReadingPassesOver) {
+  const QString rows = "0,0\r\n12,40\r\n" + QString("1,1\r\n").repeated(13);
+  struct Case {
+    const char* last;
+    int m;
+    double k;
+  };
+  for (const Case& c : {Case{"3, x", 3, 0}, Case{"3, x y z", 3, 0}, Case{"3, 1, 2, 1.5, made by hand", 3, 1},
+                        Case{"4, 2.5, 0, 1, 2, 3", 4, 2.5}}) {
+    SCOPED_TRACE(c.last);
+    messages.clear();
+    const QString path = Path("noted.dat");
+    ASSERT_TRUE(testing::WriteBytes(path, (rows + c.last + "\r\n").toLatin1()));
+    frmData w;
+    AnswerDialogs(path);
+    w.Command8_Click();
+    EXPECT_TRUE(messages.isEmpty()) << (messages.isEmpty() ? std::string() : messages[0].toStdString());
+    EXPECT_EQ(TerrainState().LandHeightFile, path);
+    EXPECT_DOUBLE_EQ(LandCoverTable().ClutterHeights[1], 12);
+    EXPECT_EQ(LandCoverTable().LandHeightExtras.M, c.m);
+    EXPECT_DOUBLE_EQ(LandCoverTable().LandHeightExtras.K, c.k);
+    EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("12"));
   }
 }
 
