@@ -1,5 +1,6 @@
 #include "core/tempfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,12 +51,22 @@ bool IsLeftoverSuffix(const QString& suffix) {
   return random.match(suffix).hasMatch() && !word.match(suffix).hasMatch();
 }
 
+// A temporary file of that name changed within this time may be the save of
+// another running copy of the program (two copies quitting at once both save
+// the settings file; both may save one project): the saving file gives its
+// written file that name just before it renames it over the target, after
+// flushing it to the disk. Removed then, that save failed ("No such file or
+// directory") and its values were lost. A killed save's leftover is older.
+constexpr qint64 kLeftoverAgeSeconds = 10 * 60;
+
 void RemoveLeftoverTemporaries(const QString& path) {
   const QFileInfo target(path);
   const QDir folder = target.absoluteDir();
   const QString prefix = target.fileName() + QLatin1Char('.');
+  const QDateTime now = QDateTime::currentDateTime();
   for (const QFileInfo& f : folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden))
-    if (f.fileName().startsWith(prefix) && IsLeftoverSuffix(f.fileName().mid(prefix.size())) && !f.isSymLink())
+    if (f.fileName().startsWith(prefix) && IsLeftoverSuffix(f.fileName().mid(prefix.size())) && !f.isSymLink() &&
+        f.lastModified().secsTo(now) >= kLeftoverAgeSeconds)
       QFile::remove(f.absoluteFilePath());
 }
 

@@ -48,8 +48,9 @@ bool CopyFileAtomically(const QString& from, const QString& to, QString* error =
 // they renamed over their targets, in order. On a failed write no target is
 // touched and the error names the file. Temporary files that a killed save
 // of a target left beside it ("name.XXXXXX", six random letters of both
-// cases) are removed first; a kept copy a person named ("name.backup",
-// "name.old123") is not one of them.
+// cases) and unchanged for ten minutes are removed first (a younger one may
+// be the save of another running copy, about to be renamed); a kept copy a
+// person named ("name.backup", "name.old123") is not one of them.
 struct FileToWrite {
   QString path;
   QByteArray bytes;

@@ -1,11 +1,16 @@
 #include "core/tempfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 #include "testsupport/testsupport.h"
 
@@ -78,11 +83,51 @@ TEST(WriteFileAtomically, RemovesLeftoversOfAKilledSaveButNotTheUsersCopies) {
     QFile f(target + QLatin1Char('.') + QLatin1String(c.suffix));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("kept copy");
+    f.flush();
+    // Left an hour ago.
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
   }
   QString error;
   ASSERT_TRUE(core::WriteFileAtomically(target, "new", &error)) << error.toStdString();
   for (const auto& c : cases)
     EXPECT_EQ(QFileInfo::exists(target + QLatin1Char('.') + QLatin1String(c.suffix)), !c.removed) << c.suffix;
+}
+
+// Two running copies save one file (both quit at once and save the settings
+// file; both save one project). The saving file names its written file
+// "name.XXXXXX" just before renaming it over the target: a save of the other
+// copy in that moment took it for a killed save's leftover and removed it,
+// and the first save failed with "No such file or directory".
+TEST(WriteFileAtomically, LeavesTheSaveOfAnotherCopyInFlightAlone) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath(QStringLiteral("zvw.ini"));
+  const QString inFlight = target + QStringLiteral(".qWeRtY");
+  ASSERT_TRUE(testsupport::WriteWholeFile(inFlight, "the other copy's save"));
+  QString error;
+  ASSERT_TRUE(core::WriteFileAtomically(target, "this copy's save", &error)) << error.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(inFlight));
+  // The other copy's rename then goes through.
+  EXPECT_TRUE(QFile::rename(target, target + QStringLiteral(".mine")));
+  EXPECT_TRUE(QFile::rename(inFlight, target));
+
+  // The same, as it happens: two savers of one file at once.
+  std::atomic<int> failed{0};
+  QString firstError;
+  std::mutex m;
+  const auto saver = [&](const char* text) {
+    for (int i = 0; i < 300; ++i) {
+      QString e;
+      if (!core::WriteFileAtomically(target, text, &e)) {
+        ++failed;
+        const std::lock_guard<std::mutex> lock(m);
+        if (firstError.isEmpty()) firstError = e;
+      }
+    }
+  };
+  std::thread a(saver, "a"), b(saver, "b");
+  a.join();
+  b.join();
+  EXPECT_EQ(failed.load(), 0) << firstError.toStdString();
 }
 
 // A file name may be up to 255 bytes; a Persian letter takes two of them.

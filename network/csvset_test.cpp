@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -282,6 +283,11 @@ TEST_F(CsvSetTest, AFailedSaveLeavesTheOldSetWhole) {
   const QStringList leftovers{QStringLiteral("Set.csv.aQbRcS"), QStringLiteral("Set_Unit.csv.ZzYyXx")};
   const QStringList others{QStringLiteral("Set.csv.bak"), QStringLiteral("Set.csv.1234567"), QStringLiteral("Other.csv.a1B2c3")};
   for (const QString& name : leftovers + others) ASSERT_TRUE(testsupport::WriteWholeFile(Path(name), "x"));
+  for (const QString& name : leftovers) {  // left an hour ago
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+  }
 
   NetworkFileContents bigger = Sample();
   for (int u = 1; u <= bigger.model.UnitCount; ++u) bigger.model.UnitText[u] = QString(500, u'x');

@@ -1,6 +1,9 @@
 #include "platform/serialline.h"
 
+#include <QFile>
 #include <QSerialPort>
+
+#include <unistd.h>
 
 #include "core/texts.h"
 
@@ -10,6 +13,11 @@ namespace {
 // ": line settings refused"
 const char kSettingsRefused[] =
     "003A0020062A0646063806CC06450627062A0020062E06370020067E063006CC06310641062A0647002006460634062F";
+
+// ": this port is held by another program"
+const char kHeldByAnother[] =
+    "003A0020062706CC06460020062F063106AF062706470020062F063100200627062E062A06CC0627063100200628063106460627064506470020"
+    "062F06CC06AF063106CC002006270633062A";
 
 }  // namespace
 
@@ -26,7 +34,13 @@ std::unique_ptr<SerialLine> SerialLine::Open(const QString& device, int32_t spee
   p.setPortName(device);
   if (!p.open(QIODevice::ReadOnly)) {
     if (status) *status = Status::Failed;
-    if (error) *error = device + QStringLiteral(": ") + p.errorString();
+    // A device this user may read and write that still gives a permission
+    // error is locked by the program holding it (another copy of this one
+    // reading the same receiver): said so, where the library's "Permission
+    // error while locking the device" sent the user to the device's rights.
+    const bool held = p.error() == QSerialPort::PermissionError &&
+                      ::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0;
+    if (error) *error = device + (held ? core::ResolveText(kHeldByAnother) : QStringLiteral(": ") + p.errorString());
     return nullptr;
   }
   p.setReadBufferSize(kReadBufferBytes);

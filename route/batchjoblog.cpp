@@ -1,10 +1,13 @@
 #include "route/batchjoblog.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <charconv>
 #include <cmath>
 
+#include <cerrno>
+#include <csignal>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -78,5 +81,29 @@ bool AppendBatchLog(const QString& logPath, const QByteArray& bytes, QString* er
 }
 
 int64_t CurrentThreadId() { return static_cast<int64_t>(::syscall(SYS_gettid)); }
+
+int64_t RunningWriterOfLog(const QByteArray& log) {
+  int64_t writer = 0;
+  for (const QByteArray& raw : log.split('\n')) {
+    const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+    const QList<QByteArray> fields = line.split('\t');
+    const QByteArray& keyword = fields[0];
+    if (keyword == "END" || keyword == "ABANDONED") {
+      writer = 0;
+    } else if (keyword == "BEGIN" || keyword == "COMPUTE_COV" || keyword == "SAVE_PIC") {
+      bool ok = false;
+      writer = fields.size() > 1 ? fields[1].toLongLong(&ok) : 0;
+      if (!ok) writer = 0;
+    }
+  }
+  if (writer <= 0 || writer > INT32_MAX || writer == int64_t(::getpid())) return 0;
+  if (::kill(pid_t(writer), 0) != 0 && errno != EPERM) return 0;
+  // A process of this program: the same program file's name (a process
+  // number taken since by another program is no copy at work).
+  const QString mine = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).fileName();
+  const QString its =
+      QFileInfo(QFileInfo(QStringLiteral("/proc/%1/exe").arg(writer)).symLinkTarget()).fileName();
+  return !mine.isEmpty() && its == mine ? writer : 0;
+}
 
 }  // namespace route

@@ -45,4 +45,11 @@ bool AppendBatchLog(const QString& logPath, const QByteArray& bytes, QString* er
 // The identifier of the running thread as the system numbers it.
 int64_t CurrentThreadId();
 
+// The process that is still writing a log without END: the thread id of
+// the log's last event line when it names a running process of this same
+// program (another copy running the record now) other than this one, and no
+// ABANDONED line follows; 0 otherwise (a run that ended or was killed).
+// The program's first thread carries its process number.
+int64_t RunningWriterOfLog(const QByteArray& log);
+
 }  // namespace route

@@ -1,11 +1,15 @@
 #include "route/batchjoblog.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "testsupport/fifo.h"
+#include "testsupport/runningcopy.h"
 #include "testsupport/testsupport.h"
 
 namespace route {
@@ -71,6 +75,42 @@ TEST(BatchJobLogTest, APipeUnderTheLogsNameIsRefusedWithoutWaiting) {
                                             testsupport::PipeEnd::Writes));
   EXPECT_FALSE(written);
   EXPECT_TRUE(error.contains(pipe)) << error.toStdString();
+}
+
+// Two copies of the program run one job file: a record whose log the other
+// copy is writing is being made now, not left by a run that did not finish.
+// The log's event lines carry the writer's first thread, its process number.
+TEST(BatchJobLogTest, ALogIsBeingWrittenOnlyByARunningCopyOfThisProgram) {
+  testsupport::RunningCopy copy;
+  ASSERT_GT(copy.pid, 0);
+  QProcess other;  // a process of another program
+  other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+  ASSERT_TRUE(other.waitForStarted());
+  testsupport::RunningCopy ended;
+  const qint64 gone = ended.pid;
+  ended.End();
+  const QDateTime when(QDate(2026, 3, 7), QTime(9, 5, 3), Qt::LocalTime);
+  const auto event = [&](const char* keyword, qint64 id) { return BatchEventLine(QString::fromLatin1(keyword), id, when); };
+  const struct {
+    const char* what;
+    QByteArray log;
+    int64_t writer;
+  } cases[] = {
+      {"begun by the copy", event("BEGIN", copy.pid) + BatchSrtmPathLine(QStringLiteral("srtm")), copy.pid},
+      {"computing in the copy", event("BEGIN", copy.pid) + event("COMPUTE_COV", copy.pid), copy.pid},
+      {"a later run of the copy", event("BEGIN", gone) + BatchAbandonedLine(QStringLiteral("x")) + event("BEGIN", copy.pid),
+       copy.pid},
+      {"ended", event("BEGIN", copy.pid) + event("SAVE_PIC", copy.pid) + event("END", copy.pid), 0},
+      {"abandoned", event("BEGIN", copy.pid) + BatchAbandonedLine(QStringLiteral("no tile")), 0},
+      {"a run that was killed", event("BEGIN", gone), 0},
+      {"a number now another program's", event("BEGIN", other.processId()), 0},
+      {"this run's own", event("BEGIN", ::getpid()), 0},
+      {"no number", "BEGIN\r\n", 0},
+      {"empty", "", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RunningWriterOfLog(c.log), c.writer) << c.what;
+  other.kill();
+  other.waitForFinished();
 }
 
 }  // namespace

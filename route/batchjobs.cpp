@@ -349,6 +349,19 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       return outcome;
     }
     if (core::FileExists(logPath)) {
+      // Another copy of the program running the same job file is making
+      // this picture now: passed over, no failure (said to be an earlier
+      // run that did not finish, removing its log would have had the
+      // picture made twice at once).
+      QFile log;
+      if (core::OpenRegularFile(log, core::FindFileNoCase(logPath))) {
+        if (const int64_t writer = RunningWriterOfLog(log.read(64 * 1024))) {
+          outcome.end = RecordEnd::kSkippedSilently;
+          outcome.reason = QStringLiteral("passed over: another copy of the program (process %1) is making it now")
+                               .arg(writer);
+          return outcome;
+        }
+      }
       outcome.end = RecordEnd::kLogWithoutOutput;
       // A log that ends its record made the picture once: the picture has
       // been removed since, and no earlier run failed.

@@ -44,6 +44,7 @@
 #include "terrain/terrainstate.h"
 #include "route/batchtestrecord.h"
 #include "testsupport/fifo.h"
+#include "testsupport/runningcopy.h"
 #include "testsupport/testsupport.h"
 
 namespace route {
@@ -542,6 +543,33 @@ TEST_F(BatchJobsTest, ALogWithoutItsPictureIsAnEarlierFailureNotRetried) {
   EXPECT_TRUE(report.failures[0].reason.contains(QStringLiteral("did not finish"))) << report.failures[0].reason.toStdString();
   EXPECT_FALSE(QFile::exists(InDir("cov1.png")));
   EXPECT_EQ(testsupport::ReadWholeFile(InDir("cov1.log")), QByteArray("BEGIN\r\n"));
+}
+
+// Two copies of the program run one job file (to share its work): the
+// record the other copy is making now is passed over, no failure. Each copy
+// called the other's records failed, "an earlier run did not finish; remove
+// the log to run it again", and ended with exit status 1, all pictures made.
+TEST_F(BatchJobsTest, ARecordAnotherCopyIsMakingNowIsPassedOverNotFailed) {
+  REQUIRE_TILE();
+  testsupport::RunningCopy copy;
+  ASSERT_GT(copy.pid, 0);
+  const QByteArray log = BatchEventLine(QStringLiteral("BEGIN"), copy.pid, QDateTime::currentDateTime());
+  testsupport::WriteWholeFile(InDir("cov1.log"), log);
+  const QString jobs = WriteJobs(Record());
+  BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_EQ(report.exitStatus, kBatchAllDone) << BatchSummaryText(jobs, report).toStdString();
+  EXPECT_TRUE(report.failures.empty());
+  ASSERT_EQ(report.passedOver.size(), 1u);
+  EXPECT_TRUE(report.passedOver[0].reason.contains(QStringLiteral("another copy of the program (process %1)").arg(copy.pid)))
+      << report.passedOver[0].reason.toStdString();
+  EXPECT_FALSE(QFile::exists(InDir("cov1.png")));
+  EXPECT_EQ(testsupport::ReadWholeFile(InDir("cov1.log")), log);
+  // That copy gone without finishing (killed): an earlier run that did not finish.
+  copy.End();
+  report = RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_EQ(report.exitStatus, kBatchFailed);
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_TRUE(report.failures[0].reason.contains(QStringLiteral("did not finish"))) << report.failures[0].reason.toStdString();
 }
 
 // The user removed a picture a run had made: its log ends the record, and
