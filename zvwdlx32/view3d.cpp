@@ -6,7 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "zvwdlx32/zvwdlx32.h"
 
@@ -16,6 +21,13 @@ namespace {
 // where a cell spans many columns' worth of rows, coarser far away.
 constexpr double kFirstStep = 0.25;
 constexpr double kStepGrowth = 1.01;
+// Rows a ray may draw the ground short of where sampling at every grid line
+// would, and the margin by which ground must fall below the lowest drawn row
+// to be taken as hidden (rounding).
+constexpr double kRowTolerance = 3.0;
+constexpr double kHiddenMargin = 1e-3;
+// The least direction component that crosses grid lines on its axis.
+constexpr double kAlongAxis = 1e-12;
 // Narrowest and widest angle of view accepted, radians.
 constexpr double kMinViewAngle = 1e-3;
 constexpr double kMaxViewAngle = 3.0;
@@ -72,6 +84,173 @@ class GridView {
   int32_t rows_;
 };
 
+// Running maxima of int16 rows, eight at a time where the processor allows.
+// into[i] = max(into[i], row[i]) for i < n.
+void MaxInto(int16_t* into, const int16_t* row, int32_t n) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 8 <= n; i += 8) {
+    auto* to = reinterpret_cast<__m128i*>(into + i);
+    _mm_storeu_si128(to, _mm_max_epi16(_mm_loadu_si128(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i))));
+  }
+#endif
+  for (; i < n; ++i) into[i] = std::max(into[i], row[i]);
+}
+
+// out[j] = max(in[2j], in[2j + 1]) for j < n (in holds 2n values).
+void MaxOfPairs(int16_t* out, const int16_t* in, int32_t n) {
+  int32_t j = 0;
+#if defined(__SSE2__)
+  auto pairs = [](__m128i v) {  // the pairs' maxima in the low halves of four 32-bit lanes
+    return _mm_max_epi16(_mm_srai_epi32(_mm_slli_epi32(v, 16), 16), _mm_srai_epi32(v, 16));
+  };
+  for (; j + 8 <= n; j += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * j));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * j + 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_packs_epi32(pairs(a), pairs(b)));
+  }
+#endif
+  for (; j < n; ++j) out[j] = std::max(in[2 * j], in[2 * j + 1]);
+}
+
+// The highest post of each block of 2^k x 2^k cells (its edge posts
+// included), k from 1 to 5. No point of the interpolated ground inside a
+// block rises above its maximum: a stretch of a ray whose cells lie in a few
+// blocks cannot show ground higher than theirs. A view reads the blocks of
+// the part of the map it looks at, so they are found a tile of 32 x 32 cells
+// at a time, before a ray first reads a block of the tile (Ready).
+class BlockMaxima {
+ public:
+  static constexpr int32_t kLevels = 5;  // blocks of 2, 4, 8, 16 and 32 cells
+
+  explicit BlockMaxima(const ZvGrid& g)
+      : g_(g), tilesX_((g.lastX + kTile - 1) / kTile), tilesY_((g.lastY + kTile - 1) / kTile) {
+    ready_.assign(static_cast<size_t>(tilesX_) * tilesY_, 0);
+    size_t total = 0;
+    for (int32_t level = 0; level < kLevels; ++level) {
+      const int32_t side = 2 << level;
+      levels_[level] = {(g.lastX + side - 1) / side, total};
+      total += size_t(levels_[level].nx) * ((g.lastY + side - 1) / side);
+    }
+    maxima_.reset(new int16_t[total]);
+  }
+  // Makes the blocks of the tile holding cell (cx, cy) readable.
+  void Ready(int32_t cx, int32_t cy) {
+    const int32_t tx = cx / kTile, ty = cy / kTile;
+    uint8_t& ready = ready_[static_cast<size_t>(ty) * tilesX_ + tx];
+    if (!ready) {
+      Fill(tx, ty);
+      ready = 1;
+    }
+  }
+  // The highest post of the block at level (2^(level + 1) cells) holding
+  // cell (cx, cy), whose tile is ready.
+  int16_t Block(int32_t level, int32_t cx, int32_t cy) const {
+    const Level& l = levels_[level];
+    const int32_t shift = level + 1;
+    return maxima_[l.offset + static_cast<size_t>(cy >> shift) * l.nx + (cx >> shift)];
+  }
+  // The highest post of the blocks at level covering the cells from
+  // (cx0, cy0) to (cx1, cy1), whose four corners' tiles are ready and at
+  // most two blocks apart each way.
+  int16_t Max(int32_t level, int32_t cx0, int32_t cy0, int32_t cx1, int32_t cy1) const {
+    const Level& l = levels_[level];
+    const int32_t shift = level + 1;
+    const int16_t* row0 = maxima_.get() + l.offset + static_cast<size_t>(cy0 >> shift) * l.nx;
+    const int16_t* row1 = maxima_.get() + l.offset + static_cast<size_t>(cy1 >> shift) * l.nx;
+    const int32_t bx0 = cx0 >> shift, bx1 = cx1 >> shift;
+    return std::max(std::max(row0[bx0], row0[bx1]), std::max(row1[bx0], row1[bx1]));
+  }
+  // The same for cells any distance apart (their tiles made ready here).
+  int16_t MaxOfMany(int32_t level, int32_t cx0, int32_t cy0, int32_t cx1, int32_t cy1) {
+    if (cx0 > cx1) std::swap(cx0, cx1);
+    if (cy0 > cy1) std::swap(cy0, cy1);
+    const int32_t shift = level + 1;
+    int16_t m = std::numeric_limits<int16_t>::min();
+    for (int32_t by = cy0 >> shift; by <= cy1 >> shift; ++by)
+      for (int32_t bx = cx0 >> shift; bx <= cx1 >> shift; ++bx) {
+        Ready(bx << shift, by << shift);
+        m = std::max(m, Block(level, bx << shift, by << shift));
+      }
+    return m;
+  }
+
+ private:
+  static constexpr int32_t kTile = 32;
+  struct Level {
+    int32_t nx;
+    size_t offset;
+  };
+
+  // One tile's blocks of 2 x 2 cells from its posts (the map's last post
+  // repeated past its edge), then each coarser level from the one below.
+  void Fill(int32_t tx, int32_t ty) {
+    const int32_t cols = g_.lastX + 1, x0 = tx * kTile, y0 = ty * kTile;
+    const int32_t inRow = std::min(kTile + 1, cols - x0);
+    auto loadRow = [&](int32_t y, int16_t* into) {
+      const int16_t* row = g_.cells + static_cast<size_t>(std::min(y, g_.lastY)) * cols + x0;
+      std::copy_n(row, inRow, into);
+      std::fill(into + inRow, into + kTile + 1, row[inRow - 1]);
+    };
+    // The tile's blocks at each level, a row of blocks after another, the
+    // map's edge blocks included.
+    int16_t blocks[kLevels][kTile / 2][kTile / 2];
+    int16_t band[kTile + 8], row[kTile + 8], pairs[kTile + 8];
+    const bool whole = inRow == kTile + 1 && y0 + kTile <= g_.lastY;
+    for (int32_t j = 0; j < kTile / 2; ++j) {
+      // The column maxima of three post rows, each with its right
+      // neighbour's, then those of each block's two columns.
+#if defined(__SSE2__)
+      if (whole) {  // the tile inside the map: straight from its posts
+        const int16_t* r0 = g_.cells + static_cast<size_t>(y0 + 2 * j) * cols + x0;
+        const int16_t *r1 = r0 + cols, *r2 = r1 + cols;
+        auto at = [](const int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        for (int32_t k = 0; k < kTile; k += 8)
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(band + k),
+                           _mm_max_epi16(_mm_max_epi16(at(r0 + k), at(r1 + k)), at(r2 + k)));
+        band[kTile] = std::max(std::max(r0[kTile], r1[kTile]), r2[kTile]);
+        for (int32_t k = 0; k < kTile; k += 8)
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + k), _mm_max_epi16(at(band + k), at(band + k + 1)));
+        MaxOfPairs(blocks[0][j], pairs, kTile / 2);
+        continue;
+      }
+#endif
+      loadRow(y0 + 2 * j, band);
+      loadRow(y0 + 2 * j + 1, row);
+      MaxInto(band, row, kTile + 1);
+      loadRow(y0 + 2 * j + 2, row);
+      MaxInto(band, row, kTile + 1);
+      std::copy_n(band, kTile, pairs);
+      MaxInto(pairs, band + 1, kTile);
+      MaxOfPairs(blocks[0][j], pairs, kTile / 2);
+    }
+    for (int32_t level = 1; level < kLevels; ++level) {
+      const int32_t side = kTile >> (level + 1);
+      for (int32_t j = 0; j < side; ++j) {
+        std::copy_n(blocks[level - 1][2 * j], 2 * side, band);
+        MaxInto(band, blocks[level - 1][2 * j + 1], 2 * side);
+        MaxOfPairs(blocks[level][j], band, side);
+      }
+    }
+    // Into the levels' arrays, but for blocks past the map's edge.
+    for (int32_t level = 0; level < kLevels; ++level) {
+      const int32_t shift = level + 1, side = kTile >> shift;
+      const Level& l = levels_[level];
+      const int32_t bx0 = x0 >> shift, by0 = y0 >> shift;
+      const int32_t ny = (g_.lastY + (1 << shift) - 1) >> shift;
+      const int32_t wide = std::min(side, l.nx - bx0), high = std::min(side, ny - by0);
+      for (int32_t j = 0; j < high; ++j)
+        std::copy_n(blocks[level][j], wide, maxima_.get() + l.offset + static_cast<size_t>(by0 + j) * l.nx + bx0);
+    }
+  }
+
+  const ZvGrid& g_;
+  int32_t tilesX_, tilesY_;
+  Level levels_[kLevels];
+  std::vector<uint8_t> ready_;
+  std::unique_ptr<int16_t[]> maxima_;
+};
+
 bool Finite(std::initializer_list<double> values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
@@ -118,39 +297,196 @@ int32_t DrawPerspective(const ZvGrid* grid, const ZvPixels* source, ZvPixels* de
   const uint32_t mask = colour3 == 0 ? 0u : PixelOfColour(colour3);
   const double maxDistance = 2.0 * (g.cols() + g.rows());
 
+  BlockMaxima maxima(*grid);
+  const int32_t topLevel = BlockMaxima::kLevels - 1;
+  const int32_t lastX = grid->lastX, lastY = grid->lastY;
+  const size_t cols = static_cast<size_t>(lastX) + 1;
+  // Ground of height z at depth d (m) rises above the row `row` when
+  //   z - eye > d * slopeAt(row).
+  const double invFocal = 1.0 / focal;
+  auto slopeAt = [&](double row) { return targetSlope + (centreRow - row) * invFocal; };
+  // The cell holding a point of the map on one axis.
+  auto cellOf = [](double p, int32_t last) { return std::min(static_cast<int32_t>(p), last - 1); };
+
   for (int32_t c = 0; c < w; ++c) {
     // Screen right turns clockwise, i.e. toward smaller mathematical angles.
     const double off = std::atan(((c + 0.5) - w / 2.0) / focal);
     const double dir = heading - off, cosOff = std::cos(off);
     const double dx = std::cos(dir), dy = std::sin(dir);
+    const double depthPerCell = cellM * cosOff;
     int32_t lowest = h;  // rows at and below this are drawn
+    // The least slope (above the eye, per metre of depth) of ground that
+    // draws: ground below it is hidden behind what is drawn.
+    double drawSlope = slopeAt(lowest + kHiddenMargin);
+    auto draw = [&](double x, double y, double r) {
+      if (!(r < lowest)) return;
+      // Rows, x and y are not negative here: their floors are conversions.
+      const int32_t top = r <= 0 ? 0 : static_cast<int32_t>(r);
+      const int32_t sx = std::min(static_cast<int32_t>(x * toPixelX + 0.5), sw - 1);
+      const int32_t syUp = std::min(static_cast<int32_t>(y * toPixelY + 0.5), sh - 1);
+      const uint32_t px = source->pixels[static_cast<size_t>(syUp) * sw + sx];
+      const uint32_t colour = mask ? BrightnessInto(px, mask) : (px & 0x00FFFFFFu);
+      for (int32_t row = top; row < lowest; ++row) destination->pixels[static_cast<size_t>(row) * w + c] = colour;
+      lowest = top;
+      drawSlope = slopeAt(lowest + kHiddenMargin);
+    };
+    // Every grid line the ray crosses after a and up to b, in order: the
+    // ground between posts is interpolated along the grid lines, so a ridge
+    // of posts is highest on one, and a ray sampled there steps over none.
+    const double invDx = std::fabs(dx) > kAlongAxis ? 1.0 / dx : 0.0;
+    const double invDy = std::fabs(dy) > kAlongAxis ? 1.0 / dy : 0.0;
+    auto gridLines = [&](double a, double b) {
+      double atX = std::numeric_limits<double>::infinity(), atY = atX;
+      int32_t lineX = 0, lineY = 0;
+      const int32_t stepX = dx > 0 ? 1 : -1, stepY = dy > 0 ? 1 : -1;
+      // The first line beyond p (on the map, so not negative) on an axis.
+      auto lineAfter = [](double p, double d) {
+        const auto i = static_cast<int32_t>(p);
+        return d > 0 ? i + 1 : i < p ? i : i - 1;
+      };
+      if (invDx != 0.0) {
+        lineX = lineAfter(std::max(ex + dx * a, 0.0), dx);
+        atX = (lineX - ex) * invDx;
+      }
+      if (invDy != 0.0) {
+        lineY = lineAfter(std::max(ey + dy * a, 0.0), dy);
+        atY = (lineY - ey) * invDy;
+      }
+      for (;;) {
+        const bool onX = atX <= atY;
+        const double at = onX ? atX : atY;
+        if (!(at <= b) || lowest <= 0) return;
+        if (onX) {
+          const double y = std::clamp(ey + dy * at, 0.0, double(lastY));
+          if (lineX >= 0 && lineX <= lastX) {
+            const int32_t i = cellOf(y, lastY);
+            const size_t first = static_cast<size_t>(i) * cols + lineX;
+            const double z0 = grid->cells[first], z = z0 + (grid->cells[first + cols] - z0) * (y - i);
+            const double depth = at * depthPerCell;
+            if (z - eyeHeight > depth * drawSlope) draw(lineX, y, rowOf(z, depth));
+          }
+          lineX += stepX;
+          atX = (lineX - ex) * invDx;
+        } else {
+          const double x = std::clamp(ex + dx * at, 0.0, double(lastX));
+          if (lineY >= 0 && lineY <= lastY) {
+            const int32_t i = cellOf(x, lastX);
+            const size_t first = static_cast<size_t>(lineY) * cols + i;
+            const double z0 = grid->cells[first], z = z0 + (grid->cells[first + 1] - z0) * (x - i);
+            const double depth = at * depthPerCell;
+            if (z - eyeHeight > depth * drawSlope) draw(x, lineY, rowOf(z, depth));
+          }
+          lineY += stepY;
+          atY = (lineY - ey) * invDy;
+        }
+      }
+    };
+    // The stretch of the ray over the map: an eye beyond the map's edge (a
+    // stereo eye beside a unit near it) sees the map where its ray enters it;
+    // a ray leaves the map (a rectangle) only once.
+    double enter = 0.0, leave = maxDistance;
+    // (Reckoned as the grid lines are, so that the line on the map's edge
+    // is the stretch's last.)
+    auto slab = [&](double p0, double inv, int32_t last) {
+      if (inv == 0.0) {
+        if (p0 < 0 || p0 > last) leave = -1.0;
+        return;
+      }
+      const double a = (0 - p0) * inv, b = (last - p0) * inv;
+      enter = std::max(enter, std::min(a, b));
+      leave = std::min(leave, std::max(a, b));
+    };
+    slab(ex, invDx, lastX);
+    slab(ey, invDy, lastY);
+    // The samples at the growing steps, each with the stretch since the last
+    // one: a stretch whose blocks' highest posts cannot show is passed over;
+    // one whose ground could show more than kRowTolerance rows above what the
+    // sample leaves drawn is sampled at every grid line it crosses.
     double t = kFirstStep, step = kFirstStep;
-    // An eye beyond the map's edge (a stereo eye beside a unit near it)
-    // marches on until its ray enters the map; a ray leaves the map (a
-    // rectangle) only once, so the march ends where it does.
-    bool entered = false;
+    double last = -1.0;  // the last sample on the map, none yet
+    int32_t level = 0;  // blocks of 2^(level + 1) cells, wider than the step
+    double levelStep = 2.0;  // the least step of the next level
+    int32_t cx0 = 0, cy0 = 0;  // the cell of the last sample
+    int32_t skipLevel = 0;  // the level of the blocks to pass over
+    auto restart = [&](double at) {  // the stretches go on from `at`
+      last = at;
+      cx0 = cellOf(std::clamp(ex + dx * at, 0.0, double(lastX)), lastX);
+      cy0 = cellOf(std::clamp(ey + dy * at, 0.0, double(lastY)), lastY);
+      maxima.Ready(cx0, cy0);
+    };
     while (t < maxDistance && lowest > 0) {
+      if (step >= levelStep && level < topLevel) {
+        ++level;
+        levelStep *= 2.0;
+      }
       const double x = ex + dx * t, y = ey + dy * t;
-      if (!g.Inside(x, y)) {
-        if (entered) break;
-        t += step;
-        step *= kStepGrowth;
-        continue;
+      const bool inside = t >= enter && t <= leave;  // on the map, up to a rounding
+      if (last < 0.0) {
+        if (!inside) {
+          t += step;
+          step *= kStepGrowth;
+          continue;
+        }
+        // The first stretch: from where the ray enters the map.
+        restart(enter > 0.0 ? std::min(enter, t) : t);
       }
-      entered = true;
-      const double depth = t * cellM * cosOff;
-      const double r = rowOf(g.Height(x, y), depth);
-      if (r < lowest) {
-        const int32_t top = r <= 0 ? 0 : static_cast<int32_t>(std::floor(r));
-        const int32_t sx = std::clamp(static_cast<int32_t>(std::floor(x * toPixelX + 0.5)), 0, sw - 1);
-        const int32_t syUp = std::clamp(static_cast<int32_t>(std::floor(y * toPixelY + 0.5)), 0, sh - 1);
-        const uint32_t px = source->pixels[static_cast<size_t>(syUp) * sw + sx];
-        const uint32_t colour = mask ? BrightnessInto(px, mask) : (px & 0x00FFFFFFu);
-        for (int32_t row = top; row < lowest; ++row) destination->pixels[static_cast<size_t>(row) * w + c] = colour;
-        lowest = top;
+      // The stretch: from the last sample to this sample (or to where the
+      // ray leaves the map).
+      const double from = last, to = inside ? t : leave;
+      const int32_t cx1 = inside ? cellOf(x, lastX) : cellOf(std::clamp(ex + dx * to, 0.0, double(lastX)), lastX);
+      const int32_t cy1 = inside ? cellOf(y, lastY) : cellOf(std::clamp(ey + dy * to, 0.0, double(lastY)), lastY);
+      double highest;
+      if (step < levelStep) {
+        if (((cx0 ^ cx1) | (cy0 ^ cy1)) >> 5) {  // into another tile
+          maxima.Ready(cx1, cy1);
+          maxima.Ready(cx0, cy1);
+          maxima.Ready(cx1, cy0);
+        }
+        highest = maxima.Max(level, cx0, cy0, cx1, cy1) - eyeHeight;
+      } else {
+        highest = maxima.MaxOfMany(level, cx0, cy0, cx1, cy1) - eyeHeight;
       }
+      const double nearDepth = from * depthPerCell, farDepth = to * depthPerCell;
+      cx0 = cx1, cy0 = cy1;
+      const bool shows = highest > nearDepth * drawSlope || highest > farDepth * drawSlope;
+      if (shows) {
+        // Something may show. The sample first, then whether the stretch
+        // before it could rise more than the tolerance above what it leaves.
+        const double r = inside ? rowOf(g.Height(x, y), farDepth) : double(lowest);
+        const double after = std::max(std::min(r, double(lowest)), -1.0);
+        const double within = slopeAt(static_cast<int32_t>(after) - kRowTolerance);
+        if (highest > nearDepth * within || highest > farDepth * within) gridLines(from, to);
+        if (inside) draw(x, y, r);
+      }
+      if (!inside) break;
+      last = t;
       t += step;
       step *= kStepGrowth;
+      if (!shows && level < topLevel) {
+        // Hidden: the larger block ahead is passed over whole while its
+        // highest post stays hidden from here to where the ray leaves it.
+        const int32_t up = std::clamp(skipLevel, level + 1, topLevel);
+        const int32_t shift = up + 1;
+        const int32_t bx = cx1 >> shift, by = cy1 >> shift;
+        double exit = leave;
+        if (dx > kAlongAxis) exit = std::min(exit, (std::min((bx + 1) << shift, lastX) - ex) / dx);
+        if (dx < -kAlongAxis) exit = std::min(exit, ((bx << shift) - ex) / dx);
+        if (dy > kAlongAxis) exit = std::min(exit, (std::min((by + 1) << shift, lastY) - ey) / dy);
+        if (dy < -kAlongAxis) exit = std::min(exit, ((by << shift) - ey) / dy);
+        const double blockHighest = maxima.Block(up, cx1, cy1) - eyeHeight;
+        if (blockHighest <= last * depthPerCell * drawSlope && blockHighest <= exit * depthPerCell * drawSlope) {
+          skipLevel = up + 1;
+          if (exit > last) {
+            while (t < exit) {
+              t += step;
+              step *= kStepGrowth;
+            }
+            restart(exit);
+          }
+        } else {
+          skipLevel = up - 1;
+        }
+      }
     }
     const int32_t horizon = std::clamp(static_cast<int32_t>(std::floor(horizonRow)), 0, lowest);
     for (int32_t row = 0; row < lowest; ++row)

@@ -71,6 +71,92 @@ TEST(Drawpic3D, NearGroundHidesWhatLiesBehindIt) {
   EXPECT_EQ(dst.At(100, 50), 0x000000FFu) << "the wall covers the target";
 }
 
+// Rows the view may draw a ridge's top short of where it stands: far from
+// the eye the ray is sampled at every grid line only where the ground could
+// rise more than this above what is drawn.
+constexpr int32_t kRowsShort = 3;
+
+// A ridge one post wide far from the eye is narrower than the ray's step
+// there; wherever it stands it hides the ground behind it, its top near the
+// row of its height over its distance.
+TEST(Drawpic3D, AFarRidgeOnePostWideIsNeverSteppedOver) {
+  const int32_t nx = 401, ny = 51;
+  for (int32_t ridgeX : {60, 120, 200, 251, 300, 350}) {
+    std::vector<int16_t> cells(size_t(nx) * ny, 0);
+    std::vector<uint32_t> colours(size_t(nx) * ny, 0x000000FFu);  // blue ground
+    for (int32_t y = 0; y < ny; ++y) {
+      cells[size_t(y) * nx + ridgeX] = 500;
+      colours[size_t(y) * nx + ridgeX] = kRed;
+    }
+    const ZvGrid grid{cells.data(), nx - 1, ny - 1};
+    const ZvPixels source{colours.data(), nx, ny};
+    TestPixels dst(64, 40);
+    // 100 m cells; the eye 20 m up at column 5 looking east along row 25 with a 10 degree view.
+    ASSERT_GE(drawpic3Dp(&grid, &source, &dst.view, 5.0f, float(10 * M_PI / 180), 0.5f, 5, 25, 20, 395, 25, 20,
+                         kSkyColour, kBeyondColour, 0, nullptr),
+              0);
+    const double focal = 32 / std::tan(5 * M_PI / 180), distance = (ridgeX - 5) * 100.0;
+    const int32_t top = std::max(0, int32_t(std::floor(20 - 480 / distance * focal)));
+    int32_t first = 0;  // the ridge's top row as drawn
+    while (first < 40 && dst.At(32, first) != kRed) ++first;
+    EXPECT_LE(first, top + kRowsShort) << "ridge at column " << ridgeX;
+    for (int32_t row = first; row < 20; ++row)
+      EXPECT_EQ(dst.At(32, row), kRed) << "ridge at column " << ridgeX << ", row " << row;
+  }
+}
+
+// Over rough ground the skyline of a narrow view stands where a ray sampled
+// densely finds the ground's highest row, within kRowsShort rows: the ray
+// skips only ground that cannot show, and samples every grid line wherever
+// the ground could rise more than that above what is drawn.
+TEST(Drawpic3D, TheSkylineOfRoughGroundStandsNearWhereADenseRayFindsIt) {
+  const int32_t n = 401;
+  std::vector<int16_t> cells(size_t(n) * n);
+  uint32_t seed = 12345;
+  for (auto& c : cells) {
+    seed = seed * 1664525u + 1013904223u;
+    c = int16_t(400 + (seed >> 22));  // 400 to 1423 m, no two posts alike
+  }
+  std::vector<uint32_t> colours(size_t(n) * n, kGreen);
+  const ZvGrid grid{cells.data(), n - 1, n - 1};
+  const ZvPixels source{colours.data(), n, n};
+  const int32_t w = 48, h = 120;
+  TestPixels dst(w, h);
+  const double angle = 5 * M_PI / 180, cellM = 20.0 * 1000 / (n - 1);
+  // The eye 1,600 m up in the south-west corner, looking north-east at a point 1,500 m up.
+  const double ex = 20, ey = 20, eh = 1600, tx = 380, ty = 380, th = 1500;
+  ASSERT_GE(drawpic3Dp(&grid, &source, &dst.view, 20.0f, float(angle), 0.5f, float(ex), float(n - 1 - ey), float(eh),
+                       float(tx), float(n - 1 - ty), float(th), kSkyColour, kBeyondColour, 0, nullptr),
+            0);
+  auto height = [&](double x, double y) {
+    const int32_t x0 = std::min(int32_t(x), n - 2), y0 = std::min(int32_t(y), n - 2);
+    auto at = [&](int32_t i, int32_t j) { return double(cells[size_t(j) * n + i]); };
+    const double fx = x - x0, fy = y - y0;
+    const double a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
+    const double b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
+    return a + (b - a) * fy;
+  };
+  const double focal = (w / 2.0) / std::tan(angle / 2), heading = std::atan2(ty - ey, tx - ex);
+  const double targetSlope = (th - eh) / (std::hypot(tx - ex, ty - ey) * cellM);
+  int32_t checked = 0;
+  for (int32_t c = 0; c < w; ++c) {
+    const double off = std::atan(((c + 0.5) - w / 2.0) / focal), dir = heading - off;
+    double highest = h;  // the least row the ground reaches
+    for (double t = 0.25;; t += 0.01) {
+      const double x = ex + std::cos(dir) * t, y = ey + std::sin(dir) * t;
+      if (x < 0 || y < 0 || x > n - 1 || y > n - 1) break;
+      const double depth = t * cellM * std::cos(off);
+      highest = std::min(highest, h / 2.0 - ((height(x, y) - eh) / depth - targetSlope) * focal);
+    }
+    if (highest < 1) continue;  // ground fills the column
+    int32_t skyline = 0;
+    while (skyline < h && dst.At(c, skyline) != kGreen) ++skyline;  // sky, then the colour beyond the map
+    EXPECT_NEAR(skyline, std::floor(highest), kRowsShort) << "column " << c;
+    ++checked;
+  }
+  EXPECT_GT(checked, w / 2) << "the skyline stands in the picture";
+}
+
 TEST(Drawpic3D, OneEyeDrawsBrightnessIntoItsOwnChannels) {
   FlatScene s;
   TestPixels dst(201, 101);

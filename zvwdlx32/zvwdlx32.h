@@ -121,8 +121,12 @@ constexpr int32_t kZvMaxPictureSide = 12000;
 // target on the centre column and on the row targetRow x height (0.5: the
 // centre). Each destination column is one ray over the grid, marched from
 // the eye outward with a slowly growing step and a running horizon, so
-// nearer ground hides what lies behind it; an eye beyond the map's edge sees
-// the map where its rays enter it. The grid's cells are taken as
+// nearer ground hides what lies behind it: ground whose blocks' highest
+// posts cannot show is passed over, and where the ground between two steps
+// could rise more than three rows above what is drawn the ray is sampled at
+// every grid line it crosses there, so no ridge is stepped over; an eye
+// beyond the map's edge sees the map where its rays enter it. The grid's
+// cells are taken as
 // square, sizeKm * 1000 / lastY metres on a side.
 // Colours are 0x00BBGGRR values: colour1 is the sky above the eye's horizon,
 // colour2 the ground seen beyond the edge of the map; colour3 0 draws the

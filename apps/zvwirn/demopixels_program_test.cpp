@@ -303,13 +303,13 @@ TEST_F(MainWindowTest, ThreeDPicturesOfTheDemoKeepTheirPixels) {
   pictures::Pictures().SetCurrent(&map->Pic());
   view3d::DrawUnitViewInto(nullptr, {}, 1, int16_t(stGallen), int16_t(saentis), 40, false, 0);
   ASSERT_EQ(pictures::PictureWindows().size(), before + 2);
-  EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "8bba267079672ed6")
+  EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "1711d8e0ea7985cc")
       << NewestPictureImage().width() << " x " << NewestPictureImage().height();
   // Both eyes of the stereo view.
   pictures::Pictures().SetCurrent(&map->Pic());
   view3d::DrawUnitViewInto(nullptr, {}, 1, int16_t(stGallen), int16_t(saentis), 40, true, 0);
   ASSERT_EQ(pictures::PictureWindows().size(), before + 3);
-  EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "ca9de3664efe569e");
+  EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "36fb333b46f503de");
 }
 
 TEST_F(MainWindowTest, AFlightOfTheDemoKeepsItsFrameFiles) {
@@ -329,7 +329,7 @@ TEST_F(MainWindowTest, AFlightOfTheDemoKeepsItsFrameFiles) {
   const QDir frames(QDir(dir.path()).filePath(QStringLiteral("frames")));
   const QStringList written = frames.entryList({QStringLiteral("flig*.bmp")}, QDir::Files, QDir::Name);
   ASSERT_GT(written.size(), 60);
-  EXPECT_EQ(FileDigest(frames, written).toStdString(), "2c6a353789e5fdca") << written.size() << " frames";
+  EXPECT_EQ(FileDigest(frames, written).toStdString(), "536b87bf0948f190") << written.size() << " frames";
 }
 
 }  // namespace
