@@ -88,6 +88,7 @@ struct Worker {
   AntennaGainFunction gain;
   int64_t lastProfilePair = -1;  // ordinal of the last pair whose profile was built
   int64_t lastModelPair = -1;    // ... and of the last pair that called the model
+  int32_t refused = 0;           // links the model computed no loss for
   // Its profile arrays hold 0 from this index on (kProfileArraySize: not
   // known, the next profile clears them whole; -1: profiles do not come from
   // the profile builder, which then always clears them whole).
@@ -167,6 +168,10 @@ void ComputePair(const PassInputs& in, Worker& w, LinkStatusCubeRecord& cube, in
     call.showFailureMessage = false;  // told once per run
     const int32_t m = core::RoundHalfEven(CallPropagationModelOn(w.link->ModelRecord, arrays, call,
                                                                  settings.ModelEntry));
+    // The model refused the link's inputs (a height more than 3,000 m above
+    // the ground, a band it does not cover): its 1000 dB are no loss, and the
+    // link counts as failed only for want of one. Counted for the run's end.
+    if (settings.ModelEntry && (w.link->ModelRecord.WarningCode & kModelCannotCompute)) ++w.refused;
     cube(n, b, a) = static_cast<uint8_t>(std::clamp(m + 50, 1, 99));
     if (m >= 0) cube(n, a, b) = 50;
     w.lastModelPair = PairOrdinal(model, a, b);
@@ -390,6 +395,7 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
         return !result.Stopped;
       });
     }
+    result.LinksRefused = w.refused;
   } else {
     std::atomic<size_t> nextRow{0};
     std::atomic<int32_t> pairsDone{0};
@@ -438,6 +444,7 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
     for (std::thread& t : pool) t.join();
     result.PairsDone = pairsDone.load();
     result.Stopped = cancel.load();
+    for (const Worker& w : workers) result.LinksRefused += w.refused;
 
     // The program-wide profile, record and budget values as one thread
     // leaves them: the last pair that called the model, then a later pair
@@ -529,7 +536,8 @@ int LinkWorkerThreads() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-bool ComputeAllLinks(int16_t& mode, core::JobSink& sink) {
+bool ComputeAllLinks(int16_t& mode, core::JobSink& sink, int32_t* linksRefused) {
+  if (linksRefused) *linksRefused = 0;
   const network::NetworkStateRecord& model = network::NetworkState();
   sink.Begin(kLinkJobKind);
   // The pairs computed and drawn are those of enabled units: a disabled unit
@@ -574,7 +582,8 @@ bool ComputeAllLinks(int16_t& mode, core::JobSink& sink) {
     return !sink.Stopped();
   };
   hooks.ModelMissing = [&sink] { sink.Message(ModelFailureMessage(), core::vbExclamation); };
-  ComputeAllLinksOn(cube, model, settings, hooks);
+  const LinkRunResult result = ComputeAllLinksOn(cube, model, settings, hooks);
+  if (linksRefused) *linksRefused = result.LinksRefused;
   return true;
 }
 

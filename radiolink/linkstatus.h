@@ -121,6 +121,9 @@ double RelayPassPairs(const network::NetworkModel& model, int16_t mode);
 struct LinkRunResult {
   int32_t PairsDone = 0;
   bool Stopped = false;
+  // Links of the direct pass (a pair in one net) whose inputs the model
+  // refused: their entries read as failed links, for want of a loss.
+  int32_t LinksRefused = 0;
 };
 
 // The two passes into cube (already reset to the network's counts), with the
@@ -139,8 +142,8 @@ bool RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& mod
 // The long job reported to sink: it begins (kind 20), the progress maximum,
 // the cube, the two passes on every core the patterns allow. The caller ends
 // the job. Returns false when the cube could not be allocated (a message is
-// shown).
-bool ComputeAllLinks(int16_t& mode, core::JobSink& sink);
+// shown). linksRefused, when given, gets the links the model refused.
+bool ComputeAllLinks(int16_t& mode, core::JobSink& sink, int32_t* linksRefused = nullptr);
 
 // Worker threads of the direct pass: all cores, or 1 while the pattern gain
 // or the elevation source cannot be read from several threads.

@@ -26,6 +26,7 @@
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "radiolink/linkpasstest.h"
+#include "radiolink/modelcall.h"
 #include "radiolink/linktestnetwork.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilestate.h"
@@ -43,6 +44,7 @@ namespace {
 constexpr double kAllowedLossDb = 140;
 struct StandIn {
   std::map<std::pair<int, int>, double> margins;
+  std::set<std::pair<int, int>> refused;  // pairs whose inputs the model refuses
   std::multiset<std::pair<int, int>> calls;
 };
 StandIn& Model() {
@@ -54,6 +56,11 @@ void StandInModel(const double*, double*, const double*, const double*, const ui
   Model().calls.insert(pair);
   const auto it = Model().margins.find(pair);
   r->PathLoss = kAllowedLossDb - (it == Model().margins.end() ? -30.0 : it->second);
+  r->WarningCode = 0;
+  if (Model().refused.count(pair)) {
+    r->PathLoss = 1000;
+    r->WarningCode = kModelCannotCompute;
+  }
 }
 
 class LinkStatusTest : public ::testing::Test {
@@ -495,6 +502,36 @@ TEST_F(LinkStatusTest, AMissingModelIsToldOnceAndEveryPairFails) {
       EXPECT_EQ(cube_(1, b, a), 1);
       EXPECT_EQ(cube_(1, a, b), 0);
     }
+}
+
+// Links whose inputs the model refuses (1000 dB and its cannot-compute bit)
+// read as failed links in the table: the run counts them, on any number of
+// threads alike, so that its end can say they were not computed.
+TEST_F(LinkStatusTest, LinksTheModelRefusesAreCounted) {
+  MakeNetwork(5, 256, {0, 0, 0, 0, 0});
+  for (int a = 1; a <= 5; ++a)
+    for (int b = a + 1; b <= 5; ++b) Model().margins[{a, b}] = 5;
+  Model().refused = {{1, 3}, {2, 5}, {4, 5}};
+  for (const int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    EXPECT_TRUE(cube_.Reset(1, 5));
+    LinkRunSettings settings;
+    settings.Mode = -1;
+    settings.ModelEntry = StandInModel;
+    settings.Threads = threads;
+    settings.NetExtraLossPercent.assign(2, 0.0);
+    const LinkRunResult r = ComputeAllLinksOn(cube_, model_, settings, {});
+    EXPECT_EQ(r.PairsDone, 10);
+    EXPECT_EQ(r.LinksRefused, 3);
+    EXPECT_EQ(cube_(1, 3, 1), 1) << "the written figure stays: a failed link";
+    EXPECT_EQ(cube_(1, 2, 1), 55);
+  }
+  Model().refused.clear();
+  EXPECT_TRUE(cube_.Reset(1, 5));
+  EXPECT_EQ(Run().LinksRefused, 0);
+  // Without the model nothing was refused: its absence is told on its own.
+  EXPECT_TRUE(cube_.Reset(1, 5));
+  EXPECT_EQ(Run(-1, false, nullptr).LinksRefused, 0);
 }
 
 TEST_F(LinkStatusTest, StopKeepsThePairsDoneAndSkipsTheRelays) {

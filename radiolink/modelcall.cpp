@@ -41,6 +41,11 @@ QString ModelFailureMessage() {
   return core::ResolveText(kDllErrorHex) + QChar('\r') + core::ResolveText(kCannotComputeHex);
 }
 
+QString ModelRefusalsText(int64_t count) {
+  if (count <= 0) return {};
+  return core::ResolveText(kCannotComputeHex) + QStringLiteral(": ") + QString::number(count);
+}
+
 double CallPropagationModelOn(::ModelRecord& record, const ModelArrays& arrays, const ModelCallInputs& inputs,
                               LRnewFunction entry) {
   bool failed = entry == nullptr || arrays.elevationProfile == nullptr;

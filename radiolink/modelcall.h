@@ -45,6 +45,11 @@ QString ModelFailureMessage();
 // record's PathLoss is then 1000 dB, as on the failure path.
 constexpr int32_t kModelCannotCompute = 0x8000;
 
+// The status line's word on a run in which the model refused `count` of its
+// paths (links, radials, points): "cannot compute: " and the count. Empty
+// for none.
+QString ModelRefusalsText(int64_t count);
+
 // The call on explicit record and arrays. entry null is the failure path: the
 // message with the warning icon, PathLoss 1000 dB, raised heights restored.
 // Returns Min(allowedLossAB, allowedLossBA) - record.PathLoss.

@@ -14,6 +14,7 @@
 #include "pictures/ports.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/linkstatus.h"
+#include "radiolink/modelcall.h"
 #include "radiolink/ports.h"
 #include "terrain/terrainstate.h"
 
@@ -90,10 +91,16 @@ void DrawStems(const std::vector<Collected>& windows, const network::NetworkMode
 
 void RedrawNetwork(int16_t mode) {
   core::JobControlSink sink;
-  RedrawNetworkWith(mode, sink, [](core::JobSink& job) {
+  int32_t refused = 0;
+  RedrawNetworkWith(mode, sink, [&refused](core::JobSink& job) {
     int16_t computeMode = 0;
-    return ComputeAllLinks(computeMode, job);
+    const bool computed = ComputeAllLinks(computeMode, job, &refused);
+    if (job.Stopped()) refused = 0;
+    return computed;
   });
+  // Links the model refused are drawn as failed: the status line says how
+  // many were not computed, once the drawing has ended.
+  if (refused > 0) sink.Status(ModelRefusalsText(refused));
 }
 
 void RedrawNetworkWith(int16_t mode, core::JobSink& sink, const std::function<bool(core::JobSink&)>& computeLinks) {

@@ -611,6 +611,15 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
         outcome.reason = QStringLiteral("the polar coverage did not run to its end");
         return outcome;
       }
+      // The model refused every radial's inputs (an antenna more than
+      // 3,000 m above the ground, a band it does not cover): the picture
+      // would show no coverage for want of a loss, not for want of signal.
+      if (result.radials > 0 && result.radialsRefused == result.radials)
+        throw RecordError(QStringLiteral("the propagation model computed none of the %1 radials: its inputs are "
+                                         "beyond its limits (antenna heights, fields 6 and 8, above 3,000 m, "
+                                         "or the frequency, field 9, outside 20 to 20,000 MHz)")
+                              .arg(result.radials)
+                              .toStdString());
       area = result.areaKm2;
       picture.Commit();
       picture.signal.DimSig(0, 0, 0);

@@ -296,6 +296,10 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
       {"frequency 0, polar", Record({{9, "0"}}), kBatchFailed, 1, "frequency 0 MHz (field 9)", false},
       {"frequency below 0, combined", Record({{9, "-446"}, {23, "0"}}), kBatchFailed, 1,
        "frequency -446 MHz (field 9)", false},
+      // Nor does the model compute a path from an antenna more than 3,000 m
+      // above the ground: a blank picture was saved and counted done.
+      {"antenna above 3,000 m, polar", Record({{6, "3000.5"}}), kBatchFailed, 1,
+       "the propagation model computed none of the", false},
       {"no tile under the transmitter", Record({{10, "46.5"}, {11, "7.5"}}), kBatchFailed, 1,
        "no elevation data at the transmitter", false},
       // A file that stops before its end: the lines after the short one are

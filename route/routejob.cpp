@@ -352,6 +352,7 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, core::JobSink& sink) {
     const RoutePointResult& p = points.Take(int64_t(i));
     t.Elevation[i] = p.elevation;
     if (!p.linked) continue;
+    if (p.refused) ++result.pointsRefused;
     t.Linked[i] = 1;
     t.RelativeLevel[i] = p.relativeLevel;
     t.Distance[i] = p.distanceKm;

@@ -59,6 +59,7 @@ struct RouteJobResult {
   RoutePointTable table;
   bool centralReceives = false;
   int32_t outputRows = 0;  // rows of the written table (lines of the route file)
+  int32_t pointsRefused = 0;  // points (or table rows) whose inputs the model refused
   QString message;
 };
 

@@ -120,6 +120,26 @@ TEST_F(RouteJobTest, ARouteAcrossTheRidge) {
   EXPECT_EQ(net.Units[2].Latitude, float(centreLat + 0.01)) << "the mobile unit is never moved";
 }
 
+// A central antenna more than 3,000 m above the ground: the model refuses
+// every point, whose level then reads some 900 dB below the threshold. The
+// job counts the points of its result, also when it writes a table, for the
+// window to say so.
+TEST_F(RouteJobTest, PointsTheModelRefusesAreCounted) {
+  RouteJobResult r = ProcessJob(choices, sink);
+  ASSERT_EQ(r.status, RouteJobStatus::kDone) << r.message.toStdString();
+  EXPECT_EQ(r.pointsRefused, 0);
+  network::NetworkState().AntennaHeightOverride(1, 1) = 3000.5f;
+  r = ProcessJob(choices, sink);
+  ASSERT_EQ(r.status, RouteJobStatus::kDone) << r.message.toStdString();
+  EXPECT_GT(r.table.Count(), 100);
+  EXPECT_EQ(r.pointsRefused, r.table.Count());
+  choices.outputFile = dir.filePath(QStringLiteral("RouteData.txt"));
+  r = ProcessJob(choices, sink);
+  ASSERT_EQ(r.status, RouteJobStatus::kDone) << r.message.toStdString();
+  EXPECT_EQ(r.outputRows, 2);
+  EXPECT_EQ(r.pointsRefused, r.table.Count());
+}
+
 TEST_F(RouteJobTest, TheTableAndTheKml) {
   choices.outputFile = dir.filePath(QStringLiteral("RouteData.txt"));
   RouteJobResult r = ProcessJob(choices, sink);

@@ -78,6 +78,7 @@ void ComputeRoutePoint(const RoutePlan& plan, float latitude, float longitude, f
                                                                     plan.antennaTilt)
                                    : 0.0;
   out.linked = true;
+  out.refused = plan.entry && (record.WarningCode & radiolink::kModelCannotCompute);
   out.pathLoss = record.PathLoss;
   out.urbanLoss = record.UrbanLoss;
   out.forestLoss = record.ForestLoss;

@@ -44,6 +44,7 @@ struct RoutePointResult {
   float distanceKm = 0, azimuth = 0, elevationAngle = 0;
   uint8_t propagationMode = 0;    // low byte of the model's mode code
   double pathLoss = 0, urbanLoss = 0, forestLoss = 0;
+  bool refused = false;           // the model refused the inputs: no loss (1000 dB)
 };
 
 // The base level of the plan's direction: budget A to B, B to A, or the smaller.

@@ -676,6 +676,9 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
         if (r.modelCalled) {
           lastRecord = r.record;
           anyModelCall = true;
+          // The model refused the radial's inputs: its cells are blank for
+          // want of a loss, not for want of signal.
+          if (r.record.WarningCode & radiolink::kModelCannotCompute) ++result.radialsRefused;
         }
         result.radials = i + 1;
         // The program-wide arrays as one thread leaves them: the last radial's.

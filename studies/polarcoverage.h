@@ -200,6 +200,7 @@ struct PolarResult {
   bool drawn = false;     // the finishing (legend, pattern) was drawn
   double areaKm2 = 0;
   int32_t radials = 0;    // radials painted
+  int32_t radialsRefused = 0;  // of them, radials whose inputs the model refused
   uint8_t centreReceives = 0;
   QString centreName;     // the centre unit's name as the run took it
   bool exportRows = false;          // rows were made for the table

@@ -351,6 +351,22 @@ TEST_F(PolarCoverageTest, NothingCoveredRunsToItsEndWithNoArea) {
   EXPECT_EQ(last.areaKm2, 0.0);
 }
 
+// A centre the model refuses (its antenna more than 3,000 m above the
+// ground): every radial is blank as if nothing were covered. The run counts
+// the radials it could not compute, for its status line.
+TEST_F(PolarCoverageTest, RadialsTheModelRefusesAreCounted) {
+  RidgeStudy();
+  MapPicture p;
+  ASSERT_TRUE(Run());
+  EXPECT_GT(last.areaKm2, 0.0);
+  EXPECT_EQ(last.radialsRefused, 0);
+  network::NetworkState().Systems[1].AntennaHeight = 3000.5f;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(last.areaKm2, 0.0);
+  EXPECT_GT(last.radials, 100);
+  EXPECT_EQ(last.radialsRefused, last.radials);
+}
+
 TEST_F(PolarCoverageTest, BadSettingsAreRefusedWithoutAJob) {
   RidgeStudy();
   MapPicture p;

@@ -29,6 +29,7 @@
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/programsettings.h"
+#include "core/startup.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "livepos/liveposstate.h"
@@ -45,6 +46,7 @@
 #include "platform/starter.h"
 #include "radiolink/linkexport.h"
 #include "radiolink/linkprofile.h"
+#include "radiolink/modelcall.h"
 #include "radiolink/ports.h"
 #include "radiolink/ui/frmExport.h"
 #include "radiolink/ui/frmLink.h"
@@ -370,6 +372,29 @@ TEST_F(MainWindowTest, TheLinkWindowReadsItsOwnLinkAfterANetworkRedraw) {
   ASSERT_TRUE(w->isVisible());
   EXPECT_EQ(readout(), before);
   EXPECT_EQ(exported(QStringLiteral("after.txt")), file);
+}
+
+// A unit whose antenna stands more than 3,000 m above its ground: the model
+// refuses every link of it, and the redraw drew them as failed links without
+// a word. The status line now says how many links were not computed.
+TEST_F(MainWindowTest, ARedrawSaysHowManyLinksTheModelCouldNotCompute) {
+  DemoInMainWindow demo(true);
+  core::StartupState().FixedElevationThreshold = 0;  // heights stay heights
+  network::NetworkPorts().RedrawNetwork();
+  EXPECT_EQ(core::JobControl().StatusText, core::CompletedText());
+  network::NetworkStateRecord& s = network::NetworkState();
+  int16_t unit = 0;
+  for (int16_t u = 1; u <= s.UnitCount && !unit; ++u)
+    for (int16_t n = 1; n <= s.NetCount; ++n)
+      if (s.IsMember(n, u) && s.Nets[size_t(n)].TopologyFlags > 255) unit = u;
+  ASSERT_GT(unit, 0);
+  for (int16_t n = 1; n <= s.NetCount; ++n)
+    if (s.IsMember(n, unit)) s.AntennaHeightOverride(n, unit) = 3000.5f;
+  network::NetworkPorts().RedrawNetwork();
+  const QString said = core::JobControl().StatusText;
+  const QString prefix = radiolink::ModelRefusalsText(1).chopped(1);  // "cannot compute: "
+  ASSERT_TRUE(said.startsWith(prefix)) << said.toStdString();
+  EXPECT_GT(said.mid(prefix.size()).toInt(), 0) << said.toStdString();
 }
 
 // A pair whose link cannot be drawn (the receiver moved off the map, or

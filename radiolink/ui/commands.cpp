@@ -11,6 +11,7 @@
 #include "pictures/overlaywindow.h"
 #include "platform/starter.h"
 #include "radiolink/linkstatus.h"
+#include "radiolink/modelcall.h"
 #include "radiolink/networkdrawing.h"
 #include "radiolink/ui/frmLink.h"
 #include "radiolink/ui/frmReport.h"
@@ -20,9 +21,13 @@ namespace radiolink {
 void ShowNetworkReport(QWidget* owner) {
   int16_t mode = -1;
   core::JobControlSink sink;
-  const bool computed = ComputeAllLinks(mode, sink);
+  int32_t refused = 0;
+  const bool computed = ComputeAllLinks(mode, sink, &refused);
   const bool stopped = sink.Stopped();
   sink.End();
+  // Links the model refused read as failed in the report: the status line
+  // says how many were not computed.
+  if (computed && !stopped && refused > 0) sink.Status(ModelRefusalsText(refused));
   if (computed && !stopped) {
     // The window shows the table computed here: the main window's timer goes
     // on while it is open, and its periodic redraw of the network computes

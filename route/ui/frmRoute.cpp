@@ -55,6 +55,7 @@
 #include "platform/ui/clipboard.h"
 #include "radiolink/linkprofile.h"
 #include "radiolink/linkstate.h"
+#include "radiolink/modelcall.h"
 #include "route/ports.h"
 #include "route/routemap.h"
 #include "route/routesettings.h"
@@ -834,6 +835,10 @@ void frmRoute::ProcessJob(const QString& outputFile) {
     Frame1->show();
     mnuEditAction->setEnabled(true);
   }
+  // Points the model refused read as levels some 900 dB below the
+  // threshold: said once for the job, as the link window says it.
+  if (result.status == RouteJobStatus::kDone && result.pointsRefused > 0)
+    core::ShowMessage(radiolink::ModelRefusalsText(result.pointsRefused), core::vbExclamation);
   if (studies::HasOption(studies::StudyOptionBits::CompletionSound)) core::PlayCompletionSound();
   Frame1->setEnabled(true);
   mnuStop->setEnabled(false);

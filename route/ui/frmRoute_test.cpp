@@ -25,6 +25,7 @@
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
+#include "radiolink/modelcall.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/texts.h"
@@ -322,6 +323,24 @@ TEST_F(RouteWindowTest, DrawShowsTheResultAndInspectsPointOne) {
   EXPECT_GT(coloured, 100) << "the route in its level colours on the map";
   // The mobile unit is where it was.
   EXPECT_FLOAT_EQ(network::NetworkState().Units[2].Latitude, float(centreLat + 0.01));
+}
+
+// A central antenna more than 3,000 m above the ground: the model refuses
+// every point, and the strip showed levels some 900 dB below the threshold
+// without a word. The job's end says once how many points were not
+// computed; a route the model computes says nothing.
+TEST_F(RouteWindowTest, PointsTheModelRefusedAreSaidOnce) {
+  frmRoute f;
+  f.show();
+  f.Command1->click();
+  ASSERT_TRUE(f.HasResult());
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+  network::NetworkState().AntennaHeightOverride(1, 1) = 3000.5f;
+  f.Frame1->show();
+  f.Command1->click();
+  ASSERT_TRUE(f.HasResult());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], radiolink::ModelRefusalsText(f.RoutePoints.Count()));
 }
 
 // The main window's progress label shows "ready" again after a job, not

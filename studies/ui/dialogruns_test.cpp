@@ -87,6 +87,19 @@ TEST_F(DialogRunTest, TheDrawingIsKeptLoggedAndItsAreaShown) {
   EXPECT_EQ(p.saveQuestions, 0);
 }
 
+// A centre the model refuses (its antenna more than 3,000 m above the
+// ground) covers nothing: the status label said nothing of it, as for a
+// centre truly heard nowhere. It now says how many radials were not computed.
+TEST_F(DialogRunTest, RadialsTheModelRefusedAreSaidOnTheStatusLabel) {
+  network::NetworkState().Systems[1].AntennaHeight = 3000.5f;
+  MapPicture p;
+  const PolarResult result = RunPolarFromDialog(testing::PolarRequestOfTheSetUp());
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(result.areaKm2, 0.0);
+  ASSERT_GT(result.radialsRefused, 0);
+  EXPECT_EQ(p.status, radiolink::ModelRefusalsText(result.radialsRefused));
+}
+
 // The keep question waits after the study while the main window's timer
 // goes on: a position datagram may rename the centre unit meanwhile. The log
 // names the unit the study was centred on.

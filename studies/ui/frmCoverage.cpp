@@ -41,6 +41,7 @@
 #include "network/unitvalues.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
+#include "radiolink/modelcall.h"
 #include "studies/coveragelog.h"
 #include "studies/levels.h"
 #include "studies/studysettings.h"
@@ -122,6 +123,11 @@ void SetBold(QWidget* w, bool bold) {
   QFont f = w->font();
   f.setBold(bold);
   w->setFont(f);
+}
+
+// After the area on the status line: how many radials the model refused.
+QString RefusalsAfter(int32_t refused) {
+  return refused > 0 ? QStringLiteral(" - ") + radiolink::ModelRefusalsText(refused) : QString();
 }
 
 }  // namespace
@@ -873,7 +879,7 @@ PolarResult RunPolarFromDialog(const PolarRequest& request) {
   if (result.ok && result.areaKm2 > 0) {
     network::NetworkStateRecord& net = network::NetworkState();
     AppendCoverageLog(PolarCoverageLogText(result.centreName, result.areaKm2, CurrentPictureCaption()));
-    ShowStudyStatus(CoverageAreaText(result.areaKm2));
+    ShowStudyStatus(CoverageAreaText(result.areaKm2) + RefusalsAfter(result.radialsRefused));
     if (result.exportRows) {
       const QString initial =
           net.StudyDataFileName.isEmpty() ? QStringLiteral("CoverageData.txt") : net.StudyDataFileName;
@@ -887,6 +893,10 @@ PolarResult RunPolarFromDialog(const PolarRequest& request) {
       core::ShowMessage(core::ResolveText(kTooManyRadials), core::vbInformation);
     }
   }
+  // Radials the model refused are blank, as no coverage: the status line
+  // says how many were not computed.
+  if (result.ok && result.areaKm2 <= 0 && result.radialsRefused > 0)
+    ShowStudyStatus(radiolink::ModelRefusalsText(result.radialsRefused));
   LastPolarRun() = result;
   return result;
 }
