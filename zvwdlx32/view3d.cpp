@@ -403,10 +403,10 @@ int32_t DrawPerspective(const ZvGrid* grid, const ZvPixels* source, ZvPixels* de
     // one whose ground could show more than kRowTolerance rows above what the
     // sample leaves drawn is sampled at every grid line it crosses.
     double t = kFirstStep, step = kFirstStep;
-    double last = -1.0;  // the last sample on the map, none yet
+    double last = 0.0;  // where the stretch to the next sample starts
     int32_t level = 0;  // blocks of 2^(level + 1) cells, wider than the step
     double levelStep = 2.0;  // the least step of the next level
-    int32_t cx0 = 0, cy0 = 0;  // the cell of the last sample
+    int32_t cx0 = 0, cy0 = 0;  // the cell there
     int32_t skipLevel = 0;  // the level of the blocks to pass over
     auto restart = [&](double at) {  // the stretches go on from `at`
       last = at;
@@ -414,22 +414,25 @@ int32_t DrawPerspective(const ZvGrid* grid, const ZvPixels* source, ZvPixels* de
       cy0 = cellOf(std::clamp(ey + dy * at, 0.0, double(lastY)), lastY);
       maxima.Ready(cx0, cy0);
     };
+    // The march starts where the ray enters the map: at the eye, or for an
+    // eye beyond the map's edge (a stereo eye beside a unit near it) where
+    // its ray crosses the edge.
+    if (enter <= leave) {
+      while (t < enter) {
+        t += step;
+        step *= kStepGrowth;
+      }
+      restart(enter > 0.0 ? enter : t);
+    } else {
+      t = maxDistance;  // the ray misses the map
+    }
     while (t < maxDistance && lowest > 0) {
-      if (step >= levelStep && level < topLevel) {
+      while (step >= levelStep && level < topLevel) {
         ++level;
         levelStep *= 2.0;
       }
       const double x = ex + dx * t, y = ey + dy * t;
-      const bool inside = t >= enter && t <= leave;  // on the map, up to a rounding
-      if (last < 0.0) {
-        if (!inside) {
-          t += step;
-          step *= kStepGrowth;
-          continue;
-        }
-        // The first stretch: from where the ray enters the map.
-        restart(enter > 0.0 ? std::min(enter, t) : t);
-      }
+      const bool inside = t <= leave;  // on the map, up to a rounding
       // The stretch: from the last sample to this sample (or to where the
       // ray leaves the map).
       const double from = last, to = inside ? t : leave;
@@ -448,14 +451,17 @@ int32_t DrawPerspective(const ZvGrid* grid, const ZvPixels* source, ZvPixels* de
       }
       const double nearDepth = from * depthPerCell, farDepth = to * depthPerCell;
       cx0 = cx1, cy0 = cy1;
-      const bool shows = highest > nearDepth * drawSlope || highest > farDepth * drawSlope;
+      // The ground at a height shows above a row somewhere on the stretch
+      // when it does at one of its ends, the nearer for a slope upward.
+      auto above = [&](double z, double slope) { return z > (slope >= 0.0 ? nearDepth : farDepth) * slope; };
+      const bool shows = above(highest, drawSlope);
       if (shows) {
         // Something may show. The sample first, then whether the stretch
         // before it could rise more than the tolerance above what it leaves.
         const double r = inside ? rowOf(g.Height(x, y), farDepth) : double(lowest);
         const double after = std::max(std::min(r, double(lowest)), -1.0);
         const double within = slopeAt(static_cast<int32_t>(after) - kRowTolerance);
-        if (highest > nearDepth * within || highest > farDepth * within) gridLines(from, to);
+        if (above(highest, within)) gridLines(from, to);
         if (inside) draw(x, y, r);
       }
       if (!inside) break;
