@@ -283,6 +283,40 @@ TEST_F(MainWindowBindingTest, AnItemsKeyClosesTheFloatingWindowsAsItsMenuDoes) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
+// Ctrl+I over a picture without a georeference opens the custom georeference
+// window; pressed again it gives one window, as the menu does.
+TEST_F(MainWindowBindingTest, PictureKeyPressedTwiceLeavesOneCustomGeoreferenceWindow) {
+  SmallMap();
+  pictures::frmPic* picture = pictures::CreatePictureWindow();
+  picture->Picture1->SetDrawingSize(5, 5);
+  picture->PicSet();
+  picture->Pic().Pictype = pictures::kPlainPicture;
+  pictures::SwitchPictureByKey(49, 2);  // Ctrl+1 makes it the active child
+  ASSERT_EQ(main->ActiveChild(), picture);
+  const auto shownCount = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += w->objectName() == QLatin1String("frmCustom") && w->isVisible();
+    return n;
+  };
+  const auto press = [&] {
+    main->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), main.get());
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_I, Qt::ControlModifier);
+    QApplication::sendEvent(main.get(), &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_I, Qt::ControlModifier);
+    QApplication::sendEvent(main.get(), &up);
+    QApplication::processEvents();
+  };
+  press();
+  ASSERT_EQ(shownCount(), 1);
+  press();
+  EXPECT_EQ(shownCount(), 1);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("frmCustom")) w->close();
+  QApplication::processEvents();
+}
+
 // Edit > fit the map to the units: the map dialog, modal, proposes the
 // centre of the visible net's units and the size with its margin.
 TEST_F(MainWindowBindingTest, FitMapToUnitsProposesTheUnitsAreaInTheMapDialog) {
