@@ -107,6 +107,13 @@ void ResetCursor() {
   terrain::TerrainState().CursorGridX = terrain::TerrainState().CursorGridY = 0;
 }
 
+// How many top-level windows of that object name are shown.
+int ShownWindowCount(const char* name) {
+  int n = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) n += w->objectName() == QLatin1String(name) && w->isVisible();
+  return n;
+}
+
 void CloseWindows(const char* name) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QLatin1String(name)) w->close();
@@ -155,6 +162,32 @@ class MainWindowBindingTest : public terrain::testing::TerrainTest {
     t.MapRecord.SizeKm = 4;
     terrain::ComputeMapCorners(t.MapRecord);
   }
+  // A picture of the small map, one pixel a cell (pixel (c, 4 - r) is cell
+  // (c, r)), made the active child (Ctrl+1).
+  pictures::frmPic* MapPictureActive() {
+    SmallMap();
+    pictures::frmPic* picture = pictures::CreatePictureWindow();
+    const terrain::MapCorners& m = terrain::TerrainState().MapCorners;
+    picture->Picture1->SetDrawingSize(5, 5);
+    picture->PicSet();
+    picture->Pic().Pictype = pictures::kMapPicture;
+    picture->Pic().lon1 = picture->Pic().lon4 = m.Lon[0];
+    picture->Pic().lon2 = picture->Pic().lon3 = m.Lon[1];
+    picture->Pic().lat1 = picture->Pic().lat2 = m.Lat[1];
+    picture->Pic().lat3 = picture->Pic().lat4 = m.Lat[2];
+    pictures::SwitchPictureByKey(49, 2);
+    return main->ActiveChild() == picture ? picture : nullptr;
+  }
+  // A key pressed in the main window, the active one, as a user does.
+  void PressInMain(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    main->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), main.get());
+    QKeyEvent down(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(main.get(), &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(main.get(), &up);
+  }
   // The geographic position of cell (x, y) of the current map.
   static std::pair<float, float> CellPosition(int x, int y) {
     const terrain::TerrainStateRecord& t = terrain::TerrainState();
@@ -193,11 +226,7 @@ TEST_F(MainWindowBindingTest, FileMenuAndToolbarOpenTheMapPropertiesAndAMenuClos
 // where they set nothing themselves; a second window over the first would
 // edit the same pending map.
 TEST_F(MainWindowBindingTest, TheMapPropertiesWindowOpensOnceWhateverOpensItAgain) {
-  const auto shownCount = [] {
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) n += w->objectName() == QLatin1String("frmMapPro") && w->isVisible();
-    return n;
-  };
+  const auto shownCount = [] { return ShownWindowCount("frmMapPro"); };
   Item("mnuFileMap")->trigger();  // F8
   QPointer<terrain::frmMapPro> first = qobject_cast<terrain::frmMapPro*>(ShownWindow("frmMapPro"));
   ASSERT_NE(first, nullptr);
@@ -235,34 +264,9 @@ TEST_F(MainWindowBindingTest, TheMapPropertiesWindowOpensOnceWhateverOpensItAgai
 // map properties F8 opened being closed first, as opening the Edit menu
 // closes it (it stayed under the proposal, both editing the one pending map).
 TEST_F(MainWindowBindingTest, AnItemsKeyClosesTheFloatingWindowsAsItsMenuDoes) {
-  SmallMap();
-  pictures::frmPic* picture = pictures::CreatePictureWindow();
-  const terrain::MapCorners& m = terrain::TerrainState().MapCorners;
-  picture->Picture1->SetDrawingSize(5, 5);
-  picture->PicSet();
-  picture->Pic().Pictype = pictures::kMapPicture;
-  picture->Pic().lon1 = picture->Pic().lon4 = m.Lon[0];
-  picture->Pic().lon2 = picture->Pic().lon3 = m.Lon[1];
-  picture->Pic().lat1 = picture->Pic().lat2 = m.Lat[1];
-  picture->Pic().lat3 = picture->Pic().lat4 = m.Lat[2];
-  pictures::SwitchPictureByKey(49, 2);  // Ctrl+1 makes it the active child
-  ASSERT_EQ(main->ActiveChild(), picture);
-  const auto shownCount = [] {
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) n += w->objectName() == QLatin1String("frmMapPro") && w->isVisible();
-    return n;
-  };
-  // The key pressed in the main window, the active one, as a user does.
-  const auto press = [&](Qt::Key key) {
-    main->activateWindow();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::activeWindow(), main.get());
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(main.get(), &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(main.get(), &up);
-  };
-  press(Qt::Key_F8);
+  ASSERT_NE(MapPictureActive(), nullptr);
+  const auto shownCount = [] { return ShownWindowCount("frmMapPro"); };
+  PressInMain(Qt::Key_F8);
   QPointer<QWidget> modeless = ShownWindow("frmMapPro");
   ASSERT_NE(modeless, nullptr);
   ASSERT_FALSE(modeless->isModal());
@@ -277,7 +281,7 @@ TEST_F(MainWindowBindingTest, AnItemsKeyClosesTheFloatingWindowsAsItsMenuDoes) {
       d->reject();
     }
   });
-  press(Qt::Key_F9);
+  PressInMain(Qt::Key_F9);
   EXPECT_EQ(shownWithProposal, 1);  // -1: no proposal shown
   EXPECT_FALSE(modelessShown);
   EXPECT_TRUE(messages.isEmpty());
@@ -287,34 +291,16 @@ TEST_F(MainWindowBindingTest, AnItemsKeyClosesTheFloatingWindowsAsItsMenuDoes) {
 // window; pressed again it gives one window, as the menu does.
 TEST_F(MainWindowBindingTest, PictureKeyPressedTwiceLeavesOneCustomGeoreferenceWindow) {
   SmallMap();
-  pictures::frmPic* picture = pictures::CreatePictureWindow();
-  picture->Picture1->SetDrawingSize(5, 5);
-  picture->PicSet();
-  picture->Pic().Pictype = pictures::kPlainPicture;
-  pictures::SwitchPictureByKey(49, 2);  // Ctrl+1 makes it the active child
-  ASSERT_EQ(main->ActiveChild(), picture);
-  const auto shownCount = [] {
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) n += w->objectName() == QLatin1String("frmCustom") && w->isVisible();
-    return n;
-  };
+  ASSERT_NE(PlainPictureActive(*main), nullptr);
   const auto press = [&] {
-    main->activateWindow();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::activeWindow(), main.get());
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_I, Qt::ControlModifier);
-    QApplication::sendEvent(main.get(), &down);
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_I, Qt::ControlModifier);
-    QApplication::sendEvent(main.get(), &up);
+    PressInMain(Qt::Key_I, Qt::ControlModifier);
     QApplication::processEvents();
   };
   press();
-  ASSERT_EQ(shownCount(), 1);
+  ASSERT_EQ(ShownWindowCount("frmCustom"), 1);
   press();
-  EXPECT_EQ(shownCount(), 1);
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("frmCustom")) w->close();
-  QApplication::processEvents();
+  EXPECT_EQ(ShownWindowCount("frmCustom"), 1);
+  CloseWindows("frmCustom");
 }
 
 // Edit > fit the map to the units: the map dialog, modal, proposes the
@@ -712,19 +698,10 @@ void AnswerNextInputBox(const QString& text, QString* prompt) {
 }
 
 TEST_F(MainWindowBindingTest, HighestAndLowestPointOfTheActivePicture) {
-  SmallMap();
   // A picture of the map, one pixel a cell: pixel (c, 4 - r) is cell (c, r).
-  pictures::frmPic* picture = pictures::CreatePictureWindow();
+  pictures::frmPic* picture = MapPictureActive();
+  ASSERT_NE(picture, nullptr);
   const terrain::MapCorners& m = terrain::TerrainState().MapCorners;
-  picture->Picture1->SetDrawingSize(5, 5);
-  picture->PicSet();
-  picture->Pic().Pictype = pictures::kMapPicture;
-  picture->Pic().lon1 = picture->Pic().lon4 = m.Lon[0];
-  picture->Pic().lon2 = picture->Pic().lon3 = m.Lon[1];
-  picture->Pic().lat1 = picture->Pic().lat2 = m.Lat[1];
-  picture->Pic().lat3 = picture->Pic().lat4 = m.Lat[2];
-  pictures::SwitchPictureByKey(49, 2);  // Ctrl+1 makes it the active child
-  ASSERT_EQ(main->ActiveChild(), picture);
   struct Case {
     const char* command;
     bool selection;
