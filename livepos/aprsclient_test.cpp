@@ -397,34 +397,42 @@ QByteArray AgwFrame(const QByteArray& from, const QByteArray& text) {
   return f + text + QByteArray("\r\0", 2);
 }
 
+// Unit 3, named `name`, stands at pixel (50, 50) of the test picture.
+void UnitAtFiftyFifty(const char* name) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.Units[3].Name = QString::fromLatin1(name).leftJustified(20);
+  m.Units[3].Longitude = 9.5f;
+  m.Units[3].Latitude = 47.5f;
+}
+
+// An engine's monitor frame sent, and the input taken until `stations` are
+// known.
+bool SendAgwUntil(QTcpSocket* peer, const char* from, const QByteArray& text, int stations) {
+  peer->write(AgwFrame(from, text));
+  peer->flush();
+  return PumpUntil([&] {
+    ProcessAprsInput();
+    return AprsState().Stations.Size() == stations;
+  });
+}
+
 TEST_F(AprsClient, AnAgwEngineFeedDrawsHopCirclesAndLinks) {
   QTcpServer server;
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
   AprsStateRecord& a = AprsState();
   a.AprsMode = kAprsOn | kAprsDrawPaths;
   // RELAY is a unit at pixel (50, 50); WIDE2 a station heard before at (80, 20).
-  network::NetworkStateRecord& m = network::NetworkState();
-  m.Units[3].Name = QStringLiteral("RELAY").leftJustified(20);
-  m.Units[3].Longitude = 9.5f;
-  m.Units[3].Latitude = 47.5f;
+  UnitAtFiftyFifty("RELAY");
   QByteArray login;
   QTcpSocket* peer = ConnectAndLogin(server, login);
   ASSERT_TRUE(peer);
-  peer->write(AgwFrame("WIDE2", " 1:Fm WIDE2 To APRS <UI pid=F0 Len=20 >\r!4748.00N/00948.00E#"));
-  peer->flush();
-  ASSERT_TRUE(PumpUntil([&] {
-    ProcessAprsInput();
-    return a.Stations.Size() == 1;
-  }));
+  ASSERT_TRUE(SendAgwUntil(peer, "WIDE2", " 1:Fm WIDE2 To APRS <UI pid=F0 Len=20 >\r!4748.00N/00948.00E#", 1));
   // The unit WIDE2 took over is given another name: WIDE2 is a station only.
-  m.Units[10].Name = QStringLiteral("Unit 10").leftJustified(20);
-  peer->write(AgwFrame("N0CALL-9", " 1:Fm N0CALL-9 To APRS Via RELAY,WIDE2* <UI pid=F0 Len=20 >\r"
-                                   "!4718.00N/00912.00E>Test"));
-  peer->flush();
-  ASSERT_TRUE(PumpUntil([&] {
-    ProcessAprsInput();
-    return a.Stations.Size() == 2;
-  }));
+  network::NetworkState().Units[10].Name = QStringLiteral("Unit 10").leftJustified(20);
+  ASSERT_TRUE(SendAgwUntil(peer, "N0CALL-9",
+                           " 1:Fm N0CALL-9 To APRS Via RELAY,WIDE2* <UI pid=F0 Len=20 >\r"
+                           "!4718.00N/00912.00E>Test",
+                           2));
   // The station (unit 11) at (20, 70), RELAY, WIDE2: three rings of two
   // strokes each, RELAY and WIDE2 joined to the one before, WIDE2 heard.
   EXPECT_EQ(Unit(11).Name.trimmed(), "N0CALL-9");
@@ -453,11 +461,8 @@ TEST_F(AprsClient, WithNoFirstUnitSetAsideTheRelayPathIsStillDrawn) {
   a.AprsMode = kAprsOn | kAprsDrawPaths;
   a.AprsMinUnit = 0;
   a.NextAprsSlot = 0;
-  network::NetworkStateRecord& m = network::NetworkState();
-  m.Units[3].Name = QStringLiteral("RELAY").leftJustified(20);
-  m.Units[3].Longitude = 9.5f;
-  m.Units[3].Latitude = 47.5f;
-  const network::NetworkStateRecord before = m;
+  UnitAtFiftyFifty("RELAY");
+  const network::NetworkStateRecord before = network::NetworkState();
   QByteArray login;
   QTcpSocket* peer = ConnectAndLogin(server, login);
   ASSERT_TRUE(peer);
@@ -492,27 +497,16 @@ TEST_F(AprsClient, ARelayedPacketsPathBeginsAtTheStationThatRelayedIt) {
   AprsStateRecord& a = AprsState();
   a.AprsMode = kAprsOn | kAprsDrawPaths;
   // IGATE is a unit at pixel (50, 50); WIDE2 a station heard before at (80, 20).
-  network::NetworkStateRecord& m = network::NetworkState();
-  m.Units[3].Name = QStringLiteral("IGATE").leftJustified(20);
-  m.Units[3].Longitude = 9.5f;
-  m.Units[3].Latitude = 47.5f;
+  UnitAtFiftyFifty("IGATE");
   QByteArray login;
   QTcpSocket* peer = ConnectAndLogin(server, login);
   ASSERT_TRUE(peer);
-  peer->write(AgwFrame("WIDE2", " 1:Fm WIDE2 To APRS <UI pid=F0 Len=20 >\r!4748.00N/00948.00E#"));
-  peer->flush();
-  ASSERT_TRUE(PumpUntil([&] {
-    ProcessAprsInput();
-    return a.Stations.Size() == 1;
-  }));
-  m.Units[10].Name = QStringLiteral("Unit 10").leftJustified(20);
-  peer->write(AgwFrame("IGATE", " 1:Fm IGATE To APRS Via WIDE2* <UI pid=F0 Len=50 >\r"
-                                "}FAR>APRS,TCPIP,IGATE*:!4718.00N/00912.00E>Relayed"));
-  peer->flush();
-  ASSERT_TRUE(PumpUntil([&] {
-    ProcessAprsInput();
-    return a.Stations.Size() == 2;
-  }));
+  ASSERT_TRUE(SendAgwUntil(peer, "WIDE2", " 1:Fm WIDE2 To APRS <UI pid=F0 Len=20 >\r!4748.00N/00948.00E#", 1));
+  network::NetworkState().Units[10].Name = QStringLiteral("Unit 10").leftJustified(20);
+  ASSERT_TRUE(SendAgwUntil(peer, "IGATE",
+                           " 1:Fm IGATE To APRS Via WIDE2* <UI pid=F0 Len=50 >\r"
+                           "}FAR>APRS,TCPIP,IGATE*:!4718.00N/00912.00E>Relayed",
+                           2));
   // FAR (unit 11) is at (20, 70); the path is IGATE, then WIDE2, heard.
   EXPECT_EQ(Unit(11).Name.trimmed(), "FAR");
   EXPECT_NEAR(Unit(11).Latitude, 47.3, 1e-5);
