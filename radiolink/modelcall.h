@@ -45,6 +45,13 @@ QString ModelFailureMessage();
 // record's PathLoss is then 1000 dB, as on the failure path.
 constexpr int32_t kModelCannotCompute = 0x8000;
 
+// Whether the call just made on `record` with `entry` was refused by the
+// model (its cannot-compute bit). A missing model (entry null) refuses
+// nothing: its absence is told on its own.
+inline bool ModelRefusedCall(const ::ModelRecord& record, LRnewFunction entry) {
+  return entry != nullptr && (record.WarningCode & kModelCannotCompute) != 0;
+}
+
 // The status line's word on a run in which the model refused `count` of its
 // paths (links, radials, points): "cannot compute: " and the count. Empty
 // for none.

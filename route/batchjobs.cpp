@@ -59,6 +59,18 @@ struct RecordError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A record whose every path (radial, cell) the propagation model refused:
+// its inputs lie beyond the model's limits, and its picture would show no
+// coverage for want of a loss, not for want of signal. `paths` names their
+// count ("360 radials").
+RecordError ModelRefusedEverything(const QString& paths) {
+  return RecordError(QStringLiteral("the propagation model computed none of the %1: its inputs are beyond its "
+                                    "limits (antenna heights, fields 6 and 8, above 3,000 m, or the frequency, "
+                                    "field 9, outside 20 to 20,000 MHz)")
+                         .arg(paths)
+                         .toStdString());
+}
+
 // True when the record's log holds its END line (looked for in its first
 // 64 KiB, far more than a record writes).
 bool LogSaysDone(const QString& logPath) {
@@ -615,11 +627,7 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       // 3,000 m above the ground, a band it does not cover): the picture
       // would show no coverage for want of a loss, not for want of signal.
       if (result.radials > 0 && result.radialsRefused == result.radials)
-        throw RecordError(QStringLiteral("the propagation model computed none of the %1 radials: its inputs are "
-                                         "beyond its limits (antenna heights, fields 6 and 8, above 3,000 m, "
-                                         "or the frequency, field 9, outside 20 to 20,000 MHz)")
-                              .arg(result.radials)
-                              .toStdString());
+        throw ModelRefusedEverything(QString::number(result.radials) + QStringLiteral(" radials"));
       area = result.areaKm2;
       picture.Commit();
       picture.signal.DimSig(0, 0, 0);
@@ -633,6 +641,10 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
         outcome.reason = QStringLiteral("the combined coverage did not run to its end");
         return outcome;
       }
+      // The same for every cell of a combined record: its picture and signal
+      // layer would read "not covered" everywhere for want of a loss.
+      if (result.cellsModelled > 0 && result.cellsRefused == result.cellsModelled)
+        throw ModelRefusedEverything(QString::number(result.cellsModelled) + QStringLiteral(" cells"));
       area = result.areaKm2;
       picture.Commit();
       picture.signal.DimSig(0, 0, 0);

@@ -300,6 +300,14 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
       // above the ground: a blank picture was saved and counted done.
       {"antenna above 3,000 m, polar", Record({{6, "3000.5"}}), kBatchFailed, 1,
        "the propagation model computed none of the", false},
+      // The combined record of the same antenna, and either study at a band
+      // the model does not cover (below 20 MHz): a picture of "not covered"
+      // everywhere was saved and counted done.
+      {"antenna above 3,000 m, combined", Record({{6, "3000.5"}, {23, "0"}}), kBatchFailed, 1,
+       "the propagation model computed none of the", false},
+      {"a band of 10 MHz, polar", Record({{9, "10"}}), kBatchFailed, 1, "radials: its inputs are beyond", false},
+      {"a band of 10 MHz, combined", Record({{9, "10"}, {23, "0"}}), kBatchFailed, 1,
+       "cells: its inputs are beyond", false},
       {"no tile under the transmitter", Record({{10, "46.5"}, {11, "7.5"}}), kBatchFailed, 1,
        "no elevation data at the transmitter", false},
       // A file that stops before its end: the lines after the short one are

@@ -126,6 +126,7 @@ bool ComputeBestSiteLink(const BestSitePlan& plan, const BestSitePoint& point, i
 
 void ComputeBestSiteRow(const BestSitePlan& plan, int32_t k, int32_t y, BestSiteRow& out, BestSiteScratch& scratch) {
   out.lastComputed = -1;
+  out.refused = 0;
   const float yc = BestSiteCellCentre(y, plan.s);
   out.skipped = plan.inSelection && (yc < plan.selTop || yc >= plan.selBottom);
   out.reached.assign(out.skipped ? 0 : static_cast<size_t>(plan.nx) + 1, 0);
@@ -140,6 +141,7 @@ void ComputeBestSiteRow(const BestSitePlan& plan, int32_t k, int32_t y, BestSite
     double azimuth = -1;
     if (!ComputeBestSiteLink(plan, point, x, y, scratch, reached, azimuth)) continue;
     out.lastComputed = x;
+    if (radiolink::ModelRefusedCall(scratch.record, plan.entry)) ++out.refused;
     out.reached[static_cast<size_t>(x)] = reached ? 1 : 0;
   }
 }
@@ -153,6 +155,7 @@ namespace {
 
 void ClearRow(int64_t, BestSiteRow& row) {
   row.lastComputed = -1;
+  row.refused = 0;
   std::fill(row.reached.begin(), row.reached.end(), 0);
 }
 
@@ -325,6 +328,7 @@ void RunBestSiteSearch(const BestSiteRequest& request, const WaypointRead& waypo
           canvas.Retarget(target.Pixels());
         }
         const BestSiteRow& row = pipeline.Take(item);
+        result.linksRefused += row.refused;
         if (!row.skipped) {
           for (int32_t x = 0; x <= plan.nx; ++x) {
             if (row.reached[static_cast<size_t>(x)]) {

@@ -94,6 +94,7 @@ inline float BestSiteCellCentre(int32_t i, int32_t s) { return static_cast<float
 struct BestSiteRow {
   bool skipped = false;          // outside the selection
   int32_t lastComputed = -1;     // the last column whose link was computed
+  int32_t refused = 0;           // links whose inputs the model refused
   std::vector<uint8_t> reached;  // 1 reached, 0 not
 };
 
@@ -116,6 +117,10 @@ struct BestSiteRunResult {
   int32_t nx = 0, ny = 0;        // highest indexes
   std::vector<int16_t> counts;   // (nx + 1) x (ny + 1), row by row
   std::vector<QString> saved;    // the pictures the dialog's run saved, in order
+  // Links (a cell to a point) of the rows taken whose inputs the model
+  // refused (an antenna more than 3,000 m above the ground, a band it does
+  // not cover): they read as not reached for want of a loss, not of signal.
+  int64_t linksRefused = 0;
 };
 // The dialog's last run (its window half sets it).
 BestSiteRunResult& LastBestSiteRun();

@@ -248,6 +248,31 @@ TEST_F(BestSitesTest, ThreadCountsGiveTheSameCountsAndPictures) {
   }
 }
 
+// An address point whose antenna the model refuses (more than 3,000 m
+// above the ground) is reached from no cell, as one heard nowhere. The
+// search counts the links it could not compute, on any number of threads
+// alike; the counts are those of the other point alone.
+TEST_F(BestSitesTest, LinksTheModelRefusesAreCounted) {
+  MakeNet();
+  MapPicture p;
+  ASSERT_TRUE(Run(QStringLiteral("net")));
+  EXPECT_EQ(LastBestSiteRun().linksRefused, 0);
+  network::NetworkState().AntennaHeightOverride(1, 3) = 3000.5f;
+  int64_t firstRefused = -1;
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    core::StudyThreads() = threads;
+    ASSERT_TRUE(Run(QStringLiteral("net")));
+    const BestSiteRunResult& run = LastBestSiteRun();
+    EXPECT_EQ(run.k, 2);
+    EXPECT_GT(run.linksRefused, 1000);
+    EXPECT_LE(run.linksRefused, int64_t(run.counts.size()));
+    EXPECT_LE(*std::max_element(run.counts.begin(), run.counts.end()), 1) << "the refused point reaches nothing";
+    if (firstRefused < 0) firstRefused = run.linksRefused;
+    EXPECT_EQ(run.linksRefused, firstRefused);
+  }
+}
+
 // The search on a picture of another set gives the counts, per-point
 // pictures and final pixels of the search on the program's current picture
 // (committed, so each point starts again from it), and asks nothing, saves

@@ -194,6 +194,7 @@ void ComputeCombinedRow(const CombinedPlan& plan, int32_t k, int32_t j, Combined
   out.unitIndex = k;
   out.j = j;
   out.lastComputed = -1;
+  out.modelled = out.refused = 0;
   const double yc = CellCentre(j, plan.c);
   out.skipped = plan.inSelection && (yc < plan.selTop || yc >= plan.selBottom);
   out.cells.assign(out.skipped ? 0 : static_cast<size_t>(plan.w) + 1, CombinedCell{});
@@ -211,6 +212,8 @@ void ComputeCombinedRow(const CombinedPlan& plan, int32_t k, int32_t j, Combined
     if (cell.value == pictures::kSignalNotComputed) continue;
     out.lastComputed = i;
     if (cell.value == pictures::kSignalNoProfile) continue;
+    ++out.modelled;
+    if (radiolink::ModelRefusedCall(scratch.record, plan.entry)) ++out.refused;
     cell.paint = UnitCellColor(plan, unit, cell.value, p, cell.color);
   }
 }
@@ -300,6 +303,7 @@ int64_t CombinedLookahead(int threads, int64_t cellsPerRow) {
 // grids keep what they held.
 void ClearRow(int64_t, CombinedRow& row) {
   row.lastComputed = -1;
+  row.modelled = row.refused = 0;
   std::fill(row.cells.begin(), row.cells.end(), CombinedCell{});
 }
 
@@ -597,6 +601,8 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
           pictures::CurrentSignalHeader() = unit.header;
         }
         const CombinedRow& row = pipeline.Take(item);
+        result.cellsModelled += row.modelled;
+        result.cellsRefused += row.refused;
         if (!row.skipped) {
           const int32_t y0 = j * plan.c;
           for (int32_t i = 0; i <= plan.w; ++i) {

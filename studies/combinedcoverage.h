@@ -125,6 +125,8 @@ struct CombinedRow {
   int32_t unitIndex = 0, j = 0;
   bool skipped = false;          // outside the selection: no cell, no pause
   int32_t lastComputed = -1;     // column of the last cell with a profile (or the model called)
+  int32_t modelled = 0;          // cells the model was called for
+  int32_t refused = 0;           // of them, cells whose inputs the model refused
   std::vector<CombinedCell> cells;
 };
 
@@ -180,6 +182,11 @@ struct CombinedRunResult {
   pictures::SignalLayerHeader header;
   pictures::SignalGrid combined, bestUnit;  // the grids at the end
   int64_t uncounted = 0;                    // k of the final pass
+  // Cells of the units' rows taken that the model was called for, and of
+  // them those whose inputs it refused (an antenna more than 3,000 m above
+  // the ground, a band it does not cover): they read as not covered for
+  // want of a loss, not of signal.
+  int64_t cellsModelled = 0, cellsRefused = 0;
   // The last cell computed; null when none was. The dialog copies it into
   // the program-wide profile, model record and bearing (KeepLastCombinedCell).
   std::shared_ptr<const CombinedLastCell> lastCell;

@@ -267,6 +267,44 @@ TEST_F(CombinedCoverageTest, OneUnitEqualsTheOneLinkPathAtSampledCells) {
   EXPECT_EQ(run.lastCell->profile.ProfileAzimuth, run.lastCell->azimuth);
 }
 
+// A unit whose antenna the model refuses (more than 3,000 m above the
+// ground) gives every cell a level some 900 dB down: alone it drew every
+// cell as not covered, as a unit heard nowhere, and beside a unit the model
+// computes it adds nothing. The run counts the cells it could not compute,
+// on any number of threads alike; the grids and the area stay as they were.
+TEST_F(CombinedCoverageTest, CellsTheModelRefusesAreCounted) {
+  RidgeNet();
+  network::NetworkStateRecord& m = network::NetworkState();
+  auto runWith = [&](bool unit1, bool unit3, int threads) {
+    m.StudyUnitFlags[1] = unit1 ? 1 : 0;
+    m.StudyUnitFlags[3] = unit3 ? 1 : 0;
+    core::StudyThreads() = threads;
+    MapPicture p;
+    return Run(p);
+  };
+  const CombinedRunResult unit1Computed = runWith(true, false, 1);
+  ASSERT_TRUE(unit1Computed.ok);
+  EXPECT_GT(unit1Computed.areaKm2, 0.0);
+  EXPECT_EQ(unit1Computed.cellsRefused, 0);
+  const int64_t unitCells = unit1Computed.cellsModelled;
+  EXPECT_GT(unitCells, 9000);  // of the 100 x 100 cells, all but a few without a profile
+  const CombinedRunResult unit3Alone = runWith(false, true, 1);
+  m.AntennaHeightOverride(1, 1) = 3000.5f;
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    const CombinedRunResult alone = runWith(true, false, threads);
+    ASSERT_TRUE(alone.ok);
+    EXPECT_EQ(alone.areaKm2, 0.0);
+    EXPECT_EQ(alone.cellsModelled, unitCells);
+    EXPECT_EQ(alone.cellsRefused, unitCells);
+    const CombinedRunResult both = runWith(true, true, threads);
+    ASSERT_TRUE(both.ok);
+    EXPECT_EQ(both.cellsModelled, unitCells + unit3Alone.cellsModelled);
+    EXPECT_EQ(both.cellsRefused, unitCells);
+    EXPECT_EQ(both.areaKm2, unit3Alone.areaKm2) << "the refused unit adds nothing";
+  }
+}
+
 // A directional unit's cells take the pattern's gain toward each cell: aimed
 // east, the cells east of it are stronger and those west of it weaker than
 // with the same antenna aimed west.

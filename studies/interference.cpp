@@ -135,6 +135,7 @@ bool ComputeInterferenceLink(const InterferencePlan& plan, int k, float lon, flo
 void ComputeInterferenceRow(const InterferencePlan& plan, int32_t i, InterferenceRow& out,
                             InterferenceScratch& scratch) {
   out.lastComputed = -1;
+  out.refused = 0;
   const float yc = static_cast<float>(i * plan.s + plan.s / 2.0);
   out.skipped = plan.inSelection && (yc < plan.selTop || yc >= plan.selBottom);
   const size_t n = out.skipped ? 0 : static_cast<size_t>(plan.nx);
@@ -150,7 +151,9 @@ void ComputeInterferenceRow(const InterferencePlan& plan, int32_t i, Interferenc
     for (int k = 0; k < 2; ++k) {
       double azimuth = -1;
       c.has[k] = ComputeInterferenceLink(plan, k, lon, lat, scratch, c.L[k], c.D[k], azimuth);
-      if (c.has[k]) out.lastComputed = j;
+      if (!c.has[k]) continue;
+      out.lastComputed = j;
+      if (radiolink::ModelRefusedCall(scratch.record, plan.entry)) ++out.refused;
     }
     out.classes[static_cast<size_t>(j)] = ClassifyInterferenceCell(plan, c);
   }
@@ -165,6 +168,7 @@ namespace {
 
 void ClearRow(int64_t, InterferenceRow& row) {
   row.lastComputed = -1;
+  row.refused = 0;
   std::fill(row.classes.begin(), row.classes.end(), kCellNotComputed);
   std::fill(row.levels.begin(), row.levels.end(), InterferenceLevels{});
 }
@@ -292,6 +296,7 @@ void RunInterference(const InterferenceRequest& request, InterferencePlan& plan,
           ClearRow);
       for (int32_t i = 0; i < plan.ny && !stopped; ++i) {
         const InterferenceRow& row = pipeline.Take(i);
+        result.linksRefused += row.refused;
         if (!row.skipped) {
           const int32_t y = i * plan.s;
           for (int32_t j = 0; j < plan.nx; ++j) {

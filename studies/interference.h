@@ -112,6 +112,7 @@ InterferenceClass ClassifyInterferenceCell(const InterferencePlan& plan, const I
 struct InterferenceRow {
   bool skipped = false;       // outside the selection: no cell, no pause
   int32_t lastComputed = -1;  // the last column whose links were computed
+  int32_t refused = 0;        // links whose inputs the model refused
   std::vector<uint8_t> classes;
   std::vector<InterferenceLevels> levels;
 };
@@ -137,6 +138,10 @@ struct InterferenceRunResult {
   float T = 0;
   std::vector<uint8_t> classes;            // nx x ny, row by row
   std::vector<InterferenceLevels> levels;  // the same cells
+  // Links (a transmitter to a cell) of the rows taken whose inputs the model
+  // refused (an antenna more than 3,000 m above the ground, a band it does
+  // not cover): their levels some 900 dB down are no result.
+  int64_t linksRefused = 0;
 };
 // The dialog's last run (its window half sets it).
 InterferenceRunResult& LastInterferenceRun();

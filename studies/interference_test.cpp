@@ -314,6 +314,37 @@ TEST_F(InterferenceTest, ThreadCountsGiveTheSamePixelsAndLevels) {
   }
 }
 
+// An interferer whose antenna the model refuses (more than 3,000 m above
+// the ground) reaches every cell some 900 dB down, as if it were off the
+// air. The run counts its links the model could not compute, on any number
+// of threads alike, and the classes stay as computed.
+TEST_F(InterferenceTest, LinksTheModelRefusesAreCounted) {
+  RidgeNet();
+  core::QuietJobSink sink;
+  {
+    MapPicture p;
+    ASSERT_TRUE(Run(sink));
+    EXPECT_EQ(LastInterferenceRun().linksRefused, 0);
+  }
+  network::NetworkState().AntennaHeightOverride(network::NetworkState().StudyNet, StudyState().InterferingUnit) =
+      3000.5f;
+  std::vector<uint8_t> firstClasses;
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    core::StudyThreads() = threads;
+    MapPicture p;
+    ASSERT_TRUE(Run(sink));
+    const InterferenceRunResult& run = LastInterferenceRun();
+    const int64_t interfererLinks = std::count_if(run.levels.begin(), run.levels.end(),
+                                                  [](const InterferenceLevels& c) { return c.has[1]; });
+    EXPECT_GT(interfererLinks, 1000);
+    EXPECT_EQ(run.linksRefused, interfererLinks);
+    EXPECT_EQ(std::count(run.classes.begin(), run.classes.end(), uint8_t(kCellInterfered)), 0);
+    if (firstClasses.empty()) firstClasses = run.classes;
+    EXPECT_TRUE(run.classes == firstClasses);
+  }
+}
+
 // The transmitters may move while the cells are computed (a live fix, a
 // right-click move): the cells keep the places of the start, and so do the
 // patterns drawn over them at the end, which were drawn where the units

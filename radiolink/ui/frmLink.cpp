@@ -1225,9 +1225,12 @@ void frmLink::Properties() {
   // The model refused the link's inputs (a height more than 3,000 m above
   // the ground, a band it does not cover): its 1000 dB are no loss, and the
   // levels shown from them (-957 dBm) no result. Said when the view is done;
-  // a band of none is said by its own message, when the net is chosen.
+  // a band of none is said by its own message, when the net is chosen. A
+  // pair without a profile (its units at one place, an end off the map)
+  // called no model: the record's warning is the pair's shown before.
   const ::ModelRecord& record = LinkState().ModelRecord;
-  if (net > 0 && (record.WarningCode & kModelCannotCompute) && network::IsUsableNetFrequency(net))
+  const bool modelled = core::RoundHalfEven(terrain::ProfileState().ElevationProfile[1]) >= 2;
+  if (net > 0 && modelled && (record.WarningCode & kModelCannotCompute) && network::IsUsableNetFrequency(net))
     refusedLink_ = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                        .arg(net)
                        .arg(TxUnit)

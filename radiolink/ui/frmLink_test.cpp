@@ -451,6 +451,27 @@ TEST_F(FrmLinkTest, AHeightTheModelRefusesIsSaidOnce) {
   EXPECT_EQ(messages.size(), 2);
 }
 
+// A pair whose profile cannot be drawn (its units at one place) calls no
+// model, and the record still holds the warning of the refused link shown
+// before it: the window said "cannot compute" again for a pair it never
+// computed.
+TEST_F(FrmLinkTest, APairWithoutAProfileIsNoRefusal) {
+  network::NetworkStateRecord& p = network::NetworkState();
+  p.Units[3].Latitude = p.Units[1].Latitude;
+  p.Units[3].Longitude = p.Units[1].Longitude;
+  frmLink& w = Open();
+  messages.clear();
+  w.Text1[1]->setText(QStringLiteral("3000.5"));
+  ASSERT_EQ(messages.size(), 1);
+  ASSERT_NE(LinkState().ModelRecord.WarningCode & kModelCannotCompute, 0);
+  Choose(w, 1, 3);
+  EXPECT_LT(terrain::ProfileState().ElevationProfile[1], 2.0);
+  EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+  // The refused pair shown again is said again, as after any other pair.
+  Choose(w, 1, 2);
+  EXPECT_EQ(messages.size(), 2);
+}
+
 // Typing in a height or frequency box recomputes the link at each key; the
 // redraw lets events through, so the next key of a quick typist arrives while
 // the link is being made. That key's change must still reach the project and

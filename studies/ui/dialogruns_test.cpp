@@ -281,6 +281,80 @@ TEST_F(DialogRunTest, ANetWithoutAUsableFrequencyIsToldWhenTheStudyStarts) {
   }
 }
 
+// A net whose every path the model refuses (a band below 20 MHz, antennas
+// more than 3,000 m above the ground): the combined coverage drew every
+// cell as not covered, the interference study and the best-site search no
+// reached cell, and each ended with "completed." as for a net heard
+// nowhere. Each now says on the status line, once the job has ended, how
+// many of its paths were not computed; the drawing stays as it was.
+TEST_F(DialogRunTest, EachStudySaysHowManyPathsTheModelRefused) {
+  CombinedRequest combined;
+  struct Study {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<std::pair<bool, int64_t>()> run;  // drawn, and the paths refused
+  } studies[] = {
+      {"polar", [] {},
+       [] {
+         const PolarResult r = RunPolarFromDialog(testing::PolarRequestOfTheSetUp());
+         return std::pair<bool, int64_t>{r.ok, r.radialsRefused};
+       }},
+      {"best sites", [] {},
+       [] {
+         const BestSiteRunResult r = RunBestSitesFromDialog(testing::BestSiteRequestOfTheSetUp(QStringLiteral("net")));
+         return std::pair<bool, int64_t>{r.ok, r.linksRefused};
+       }},
+      {"interference", [] { testing::RidgeInterferenceNetwork(); },
+       [] {
+         const InterferenceRunResult r = RunInterferenceFromDialog(testing::InterferenceRequestOfTheSetUp());
+         return std::pair<bool, int64_t>{r.ok, r.linksRefused};
+       }},
+      {"combined", [&] { combined = testing::RidgeCombinedNet(); },
+       [&] {
+         const CombinedRunResult r = RunCombinedFromDialog(combined);
+         return std::pair<bool, int64_t>{r.ok, r.cellsRefused};
+       }},
+  };
+  struct Refusal {
+    const char* what;
+    std::function<void(network::NetworkStateRecord&)> apply;
+  } refusals[] = {
+      {"a band of 10 MHz",
+       [](network::NetworkStateRecord& m) {
+         for (network::NetRecord& n : m.Nets) n.MinFrequency = 9, n.MaxFrequency = 11;
+       }},
+      {"antennas 3,000.5 m high",
+       [](network::NetworkStateRecord& m) {
+         for (network::SystemRecord& s : m.Systems) s.AntennaHeight = 3000.5f;
+       }},
+  };
+  for (const Study& study : studies) {
+    for (const Refusal& refusal : refusals) {
+      const std::string what = std::string(study.what) + ", " + refusal.what;
+      study.prepare();
+      const network::NetworkStateRecord before = network::NetworkState();
+      // The same study the model computes says nothing of refusals.
+      {
+        MapPicture p;
+        const auto [drawn, refused] = study.run();
+        ASSERT_TRUE(drawn) << what;
+        EXPECT_EQ(refused, 0) << what;
+        EXPECT_FALSE(p.status.contains(radiolink::ModelRefusalsText(1).section(QLatin1Char(':'), 0, 0))) << what;
+      }
+      refusal.apply(network::NetworkState());
+      messages.clear();
+      MapPicture p;
+      const auto [drawn, refused] = study.run();
+      ASSERT_TRUE(drawn) << what;
+      ASSERT_GT(refused, 0) << what;
+      EXPECT_EQ(p.status, radiolink::ModelRefusalsText(refused)) << what;
+      EXPECT_TRUE(messages.empty()) << what << ": " << messages.front().toStdString();
+      EXPECT_EQ(core::JobState(), 0) << what;
+      network::NetworkState() = before;
+    }
+  }
+}
+
 // The job's window, which at the third event pump of the run (after the
 // 100 with which the job's start lets events run) throws (a run-time error,
 // memory that cannot be had, as a study's own step may meet them) or

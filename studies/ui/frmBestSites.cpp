@@ -578,6 +578,9 @@ BestSiteRunResult RunBestSitesFromDialog(BestSiteRequest request) {
   });
   result.saved = std::move(saved);
   if (!result.ok && !folder.isEmpty()) RemoveEmptyFramesFolder(folder);
+  // Links the model refused read as cells not reached: the status line says
+  // how many were not computed, once the job has ended.
+  if (result.ok) ShowStudyOutcome(0, result.linksRefused);
   LastBestSiteRun() = result;
   return result;
 }

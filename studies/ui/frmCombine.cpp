@@ -1035,8 +1035,9 @@ CombinedRunResult RunCombinedFromDialog(CombinedRequest request) {
   KeepLastCombinedCell(result);
   if (!result.ok && savePictures && !folder.isEmpty()) RemoveEmptyFramesFolder(folder);
   // The area on the status line once the job has ended, so the end of the
-  // job (its ready text) does not write over it.
-  if (result.ok && result.areaKm2 > 0) ShowStudyStatus(CoverageAreaText(result.areaKm2));
+  // job (its ready text) does not write over it; after it, how many cells
+  // the model refused, which read as not covered without a word.
+  if (result.ok) ShowStudyOutcome(result.areaKm2, result.cellsRefused);
   return result;
 }
 

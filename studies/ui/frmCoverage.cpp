@@ -41,7 +41,6 @@
 #include "network/unitvalues.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
-#include "radiolink/modelcall.h"
 #include "studies/coveragelog.h"
 #include "studies/levels.h"
 #include "studies/studysettings.h"
@@ -123,11 +122,6 @@ void SetBold(QWidget* w, bool bold) {
   QFont f = w->font();
   f.setBold(bold);
   w->setFont(f);
-}
-
-// After the area on the status line: how many radials the model refused.
-QString RefusalsAfter(int32_t refused) {
-  return refused > 0 ? QStringLiteral(" - ") + radiolink::ModelRefusalsText(refused) : QString();
 }
 
 }  // namespace
@@ -879,7 +873,7 @@ PolarResult RunPolarFromDialog(const PolarRequest& request) {
   if (result.ok && result.areaKm2 > 0) {
     network::NetworkStateRecord& net = network::NetworkState();
     AppendCoverageLog(PolarCoverageLogText(result.centreName, result.areaKm2, CurrentPictureCaption()));
-    ShowStudyStatus(CoverageAreaText(result.areaKm2) + RefusalsAfter(result.radialsRefused));
+    ShowStudyOutcome(result.areaKm2, result.radialsRefused);
     if (result.exportRows) {
       const QString initial =
           net.StudyDataFileName.isEmpty() ? QStringLiteral("CoverageData.txt") : net.StudyDataFileName;
@@ -895,8 +889,7 @@ PolarResult RunPolarFromDialog(const PolarRequest& request) {
   }
   // Radials the model refused are blank, as no coverage: the status line
   // says how many were not computed.
-  if (result.ok && result.areaKm2 <= 0 && result.radialsRefused > 0)
-    ShowStudyStatus(radiolink::ModelRefusalsText(result.radialsRefused));
+  if (result.ok && result.areaKm2 <= 0) ShowStudyOutcome(0, result.radialsRefused);
   LastPolarRun() = result;
   return result;
 }

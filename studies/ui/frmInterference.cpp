@@ -688,6 +688,9 @@ InterferenceRunResult RunInterferenceFromDialog(InterferenceRequest request) {
     result = RunInterferenceCoverage(request, picture, sink);
     return result.ok;
   });
+  // Links the model refused read as unreached cells: the status line says
+  // how many were not computed, once the job has ended.
+  if (result.ok) ShowStudyOutcome(0, result.linksRefused);
   LastInterferenceRun() = result;
   return result;
 }

@@ -10,6 +10,8 @@
 #include "pictures/picturefiles.h"
 #include "pictures/pictureset.h"
 #include "pictures/windowacts.h"
+#include "radiolink/modelcall.h"
+#include "studies/coveragelog.h"
 #include "studies/picturechecks.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
@@ -113,6 +115,14 @@ void SaveCurrentPicture(const QString& path) {
 }
 
 void ShowStudyStatus(const QString& text) { StudyPorts().SetStatusLabel(text); }
+
+void ShowStudyOutcome(double areaKm2, int64_t refused) {
+  const QString refusals = radiolink::ModelRefusalsText(refused);
+  if (areaKm2 > 0)
+    ShowStudyStatus(CoverageAreaText(areaKm2) + (refusals.isEmpty() ? QString() : QStringLiteral(" - ") + refusals));
+  else if (!refusals.isEmpty())
+    ShowStudyStatus(refusals);
+}
 
 void SayThresholdsLeaveNothing(const QString& lowLabel, const QString& low, const QString& highLabel,
                                const QString& high) {

@@ -85,6 +85,12 @@ void SaveCurrentPicture(const QString& path);
 // does not write over it).
 void ShowStudyStatus(const QString& text);
 
+// The status label at a study's end: the area covered (when some was), and
+// after it how many of the study's paths the model refused ("cannot
+// compute: " and the count; ModelRefusalsText), which read as not covered
+// for want of a loss. Nothing is shown when neither is there.
+void ShowStudyOutcome(double areaKm2, int64_t refused);
+
 // A study's place (its centre, observer or transmitter) off the current
 // picture's map, or off the elevation grid for a study that samples from
 // it: said in a box naming the place, true. Nothing is drawn then, and
