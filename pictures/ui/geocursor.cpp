@@ -25,6 +25,9 @@
 namespace pictures {
 namespace {
 
+// Set on a picture window once a cursor move has placed its cross.
+const char kCrossPlaced[] = "zvCursorCrossPlaced";
+
 void HideCursorMarks(frmPic& w) {
   for (QWidget* c : {static_cast<QWidget*>(w.Line1), static_cast<QWidget*>(w.Line2), static_cast<QWidget*>(w.Line3),
                      static_cast<QWidget*>(w.Line5), static_cast<QWidget*>(w.Shape2)})
@@ -45,6 +48,7 @@ bool PlaceCross(frmPic& w, float longitude, float latitude, float& px, float& py
     w.Line1->setGeometry(x, 0, 1, std::max(1, y));
     w.Line1X1 = px;
     w.Line2Y1 = py;
+    w.setProperty(kCrossPlaced, true);
     w.Line1->show();
     w.Line1->raise();
     w.Line2->hide();
@@ -66,6 +70,7 @@ bool PlaceCross(frmPic& w, float longitude, float latitude, float& px, float& py
   w.Line2->setGeometry(0, y, width, 1);
   w.Line1X1 = px;
   w.Line2Y1 = py;
+  w.setProperty(kCrossPlaced, true);
   if (w.Pic().Source.left(6).toLower() == QLatin1String("stereo")) {
     w.Line1->hide();
     w.Line2->hide();
@@ -104,6 +109,19 @@ void ShowCursorInPictures(float longitude, float latitude, bool scroll) {
     });
   }
   if (scroll) ScrollAllPicturesToCursor(QString());
+}
+
+void ArrowKeyStart(const frmPic& window, float& x, float& y) {
+  x = float(window.Line1X1);
+  y = float(window.Line2Y1);
+  if (window.property(kCrossPlaced).toBool()) return;
+  // The cross of a new window stands at its first place, the picture's
+  // corner, where the cursor is not.
+  const geodesy::GeodesyStateRecord& g = geodesy::GeodesyState();
+  float px = 0, py = 0;
+  if (geodesy::ConvertGeoToPixel(FrameOf(window), g.CursorLongitude, g.CursorLatitude, px, py) == 0) return;
+  x = px;
+  y = py;
 }
 
 void ScrollPictureToPoint(frmPic* window, float latitude, float longitude, bool mark) {
