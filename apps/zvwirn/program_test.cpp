@@ -756,6 +756,22 @@ TEST_F(MainWindowBindingTest, EncryptedArchiveAsksForItsPasswordInAnInputBox) {
   platform::ResetUnzipPasswordRefusedForTests();
 }
 
+// Ends a program the test started (core::Main with the real windows): its
+// main window deleted, the message box as it was, the program state reset.
+void EndStartedProgram(mainwindow::frmMain* main, const core::MessageSink& oldSink) {
+  core::StartupState().StartupFinished = 0;
+  delete main;
+  core::SetMessageSink(oldSink);
+  core::SetJobUi(nullptr);
+  core::SetRecentFilesUi(nullptr);
+  ResetPorts();
+  core::SetProgramFolderForTests(QString());
+  core::SetSettingsFilePath(QString());
+  core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
+  terrain::ResetTerrainState();
+  network::ResetNetworkState();
+}
+
 // Start-up with the real windows and the maker's library of this build: the
 // land-cover classes, the land-height file named by the settings and the
 // cursor at the map centre.
@@ -806,16 +822,7 @@ TEST(ProgramStartupTest, StartUpSetsUpLandCoverAndPutsTheCursorAtTheMapCentre) {
   EXPECT_FLOAT_EQ(geodesy::GeodesyState().CursorLatitude, 47.75f);
   EXPECT_TRUE(core::CorePorts().ElevationGridLastRow);  // bound at start-up
 
-  core::StartupState().StartupFinished = 0;
-  delete startup.mainWindow();
-  core::SetMessageSink(old);
-  core::SetJobUi(nullptr);
-  core::SetRecentFilesUi(nullptr);
-  ResetPorts();
-  core::SetProgramFolderForTests(QString());
-  core::SetSettingsFilePath(QString());
-  core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
-  terrain::ResetTerrainState();
+  EndStartedProgram(startup.mainWindow(), old);
 }
 
 // The program started on a copy of the demo project, as the command line
@@ -852,18 +859,7 @@ struct DemoStartup {
     return true;
   }
   ~DemoStartup() {
-    if (!begun) return;
-    core::StartupState().StartupFinished = 0;
-    delete main;
-    core::SetMessageSink(old);
-    core::SetJobUi(nullptr);
-    core::SetRecentFilesUi(nullptr);
-    ResetPorts();
-    core::SetProgramFolderForTests(QString());
-    core::SetSettingsFilePath(QString());
-    core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
-    terrain::ResetTerrainState();
-    network::ResetNetworkState();
+    if (begun) EndStartedProgram(main, old);
   }
   bool begun = false, started = false;
 };
