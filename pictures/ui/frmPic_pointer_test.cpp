@@ -366,6 +366,25 @@ TEST_F(PointerTest, ArrowKeysInANewPictureStepFromTheCursor) {
   geodesy::GeodesyState().CursorLatitude = 0;
 }
 
+// On an even-sized picture the cursor at its centre lies half-way between
+// two rows; the first Down in a new window goes one row south of the row a
+// placed cross shows, as Down from that cross does (it went two).
+TEST_F(PointerTest, ArrowKeysInANewPictureStartFromTheRowACrossWouldShow) {
+  frmPic* placed = MapPicture(1200, 1200, 1000);
+  ShowCursorInPictures(9.5f, 47.5f, false);
+  geodesy::GeodesyState().CursorLongitude = 9.5f;
+  geodesy::GeodesyState().CursorLatitude = 47.5f;
+  placed->Form_KeyDown(40, 0);
+  frmPic* fresh = MapPicture(1200, 1200, 1000);
+  geodesy::GeodesyState().CursorLongitude = 9.5f;
+  geodesy::GeodesyState().CursorLatitude = 47.5f;
+  fresh->Form_KeyDown(40, 0);
+  ASSERT_EQ(shell.cursorMoves.size(), 2u);
+  EXPECT_EQ(shell.cursorMoves[1].latitude, shell.cursorMoves[0].latitude);
+  geodesy::GeodesyState().CursorLongitude = 0;
+  geodesy::GeodesyState().CursorLatitude = 0;
+}
+
 // The S key as a Persian layout delivers it (the letter seen, U+0633, at the
 // key's place, XKB key code 39) slows a running job as a Latin layout's S
 // does; the same key with Shift (yeh with hamza above) brings it back.

@@ -34,6 +34,21 @@ void HideCursorMarks(frmPic& w) {
     c->hide();
 }
 
+// The pixel of a point in a picture that is not a 3-D one; false when the
+// point lies outside it.
+bool CrossPixel(const frmPic& w, float longitude, float latitude, float& px, float& py) {
+  if (geodesy::ConvertGeoToPixel(FrameOf(w), longitude, latitude, px, py) == 0) return false;
+  // A point half-way between two rows goes to the row of the grid cell the
+  // status line names: grid rows count from the south, so their rounding
+  // breaks a tie the other way than a rounding from the top would (the
+  // centre of an even-sized map, where the cursor starts, is such a point).
+  const int32_t height = w.Picture1->ScaleHeight();
+  double exactX = 0, exactY = 0;
+  if (geodesy::ConvertGeoToPixelUnrounded(FrameOf(w), longitude, latitude, exactX, exactY))
+    py = float((height - 1) - core::RoundHalfEvenReal((height - 1) - exactY));
+  return true;
+}
+
 // The cross of one picture window; true when it shows the cursor (then px
 // and py are its pixel).
 bool PlaceCross(frmPic& w, float longitude, float latitude, float& px, float& py) {
@@ -54,17 +69,10 @@ bool PlaceCross(frmPic& w, float longitude, float latitude, float& px, float& py
     w.Line2->hide();
     return false;
   }
-  if (geodesy::ConvertGeoToPixel(FrameOf(w), longitude, latitude, px, py) == 0) {
+  if (!CrossPixel(w, longitude, latitude, px, py)) {
     HideCursorMarks(w);
     return false;
   }
-  // A point half-way between two rows goes to the row of the grid cell the
-  // status line names: grid rows count from the south, so their rounding
-  // breaks a tie the other way than a rounding from the top would (the
-  // centre of an even-sized map, where the cursor starts, is such a point).
-  double exactX = 0, exactY = 0;
-  if (geodesy::ConvertGeoToPixelUnrounded(FrameOf(w), longitude, latitude, exactX, exactY))
-    py = float((height - 1) - core::RoundHalfEvenReal((height - 1) - exactY));
   const int x = int(core::RoundHalfEven(px)), y = int(core::RoundHalfEven(py));
   w.Line1->setGeometry(x, 0, 1, height);
   w.Line2->setGeometry(0, y, width, 1);
@@ -119,7 +127,8 @@ void ArrowKeyStart(const frmPic& window, float& x, float& y) {
   // corner, where the cursor is not.
   const geodesy::GeodesyStateRecord& g = geodesy::GeodesyState();
   float px = 0, py = 0;
-  if (geodesy::ConvertGeoToPixel(FrameOf(window), g.CursorLongitude, g.CursorLatitude, px, py) == 0) return;
+  if (window.Pic().Pictype == kPerspectivePicture || !CrossPixel(window, g.CursorLongitude, g.CursorLatitude, px, py))
+    return;
   x = px;
   y = py;
 }
