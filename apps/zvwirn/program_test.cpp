@@ -756,6 +756,22 @@ TEST_F(MainWindowBindingTest, EncryptedArchiveAsksForItsPasswordInAnInputBox) {
   platform::ResetUnzipPasswordRefusedForTests();
 }
 
+// Ends a program the test started (core::Main with the real windows): its
+// main window deleted, the message box as it was, the program state reset.
+void EndStartedProgram(mainwindow::frmMain* main, const core::MessageSink& oldSink) {
+  core::StartupState().StartupFinished = 0;
+  delete main;
+  core::SetMessageSink(oldSink);
+  core::SetJobUi(nullptr);
+  core::SetRecentFilesUi(nullptr);
+  ResetPorts();
+  core::SetProgramFolderForTests(QString());
+  core::SetSettingsFilePath(QString());
+  core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
+  terrain::ResetTerrainState();
+  network::ResetNetworkState();
+}
+
 // Start-up with the real windows and the maker's library of this build: the
 // land-cover classes, the land-height file named by the settings and the
 // cursor at the map centre.
@@ -806,44 +822,56 @@ TEST(ProgramStartupTest, StartUpSetsUpLandCoverAndPutsTheCursorAtTheMapCentre) {
   EXPECT_FLOAT_EQ(geodesy::GeodesyState().CursorLatitude, 47.75f);
   EXPECT_TRUE(core::CorePorts().ElevationGridLastRow);  // bound at start-up
 
-  core::StartupState().StartupFinished = 0;
-  delete startup.mainWindow();
-  core::SetMessageSink(old);
-  core::SetJobUi(nullptr);
-  core::SetRecentFilesUi(nullptr);
-  ResetPorts();
-  core::SetProgramFolderForTests(QString());
-  core::SetSettingsFilePath(QString());
-  core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
-  terrain::ResetTerrainState();
+  EndStartedProgram(startup.mainWindow(), old);
 }
+
+// The program started on a copy of the demo project, as the command line
+// names it, with the real windows and the maker's library of this build; its
+// state reset before and after.
+struct DemoStartup {
+  QTemporaryDir dir, registry, project;
+  core::MessageSink old;
+  mainwindow::ProgramStartup startup{zvwirn::ComposeProgram};
+  mainwindow::frmMain* main = nullptr;
+
+  // False when the maker's library is not built.
+  bool Start() {
+    const QString library = ProgramFolderOfThisBuild() + QStringLiteral("/libzvwdlx32.so");
+    if (!QFile::exists(library)) return false;
+    begun = true;
+    core::SetProgramFolderForTests(dir.path());
+    core::SetRegistryFolderForTests(registry.path());
+    core::MakerLibrary::Instance().SetLibraryPathForTests(library);
+    core::SetSettingsFilePath(QString());
+    core::ResetJobControl();
+    core::ResetProgramSettings();
+    core::ResetTextState();
+    core::StartupState() = {};
+    core::StartupState().MainCommandLine = zvwirn::testing::CopyDemoProject(project.path());
+    core::RecentFiles() = {};
+    terrain::ResetTerrainState();
+    network::ResetNetworkState();
+    zvwirn::RegisterProgramSettings();
+    ResetCursor();
+    old = core::SetMessageSink([](const QString&, int32_t) { return int32_t(core::vbYes); });
+    started = core::Main(startup);
+    main = startup.mainWindow();
+    return true;
+  }
+  ~DemoStartup() {
+    if (begun) EndStartedProgram(main, old);
+  }
+  bool begun = false, started = false;
+};
 
 // The demo project opened at start-up shows its whole 500 x 500 map picture
 // where the work area has room, inside the work area (it once opened in the
 // 370 x 167 first size of a new picture window, a corner of the map).
 TEST(ProgramStartupTest, TheDemoPictureOpensWholeInsideTheWorkArea) {
-  const QString library = ProgramFolderOfThisBuild() + QStringLiteral("/libzvwdlx32.so");
-  if (!QFile::exists(library)) GTEST_SKIP() << "maker's library not built";
-  QTemporaryDir dir, registry, project;
-  core::SetProgramFolderForTests(dir.path());
-  core::SetRegistryFolderForTests(registry.path());
-  core::MakerLibrary::Instance().SetLibraryPathForTests(library);
-  core::SetSettingsFilePath(QString());
-  core::ResetJobControl();
-  core::ResetProgramSettings();
-  core::ResetTextState();
-  core::StartupState() = {};
-  core::StartupState().MainCommandLine = zvwirn::testing::CopyDemoProject(project.path());
-  core::RecentFiles() = {};
-  terrain::ResetTerrainState();
-  network::ResetNetworkState();
-  zvwirn::RegisterProgramSettings();
-  ResetCursor();
-  const core::MessageSink old = core::SetMessageSink([](const QString&, int32_t) { return int32_t(core::vbYes); });
-
-  mainwindow::ProgramStartup startup(zvwirn::ComposeProgram);
-  ASSERT_TRUE(core::Main(startup));
-  mainwindow::frmMain* main = startup.mainWindow();
+  DemoStartup demo;
+  if (!demo.Start()) GTEST_SKIP() << "maker's library not built";
+  ASSERT_TRUE(demo.started);
+  mainwindow::frmMain* main = demo.main;
   ASSERT_TRUE(main);
   const QList<QMdiSubWindow*> windows = main->mdiArea->subWindowList(QMdiArea::CreationOrder);
   ASSERT_FALSE(windows.isEmpty());
@@ -861,18 +889,37 @@ TEST(ProgramStartupTest, TheDemoPictureOpensWholeInsideTheWorkArea) {
   if (500 + frame.height() <= area.height()) EXPECT_TRUE(picture->VScroll1->isHidden());
   else EXPECT_EQ(place.height(), area.height());
   EXPECT_GE(place.width(), std::min(500, area.width()));
+}
 
-  core::StartupState().StartupFinished = 0;
-  delete main;
-  core::SetMessageSink(old);
-  core::SetJobUi(nullptr);
-  core::SetRecentFilesUi(nullptr);
-  ResetPorts();
-  core::SetProgramFolderForTests(QString());
-  core::SetSettingsFilePath(QString());
-  core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
-  terrain::ResetTerrainState();
-  network::ResetNetworkState();
+// Started on the demo project, the keyboard is in its picture: an arrow key
+// moves the cursor a pixel from the map's centre, where start-up put it. The
+// main window, disabled while the project opened, came back with no control
+// holding the keyboard (its activation, while it was disabled, found none to
+// give it to): the arrow keys, Ctrl+1 and Escape did nothing until a Tab or a
+// click.
+TEST(ProgramStartupTest, TheKeyboardIsInTheDemoPictureAfterStartUp) {
+  DemoStartup demo;
+  if (!demo.Start()) GTEST_SKIP() << "maker's library not built";
+  ASSERT_TRUE(demo.started);
+  ASSERT_TRUE(demo.main);
+  const QList<QMdiSubWindow*> windows = demo.main->mdiArea->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_FALSE(windows.isEmpty());
+  QWidget* picture = windows.front()->widget();
+  // The control the window gives the keyboard whenever it is active, as
+  // start-up leaves it (the offscreen platform activates the window only
+  // once events run, when it is enabled again; a desktop activates it at
+  // once, while it is still disabled).
+  QWidget* keyboard = demo.main->focusWidget();
+  ASSERT_NE(keyboard, nullptr);
+  EXPECT_TRUE(keyboard == picture || picture->isAncestorOf(keyboard))
+      << keyboard->metaObject()->className() << " " << keyboard->objectName().toStdString();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), demo.main);
+  ASSERT_EQ(QApplication::focusWidget(), keyboard);
+  const float before = geodesy::GeodesyState().CursorLongitude;
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  QApplication::sendEvent(keyboard, &left);
+  EXPECT_LT(geodesy::GeodesyState().CursorLongitude, before);
 }
 
 using testsupport::MainWindowTest;

@@ -65,6 +65,15 @@ void ProgramStartup::SetMainWindowEnabled(bool enabled) {
 
 void ProgramStartup::FocusMainWindow() {
   if (!main_) return;
+  // The window was disabled while the project opened, and a desktop that
+  // activated it then found no control to give the keyboard to; enabled
+  // again, it holds none, and the picture's keys (the arrows, Ctrl+1,
+  // Escape) went nowhere until a Tab or a click. The active child window
+  // takes the keyboard, as a picture window brought forward does.
+  if (!main_->focusWidget()) {
+    if (QMdiSubWindow* child = main_->mdiArea->activeSubWindow(); child && child->widget())
+      child->widget()->setFocus(Qt::ActiveWindowFocusReason);
+  }
   main_->activateWindow();
   main_->raise();
 }

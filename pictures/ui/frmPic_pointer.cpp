@@ -326,7 +326,8 @@ void frmPic::Form_KeyDown(int16_t key, int16_t shift) {
           SetCursorPosition(lon, lat, false);
           return;
         }
-        float x = float(Line1X1), y = float(Line2Y1);
+        float x = 0, y = 0;
+        ArrowKeyStart(*this, x, y);
         if (key == 37) x -= 1;
         if (key == 39) x += 1;
         if (key == 38) y -= 1;

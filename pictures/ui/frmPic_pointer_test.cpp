@@ -317,7 +317,8 @@ TEST_F(PointerTest, KeysMoveTheCursorClearMarksAndStopJobs) {
   w->Form_KeyDown(27, 0);
   EXPECT_EQ(core::JobState(), 0);
   EXPECT_EQ(cleared, 1);
-  // Right: one pixel east, with scrolling.
+  // Right: one pixel east of the cross (placed as a cursor move places it), with scrolling.
+  ShowCursorInPictures(9.5f, 47.5f, false);
   w->Line1X1 = 500;
   w->Line2Y1 = 500;
   shell.cursorMoves.clear();
@@ -336,6 +337,52 @@ TEST_F(PointerTest, KeysMoveTheCursorClearMarksAndStopJobs) {
   w->Form_KeyDown(83, 0);
   EXPECT_NE(core::JobControl().SlowFlag, 0);
   core::SetJobUi(nullptr);
+}
+
+// In a picture window made since the cursor last moved (a study's new
+// picture, a project opened), whose cross no move has placed, an arrow key
+// steps a pixel from the program's cursor; it stepped from the unplaced
+// cross at the picture's corner, throwing the cursor some 500 pixels to the
+// map's north-west edge (Right) or nowhere (Left, Up). A cross once placed
+// stays the keys' start, as where the cursor was last shown in the window.
+TEST_F(PointerTest, ArrowKeysInANewPictureStepFromTheCursor) {
+  frmPic* w = MapPicture();
+  geodesy::GeodesyState().CursorLongitude = 9.5f;
+  geodesy::GeodesyState().CursorLatitude = 47.5f;
+  w->Form_KeyDown(39, 0);  // Right
+  w->Form_KeyDown(40, 0);  // Down
+  ASSERT_EQ(shell.cursorMoves.size(), 2u);
+  EXPECT_NEAR(shell.cursorMoves[0].longitude, 9.501, 1e-4);
+  EXPECT_NEAR(shell.cursorMoves[0].latitude, 47.5, 1e-4);
+  EXPECT_NEAR(shell.cursorMoves[1].longitude, 9.501, 1e-4);  // from the cursor the first key moved
+  EXPECT_NEAR(shell.cursorMoves[1].latitude, 47.499, 1e-4);
+
+  ShowCursorInPictures(9.25f, 47.5f, false);  // the cross placed at column 250
+  shell.cursorMoves.clear();
+  w->Form_KeyDown(39, 0);
+  ASSERT_EQ(shell.cursorMoves.size(), 1u);
+  EXPECT_NEAR(shell.cursorMoves[0].longitude, 9.251, 1e-4);
+  geodesy::GeodesyState().CursorLongitude = 0;
+  geodesy::GeodesyState().CursorLatitude = 0;
+}
+
+// On an even-sized picture the cursor at its centre lies half-way between
+// two rows; the first Down in a new window goes one row south of the row a
+// placed cross shows, as Down from that cross does (it went two).
+TEST_F(PointerTest, ArrowKeysInANewPictureStartFromTheRowACrossWouldShow) {
+  frmPic* placed = MapPicture(1200, 1200, 1000);
+  ShowCursorInPictures(9.5f, 47.5f, false);
+  geodesy::GeodesyState().CursorLongitude = 9.5f;
+  geodesy::GeodesyState().CursorLatitude = 47.5f;
+  placed->Form_KeyDown(40, 0);
+  frmPic* fresh = MapPicture(1200, 1200, 1000);
+  geodesy::GeodesyState().CursorLongitude = 9.5f;
+  geodesy::GeodesyState().CursorLatitude = 47.5f;
+  fresh->Form_KeyDown(40, 0);
+  ASSERT_EQ(shell.cursorMoves.size(), 2u);
+  EXPECT_EQ(shell.cursorMoves[1].latitude, shell.cursorMoves[0].latitude);
+  geodesy::GeodesyState().CursorLongitude = 0;
+  geodesy::GeodesyState().CursorLatitude = 0;
 }
 
 // The S key as a Persian layout delivers it (the letter seen, U+0633, at the

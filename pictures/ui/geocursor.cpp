@@ -25,10 +25,28 @@
 namespace pictures {
 namespace {
 
+// Set on a picture window once a cursor move has placed its cross.
+const char kCrossPlaced[] = "zvCursorCrossPlaced";
+
 void HideCursorMarks(frmPic& w) {
   for (QWidget* c : {static_cast<QWidget*>(w.Line1), static_cast<QWidget*>(w.Line2), static_cast<QWidget*>(w.Line3),
                      static_cast<QWidget*>(w.Line5), static_cast<QWidget*>(w.Shape2)})
     c->hide();
+}
+
+// The pixel of a point in a picture that is not a 3-D one; false when the
+// point lies outside it.
+bool CrossPixel(const frmPic& w, float longitude, float latitude, float& px, float& py) {
+  if (geodesy::ConvertGeoToPixel(FrameOf(w), longitude, latitude, px, py) == 0) return false;
+  // A point half-way between two rows goes to the row of the grid cell the
+  // status line names: grid rows count from the south, so their rounding
+  // breaks a tie the other way than a rounding from the top would (the
+  // centre of an even-sized map, where the cursor starts, is such a point).
+  const int32_t height = w.Picture1->ScaleHeight();
+  double exactX = 0, exactY = 0;
+  if (geodesy::ConvertGeoToPixelUnrounded(FrameOf(w), longitude, latitude, exactX, exactY))
+    py = float((height - 1) - core::RoundHalfEvenReal((height - 1) - exactY));
+  return true;
 }
 
 // The cross of one picture window; true when it shows the cursor (then px
@@ -45,27 +63,22 @@ bool PlaceCross(frmPic& w, float longitude, float latitude, float& px, float& py
     w.Line1->setGeometry(x, 0, 1, std::max(1, y));
     w.Line1X1 = px;
     w.Line2Y1 = py;
+    w.setProperty(kCrossPlaced, true);
     w.Line1->show();
     w.Line1->raise();
     w.Line2->hide();
     return false;
   }
-  if (geodesy::ConvertGeoToPixel(FrameOf(w), longitude, latitude, px, py) == 0) {
+  if (!CrossPixel(w, longitude, latitude, px, py)) {
     HideCursorMarks(w);
     return false;
   }
-  // A point half-way between two rows goes to the row of the grid cell the
-  // status line names: grid rows count from the south, so their rounding
-  // breaks a tie the other way than a rounding from the top would (the
-  // centre of an even-sized map, where the cursor starts, is such a point).
-  double exactX = 0, exactY = 0;
-  if (geodesy::ConvertGeoToPixelUnrounded(FrameOf(w), longitude, latitude, exactX, exactY))
-    py = float((height - 1) - core::RoundHalfEvenReal((height - 1) - exactY));
   const int x = int(core::RoundHalfEven(px)), y = int(core::RoundHalfEven(py));
   w.Line1->setGeometry(x, 0, 1, height);
   w.Line2->setGeometry(0, y, width, 1);
   w.Line1X1 = px;
   w.Line2Y1 = py;
+  w.setProperty(kCrossPlaced, true);
   if (w.Pic().Source.left(6).toLower() == QLatin1String("stereo")) {
     w.Line1->hide();
     w.Line2->hide();
@@ -104,6 +117,20 @@ void ShowCursorInPictures(float longitude, float latitude, bool scroll) {
     });
   }
   if (scroll) ScrollAllPicturesToCursor(QString());
+}
+
+void ArrowKeyStart(const frmPic& window, float& x, float& y) {
+  x = float(window.Line1X1);
+  y = float(window.Line2Y1);
+  if (window.property(kCrossPlaced).toBool()) return;
+  // The cross of a new window stands at its first place, the picture's
+  // corner, where the cursor is not.
+  const geodesy::GeodesyStateRecord& g = geodesy::GeodesyState();
+  float px = 0, py = 0;
+  if (window.Pic().Pictype == kPerspectivePicture || !CrossPixel(window, g.CursorLongitude, g.CursorLatitude, px, py))
+    return;
+  x = px;
+  y = py;
 }
 
 void ScrollPictureToPoint(frmPic* window, float latitude, float longitude, bool mark) {

@@ -27,6 +27,11 @@ frmPic* ActivePictureWindow();
 // and with scroll every picture scrolled to the cursor.
 void ShowCursorInPictures(float longitude, float latitude, bool scroll);
 
+// The pixel a picture window's arrow keys step from: its cursor cross, or,
+// in a window whose cross no cursor move has placed (made since the cursor
+// last moved), the program's cursor when it lies in the picture.
+void ArrowKeyStart(const frmPic& window, float& x, float& y);
+
 // Scrolls the window so that the point is centred as far as its scroll bars
 // allow; with mark, draws a small white-in-black circle at the point on the
 // drawing surface (not committed).
