@@ -142,6 +142,28 @@ TEST(NetworkFile, FileEndingAfterItem10KeepsTheDefaults) {
   EXPECT_EQ(read.model.UnitSystemIndex(3, 4), 2);
 }
 
+// A member whose system is none of the file's takes system 1 and is named,
+// as a CSV set's reader does; kept, its links had no power, gain or
+// threshold without a word. A non-member's cell is never used and stays.
+TEST(NetworkFile, AMembersSystemOutsideTheSystemsTakesTheFirstAndIsNamed) {
+  NetworkFileContents c = Empty(2, 3, 2);
+  NetworkModel& m = c.model;
+  m.NetMembership(1, 1) = 0x80;
+  m.NetMembership(1, 2) = 0x81;
+  m.NetMembership(2, 3) = 0x80;
+  m.UnitSystemIndex(1, 1) = 2;
+  m.UnitSystemIndex(1, 2) = 7;
+  m.UnitSystemIndex(2, 3) = 0;
+  m.UnitSystemIndex(2, 1) = -4;  // not a member
+  const NetworkFileContents read = Decode(EncodeNetworkFile(c));
+  EXPECT_EQ(read.model.UnitSystemIndex(1, 1), 2);
+  EXPECT_EQ(read.model.UnitSystemIndex(1, 2), 1);
+  EXPECT_EQ(read.model.UnitSystemIndex(2, 3), 1);
+  EXPECT_EQ(read.model.UnitSystemIndex(2, 1), -4);
+  EXPECT_EQ(read.Repaired, QStringList({QString::fromUtf8("سیستم واحد 2 در شبکه 1 (7)"),
+                                        QString::fromUtf8("سیستم واحد 3 در شبکه 2 (0)")}));
+}
+
 TEST(NetworkFile, Version3000HasByteSystemIndexes) {
   NetworkFileContents c = Empty(2, 5, 8);
   QByteArray v4 = EncodeNetworkFile(c);
