@@ -146,20 +146,19 @@ TEST(NetworkFile, FileEndingAfterItem10KeepsTheDefaults) {
 // as a CSV set's reader does; kept, its links had no power, gain or
 // threshold without a word. A non-member's cell is never used and stays.
 TEST(NetworkFile, AMembersSystemOutsideTheSystemsTakesTheFirstAndIsNamed) {
+  const struct {
+    int net, unit;
+    uint8_t membership;
+    int16_t system, read;
+  } cells[] = {{1, 1, 0x80, 2, 2}, {1, 2, 0x81, 7, 1}, {2, 3, 0x80, 0, 1}, {2, 1, 0, -4, -4} /* not a member */};
   NetworkFileContents c = Empty(2, 3, 2);
-  NetworkModel& m = c.model;
-  m.NetMembership(1, 1) = 0x80;
-  m.NetMembership(1, 2) = 0x81;
-  m.NetMembership(2, 3) = 0x80;
-  m.UnitSystemIndex(1, 1) = 2;
-  m.UnitSystemIndex(1, 2) = 7;
-  m.UnitSystemIndex(2, 3) = 0;
-  m.UnitSystemIndex(2, 1) = -4;  // not a member
+  for (const auto& cell : cells) {
+    c.model.NetMembership(cell.net, cell.unit) = cell.membership;
+    c.model.UnitSystemIndex(cell.net, cell.unit) = cell.system;
+  }
   const NetworkFileContents read = Decode(EncodeNetworkFile(c));
-  EXPECT_EQ(read.model.UnitSystemIndex(1, 1), 2);
-  EXPECT_EQ(read.model.UnitSystemIndex(1, 2), 1);
-  EXPECT_EQ(read.model.UnitSystemIndex(2, 3), 1);
-  EXPECT_EQ(read.model.UnitSystemIndex(2, 1), -4);
+  for (const auto& cell : cells)
+    EXPECT_EQ(read.model.UnitSystemIndex(cell.net, cell.unit), cell.read) << cell.net << " " << cell.unit;
   EXPECT_EQ(read.Repaired, QStringList({QString::fromUtf8("سیستم واحد 2 در شبکه 1 (7)"),
                                         QString::fromUtf8("سیستم واحد 3 در شبکه 2 (0)")}));
 }
