@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -152,13 +153,31 @@ const char kTextSystemOutside[] =
     "00250031060C0020063306370631002000250032003A0020063306CC0633062A0645002000250033002006480627062D062F002000250034"
     "0020062F063100200634062806A906470020002500350020062806CC06310648064600200627063200200628062706320647002000310020"
     "062A0627002000250036002006270633062A";
+// "%1, line %2: row %3 of %4 has only %5 fields, fewer than %6: not read"
+const char kTextShortRow[] =
+    "00250031060C0020063306370631002000250032003A00200631062F06CC06410020002500330020062706320020002500340020062A0646"
+    "064706270020002500350020064106CC0644062F0020062F06270631062F060C002006A90645062A0631002006270632002000250036003A"
+    "0020062E064806270646062F0647002006460634062F";
+// Notes beyond this many are not kept: a table saved with another separator
+// gives one for each of its rows, and only the first are shown.
+constexpr qsizetype kMaxRepairedNotes = 100;
 const char kFieldLatitude[] = "0639063106360020062C063A06310627064106CC062706CC06CC";   // latitude
 const char kFieldLongitude[] = "0637064806440020062C063A06310627064106CC062706CC06CC";  // longitude
 
 QString Hex(int32_t v) { return QString::number(static_cast<uint32_t>(v) & 0xFFFFFFu, 16).toUpper(); }
 QString Int(int v) { return QString::number(v); }
 
-// The lines of one file, CR LF ended, code page 1256.
+// True when the code page has a byte for every character of the text (a
+// letter it fits to a close one, as the Persian yeh, counts as held).
+bool CodePageHolds(const QString& text) {
+  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) return true;
+  return core::WideToCodePage(text).count('?') == text.count(QLatin1Char('?'));
+}
+
+// The lines of one file, CR LF ended, code page 1256; a file holding a
+// character the code page lacks (a Greek or Hebrew name, a folder named so)
+// is UTF-8 behind the mark, which the reader takes, where the code page
+// wrote '?' for it and the name came back changed.
 class CsvText {
  public:
   explicit CsvText(QChar separator) : sep_(separator) {}
@@ -168,23 +187,28 @@ class CsvText {
     Raw(quoted.join(sep_));
   }
   void Raw(const QString& line) {
-    bytes_ += core::WideToCodePage(line);
-    bytes_ += "\r\n";
+    text_ += line;
+    text_ += QLatin1String("\r\n");
   }
-  QByteArray bytes() const { return bytes_; }
+  QByteArray bytes() const {
+    if (CodePageHolds(text_)) return core::WideToCodePage(text_);
+    return core::kUtf8Mark.toByteArray() + text_.toUtf8();
+  }
 
  private:
   QChar sep_;
-  QByteArray bytes_;
+  QString text_;
 };
 
 // ---- reading helpers -----------------------------------------------------
 
-// The leading number of a field, after "," became ".".
+// The leading number of a field, after "," became ".". A number beyond a
+// double's range ("1e999") is infinite, so that the field it goes to refuses
+// it as too large, as it refuses "1e39" for a single: taken as 0, a power or
+// a frequency of 1e999 became 0 without a word.
 double DecimalFixed(QString text) {
   core::FixDecimalComma(text);
-  const double v = core::LeadingNumber(text.trimmed());
-  return std::isfinite(v) ? v : 0;
+  return core::LeadingNumber(text.trimmed());
 }
 
 struct Stop {
@@ -220,6 +244,10 @@ uint8_t ToByte(double v, FieldName field) {
 float ToSingle(double v, FieldName field) {
   if (std::fabs(v) > 3.4e38) throw Stop{core::ResolveText(kTextTooLarge).arg(field.Resolved()).arg(v)};
   return static_cast<float>(v);
+}
+double ToDouble(double v, FieldName field) {
+  if (!std::isfinite(v)) throw Stop{core::ResolveText(kTextTooLarge).arg(field.Resolved()).arg(v)};
+  return v;
 }
 // A fixed azimuth typed outside one turn (-30, 450) as the same direction
 // within it (330, 90), so that every reader of the code sees the direction
@@ -468,6 +496,15 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
                                : QStringLiteral("%1: %2").arg(currentFile, what);
     return NetworkReadStatus::kFailed;
   };
+  // A record's row with fewer fields than the record has is not read, as
+  // written; it is named, where it was passed over without a word (a table
+  // a spreadsheet saved again with the other separator read as no units).
+  auto shortRow = [&](int row, int16_t key, int n, int need) {
+    if (c->Repaired.size() >= kMaxRepairedNotes) return;
+    c->Repaired.append(core::ResolveText(kTextShortRow)
+                           .arg(currentFile, QString::number(currentLine), QString::number(row), NetFileKeyName(key),
+                                QString::number(n), QString::number(need)));
+  };
   auto resize = [&](int n) {
     while (fields.size() < n) fields.append(QString());
     while (fields.size() > n) fields.removeLast();
@@ -650,7 +687,9 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
               r.SituationPercent = ToSingle(num(14), "%Situation");
               r.TopologyFlags = static_cast<int16_t>(r.TopologyFlags + (ToInt16(num(15), "Topology") & 0xFF));
               r.MaxRelays = ToInt16(num(16), "Max Rebro");
-              m.NetExtraLossPercent[row] = num(17);
+              m.NetExtraLossPercent[row] = ToDouble(num(17), "%Urban or Tree");
+            } else if (lineInSection > 2 && row >= 1) {
+              shortRow(row, key, n, 17);
             }
             break;
           case kUnit:
@@ -680,6 +719,8 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
               r.BackColor = HexColour(field(10));
               m.UnitText[row] = field(11);
               r.Locked = ToByte(core::LeadingNumber(field(12).trimmed()), "Locked");
+            } else if (row >= 1) {
+              shortRow(row, key, n, 12);
             }
             break;
           case kSystem:
@@ -696,6 +737,8 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
               r.AntennaGain = ToSingle(num(7), "Antenna gain");
               r.AntennaHeight = ToSingle(num(8), "Antenna height");
               r.RxThreshold = ToSingle(num(9), "Rx threshold");
+            } else if (row >= 1) {
+              shortRow(row, key, n, 9);
             }
             break;
           case kNetRole:
@@ -713,8 +756,12 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
               if (!columns.empty()) resize(static_cast<int>(columns.size()) + 1);
               break;
             }
+            // A row may end before the last column: a spreadsheet leaves out
+            // the separators of empty cells at a row's end (non-members), and
+            // the cells it left out are empty. Passed over, such a row lost
+            // the memberships its first cells give without a word.
             const int k = static_cast<int>(columns.size());
-            if (row < 1 || k < 1 || n <= k) break;
+            if (row < 1 || k < 1 || n < 2) break;
             if (!m.IsNet(row)) return stop(core::ResolveText(kTextNetOutside).arg(row).arg(m.NetCount));
             for (int col = 1; col <= k; ++col) {
               const QString cell = field(col + 1).trimmed();

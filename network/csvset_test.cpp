@@ -464,6 +464,37 @@ TEST_F(CsvSetTest, FilesSavedAsUtf8BehindTheMarkReadAsUtf8) {
   EXPECT_TRUE(r.model.IsMember(4, 3));
 }
 
+// Names the code page lacks (a Greek unit, a Hebrew description, a system
+// and a picture named so) come back as typed: the code page wrote each such
+// letter as '?'. Only a file holding one is UTF-8; the others stay code page
+// text, as every set of code page names is.
+TEST_F(CsvSetTest, TextTheCodePageLacksComesBackAsTyped) {
+  NetworkFileContents c = Sample();
+  const QString unitName = QString::fromUtf8("Αθήνα 2"), text = QString::fromUtf8("שלום עולם"),
+                systemName = QString::fromUtf8("Σύστημα Ω"), picture = QString::fromUtf8("Χάρτης.png");
+  c.model.Units[5].Name = FixedText(unitName, kUnitNameWidth);
+  c.model.UnitText[5] = text;
+  c.model.Systems[3].Name = FixedText(systemName, kSystemNameWidth);
+  c.Pictures = {picture};
+  const QString index = Path(QStringLiteral("Greek.csv"));
+  QString error;
+  ASSERT_TRUE(WriteCsvSet(c, index, u';', QStringLiteral("Zavrel"), &error)) << error.toStdString();
+  const NetworkFileContents r = Read(index);
+  EXPECT_EQ(r.model.Units[5].Name.trimmed(), unitName);
+  EXPECT_EQ(r.model.UnitText[5], text);
+  EXPECT_EQ(r.model.Systems[3].Name.trimmed(), systemName);
+  EXPECT_EQ(r.Pictures, QStringList{picture});
+  EXPECT_EQ(r.model.Units[3].Name.trimmed(), QString::fromUtf8("تهران \"3\""));
+  EXPECT_TRUE(r.model.IsMember(1, 5));
+  const auto tables = CsvTablePaths(index);
+  for (const auto& [path, marked] : {std::pair{index, true}, std::pair{tables[0], false}, std::pair{tables[1], true},
+                                     std::pair{tables[2], true}, std::pair{tables[3], false}}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(core::HasUtf8Mark(f.read(3)), marked) << path.toStdString();
+  }
+}
+
 // A set whose files an old Mac spreadsheet saved: lone CRs as line ends (CR
 // with no LF anywhere). Each file reads as with CR LF, LF or an editor's CR
 // CR LF; its lines were read as one, and the set was refused.
@@ -520,6 +551,69 @@ TEST_F(CsvSetTest, ACopiedSetReadsItsOwnTablesWhenTheOriginalWasSavedAgain) {
   EXPECT_TRUE(lastError_.startsWith(CsvTablePaths(original)[1])) << lastError_.toStdString();
 }
 
+// A spreadsheet that leaves out the separators of the empty cells at a row's
+// end (non-members of the last columns): the rows read as written. They were
+// passed over, and net 4 lost its member, with its system, height and aim.
+TEST_F(CsvSetTest, MatrixRowsEndingBeforeTheirLastColumnReadAsWritten) {
+  const QString index = Path(QStringLiteral("Ragged.csv"));
+  QString error;
+  ASSERT_TRUE(WriteCsvSet(Sample(), index, u',', QStringLiteral("Zavrel"), &error));
+  const QByteArray whole = EncodeNetworkFile(Read(index));
+  const QString netData = CsvTablePaths(index)[3];
+  QFile f(netData);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray ragged;
+  for (QByteArray line : f.readAll().split('\n')) {
+    if (line.isEmpty()) continue;
+    line.chop(1);  // CR
+    while (line.endsWith(",") || line.endsWith(",\"\"")) line.chop(line.endsWith(",") ? 1 : 3);
+    ragged += line + "\r\n";
+  }
+  f.close();
+  ASSERT_TRUE(ragged.contains("\r\n\"4\",,\"1\"\r\n")) << ragged.toStdString();
+  ASSERT_TRUE(testsupport::WriteWholeFile(netData, ragged));
+  const NetworkFileContents r = Read(index);
+  EXPECT_EQ(r.model.NetMembership(4, 3), 0x80);
+  EXPECT_EQ(r.model.AntennaAzimuthCode(4, 3), 455);
+  EXPECT_EQ(EncodeNetworkFile(r), whole);
+}
+
+// A table saved again with the other separator (a spreadsheet of a locale
+// that writes ';'), or rows cut short by hand: each record's row that is too
+// short is still not read, but named with its file and line, where the set
+// opened without its units and not a word.
+TEST_F(CsvSetTest, RecordRowsTooShortToReadAreNamed) {
+  const QString index = Path(QStringLiteral("Resaved.csv"));
+  QString error;
+  ASSERT_TRUE(WriteCsvSet(Sample(), index, u',', QStringLiteral("Zavrel"), &error));
+  const auto tables = CsvTablePaths(index);
+  QFile f(tables[1]);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray units = f.readAll().replace(',', ';');
+  f.close();
+  ASSERT_TRUE(testsupport::WriteWholeFile(tables[1], units));
+  QFile g(tables[2]);
+  ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+  QByteArray systems = g.readAll();
+  g.close();
+  const qsizetype cut = systems.lastIndexOf(",\"");  // system 3 loses its threshold
+  ASSERT_GT(cut, 0);
+  systems.truncate(cut);
+  ASSERT_TRUE(testsupport::WriteWholeFile(tables[2], systems + "\r\n"));
+
+  const NetworkFileContents r = Read(index);
+  EXPECT_EQ(r.model.Units[2].Latitude, 0.0f);  // not read, as written
+  const QString shortRow = QString::fromUtf8("%1، سطر %2: ردیف %3 از %4 تنها %5 فیلد دارد، کمتر از %6: خوانده نشد");
+  EXPECT_EQ(r.Repaired, (QStringList{shortRow.arg(tables[1], QStringLiteral("4"), QStringLiteral("2"),
+                                                  QStringLiteral("$Unit"), QStringLiteral("1"), QStringLiteral("12")),
+                                     shortRow.arg(tables[1], QStringLiteral("5"), QStringLiteral("3"),
+                                                  QStringLiteral("$Unit"), QStringLiteral("1"), QStringLiteral("12")),
+                                     shortRow.arg(tables[1], QStringLiteral("6"), QStringLiteral("5"),
+                                                  QStringLiteral("$Unit"), QStringLiteral("1"), QStringLiteral("12")),
+                                     shortRow.arg(tables[2], QStringLiteral("6"), QStringLiteral("3"),
+                                                  QStringLiteral("$System"), QStringLiteral("8"), QStringLiteral("9"))}));
+}
+
 TEST_F(CsvSetTest, IncludesAreReadOnceAndHeaderCellsBelowOneShiftColumns) {
   const QString index = Path(QStringLiteral("i.csv"));
   const QByteArray text =
@@ -531,7 +625,9 @@ TEST_F(CsvSetTest, IncludesAreReadOnceAndHeaderCellsBelowOneShiftColumns) {
       "x\r\n  $NET \r\n\"a\",\"b\",\"c\"\r\n2,5,1\r\n$NetRole\r\nNet/Unit,x,3,0,4\r\n1,2\r\n2,1,2,9\r\n"
       "$Include\r\n" + index.toUtf8() + "\r\n"));
   const NetworkFileContents r = Read(index);
-  EXPECT_FALSE(r.model.IsMember(1, 3));  // a row with no more cells than columns is passed over
+  // A row with fewer cells than columns ends early: its missing cells are empty.
+  EXPECT_EQ(r.model.NetMembership(1, 3), 0x81);
+  EXPECT_FALSE(r.model.IsMember(1, 4));
   EXPECT_EQ(r.model.NetMembership(2, 3), 0x80);
   EXPECT_EQ(r.model.NetMembership(2, 4), 0x81);
 }
@@ -623,6 +719,12 @@ TEST_F(CsvSetTest, BadSetsStopWithFileAndLine) {
       {"huge row number", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n99999\r\n", "سطر 8: شماره ردیف"},
       {"matrix column above U", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$NetRole\r\nNet/Unit,2\r\n", "سطر 9: واحد 2"},
       {"matrix net above N", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$NetRole\r\nNet/Unit,1\r\n3,1\r\n", "سطر 10: شبکه 3"},
+      // Beyond a double's range: taken as 0, a power of 1e999 became 0 W.
+      {"power beyond a double", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$System\r\n1,a,1e999,1,1,a,1,1,1\r\n",
+       "سطر 9: Tx power inf بیش از حد بزرگ است"},
+      {"urban share beyond a double",
+       "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\nh\r\n1,a,1,1,1,1,1,1,1,1,1,1,1,1,1,1,-1E+400\r\n",
+       "سطر 9: %Urban or Tree -inf بیش از حد بزرگ است"},
       {"role beyond 16 bits", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$NetRole\r\nNet/Unit,1\r\n1,99999\r\n",
        "سطر 10: نقش 99999 در یک فیلد 16 بیتی نمی‌گنجد"},
   };

@@ -304,6 +304,24 @@ class Reader {
   QStringList* repaired_;
 };
 
+// "system of unit %1 in net %2 (%3)"
+const char kTextMemberSystem[] =
+    "063306CC0633062A0645002006480627062D062F0020002500310020062F063100200634062806A9064700200025003200200028002500330029";
+
+// A member whose system is none of the file's systems uses system 1, the
+// default, and is named: kept, its link was computed with no power, gain or
+// threshold, the net editor showed no system and stored system 1 on a look.
+// A CSV set's reader does the same. Cells of non-members are not used.
+void RepairMemberSystems(NetworkModel& m, QStringList& repaired) {
+  for (int n = 1; n <= m.NetCount; ++n)
+    for (int u = 1; u <= m.UnitCount; ++u) {
+      int16_t& s = m.UnitSystemIndex(n, u);
+      if (!m.IsMember(n, u) || m.IsSystem(s)) continue;
+      repaired.append(Text(kTextMemberSystem).arg(u).arg(n).arg(s));
+      s = 1;
+    }
+}
+
 // The name of a field of a numbered record, "latitude of unit 2": the
 // field's word, the record's word and its number.
 struct Field {
@@ -663,6 +681,7 @@ NetworkReadStatus DecodeNetworkFile(const QByteArray& bytes, const QString& name
     }
     QString fault;
     if (!ReadCommonPart(r, c, fault)) return fail(fault);
+    RepairMemberSystems(c.model, c.Repaired);
   } catch (const std::bad_alloc&) {
     return fail(Text(kTextNoMemory));
   }

@@ -142,6 +142,27 @@ TEST(NetworkFile, FileEndingAfterItem10KeepsTheDefaults) {
   EXPECT_EQ(read.model.UnitSystemIndex(3, 4), 2);
 }
 
+// A member whose system is none of the file's takes system 1 and is named,
+// as a CSV set's reader does; kept, its links had no power, gain or
+// threshold without a word. A non-member's cell is never used and stays.
+TEST(NetworkFile, AMembersSystemOutsideTheSystemsTakesTheFirstAndIsNamed) {
+  const struct {
+    int net, unit;
+    uint8_t membership;
+    int16_t system, read;
+  } cells[] = {{1, 1, 0x80, 2, 2}, {1, 2, 0x81, 7, 1}, {2, 3, 0x80, 0, 1}, {2, 1, 0, -4, -4} /* not a member */};
+  NetworkFileContents c = Empty(2, 3, 2);
+  for (const auto& cell : cells) {
+    c.model.NetMembership(cell.net, cell.unit) = cell.membership;
+    c.model.UnitSystemIndex(cell.net, cell.unit) = cell.system;
+  }
+  const NetworkFileContents read = Decode(EncodeNetworkFile(c));
+  for (const auto& cell : cells)
+    EXPECT_EQ(read.model.UnitSystemIndex(cell.net, cell.unit), cell.read) << cell.net << " " << cell.unit;
+  EXPECT_EQ(read.Repaired, QStringList({QString::fromUtf8("سیستم واحد 2 در شبکه 1 (7)"),
+                                        QString::fromUtf8("سیستم واحد 3 در شبکه 2 (0)")}));
+}
+
 TEST(NetworkFile, Version3000HasByteSystemIndexes) {
   NetworkFileContents c = Empty(2, 5, 8);
   QByteArray v4 = EncodeNetworkFile(c);
