@@ -23,6 +23,7 @@
 #include "pictures/picturearea.h"
 #include "pictures/pictureoverlay.h"
 #include "pictures/pictureset.h"
+#include "pictures/sigfile.h"
 #include "pictures/surface.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
@@ -60,6 +61,9 @@ const char kSaveData[] = "0630062E06CC063106470020062706370644062706390627062A00
 const char kWriteFailed[] = "062E063706270020062F06310020064606480634062A064600200641062706CC0644";  // error writing the file
 const char kNoMemory[] =  // not enough memory for the grid
     "062D0627064106380647002006280631062706CC00200634062806A90647002006A90627064106CC0020064606CC0633062A";
+const char kGridTooLarge[] =  // the grid is too large for the signal layer
+    "0634062806A90647002006280631062706CC00200644062706CC06470020063306CC06AF0646062706440020062806CC06340020062706320020"
+    "062D062F002006280632063106AF002006270633062A";
 const char kRunError[] =
     "062E063706270020062F063100200645062D06270633062806470020067E0648063406340020062A063106A906CC062806CC003A0020";  // error computing the combined coverage:
 
@@ -465,6 +469,17 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
   // (the end of a stopped job says "stopped by user.").
   StudyRunFailure failure(kRunError);
   failure.Guard("combined coverage", sink, [&] {
+    // The layer's header counts a side's upper bound in 16 bits: a wider
+    // grid (a picture read from a file may have 65535 pixels a side) would
+    // be handed to the picture with a header that describes no cell.
+    if (plan.w > pictures::kMaxSigUpperBound || plan.h > pictures::kMaxSigUpperBound) {
+      const int64_t most = int64_t(pictures::kMaxSigUpperBound) + 1;
+      failure.Fail(sink, core::ResolveText(kGridTooLarge) + QStringLiteral(": %1 x %2 > %3 x %3")
+                                                                .arg(int64_t(plan.w) + 1)
+                                                                .arg(int64_t(plan.h) + 1)
+                                                                .arg(most));
+      return;
+    }
     if (!combinedGrid.Redim(plan.w, plan.h) || !bestValueGrid.Redim(plan.w, plan.h) ||
         !bestUnitGrid.Redim(plan.w, plan.h) || !unitGrid.Redim(plan.w, plan.h)) {
       failure.Fail(sink, core::ResolveText(kNoMemory));

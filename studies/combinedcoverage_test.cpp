@@ -515,6 +515,56 @@ TEST_F(CombinedCoverageTest, PreconditionsRefuseWithoutAJob) {
   EXPECT_TRUE(messages.empty());
 }
 
+// The signal layer's header counts a side's cells in 16 bits. A picture read
+// from a file may be wider than that at one pixel a cell: such a grid is
+// refused as the run's failure, naming its size and the limit, before any
+// cell is computed, where its header's width went negative, so the picture
+// kept a layer that showed no level anywhere and was saved without one.
+// Cell sizes that keep the grid within the limit run as before.
+TEST_F(CombinedCoverageTest, AGridWiderThanTheSignalLayerHoldsIsRefusedNamingTheLimit) {
+  struct Case {
+    int32_t width, height, cellSize;
+    bool refused;
+  };
+  const Case cases[] = {
+      {32769, 2, 1, true},   // 32,769 columns
+      {2, 32769, 1, true},   // 32,769 rows
+      {32768, 2, 1, false},  // columns 0..32767: the largest layer
+      {65536, 2, 2, false},  // 32,768 columns of two pixels
+  };
+  for (const Case& c : cases) {
+    RidgeNet();
+    network::NetworkState().StudyUnitFlags[3] = 0;
+    request.cellSize = int16_t(c.cellSize);
+    request.options |= StudyOptionBits::LimitRange;
+    request.maxRangeKm = 0.001f;  // no cell within range: the run itself costs nothing
+    testing::PictureStandIn wide(c.width, c.height);
+    const auto& corners = terrain::TerrainState().MapCorners;
+    pictures::PictureRecord& r = wide.record;
+    r.lon1 = corners.Lon[0], r.lat1 = corners.Lat[0], r.lon2 = corners.Lon[1], r.lat2 = corners.Lat[1];
+    r.lon3 = corners.Lon[2], r.lat3 = corners.Lat[2], r.lon4 = corners.Lon[3], r.lat4 = corners.Lat[3];
+    messages.clear();
+    core::JobControlSink sink;
+    const CombinedRunResult run = RunCombinedCoverage(request, wide.record, sink);
+    const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height) + " / " +
+                             std::to_string(c.cellSize);
+    EXPECT_EQ(core::JobState(), 0) << what;
+    if (c.refused) {
+      EXPECT_FALSE(run.ok) << what;
+      EXPECT_EQ(run.unitsComputed, 0) << what;
+      ASSERT_EQ(messages.size(), 1u) << what;
+      EXPECT_TRUE(messages[0].contains(QStringLiteral("32769"))) << messages[0].toStdString();
+      EXPECT_TRUE(messages[0].contains(QStringLiteral("32768"))) << messages[0].toStdString();
+      EXPECT_TRUE(core::JobControl().StatusText.contains(QStringLiteral("32768"))) << what;
+    } else {
+      EXPECT_TRUE(run.ok) << what;
+      EXPECT_TRUE(messages.empty()) << what;
+      EXPECT_EQ(run.header.w, int16_t(c.width / c.cellSize - 1)) << what;
+      EXPECT_EQ(run.header.h, int16_t(c.height / c.cellSize - 1)) << what;
+    }
+  }
+}
+
 // A stop at the end of the first unit ends the run, with no area, the job
 // ended; nothing is asked, told or logged by the run itself.
 TEST_F(CombinedCoverageTest, StopEndsTheRunWithoutArea) {

@@ -126,12 +126,12 @@ void Draw3DPicture(core::JobSink& sink, pictures::PictureSet& set, pictures::Pic
     sink.Pump();
     return !sink.Stopped();
   });
-  // 11. Commit a finished drawing.
-  set.NotifyChanged(*target);
+  // 11. Commit a finished drawing; its window then shows it committed.
   if (done && !sink.Stopped() && !target->Closed()) {
     target->Commit();
     storeCorners();
   }
+  set.NotifyChanged(*target);
   sink.End();
 }
 

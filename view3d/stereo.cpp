@@ -84,7 +84,10 @@ void DrawAnaglyph(core::JobSink& sink, pictures::PictureSet& set) {
     if (target->Closed()) return;
     pictures::CopyPixelsToImage(stereo, target->image);
     SetViewPictureSize(set, *target, width, height);
-    if (!sink.Stopped()) target->Commit();
+    if (!sink.Stopped()) {
+      target->Commit();
+      set.NotifyChanged(*target);  // shown committed, with the scroll bars its size needs
+    }
   }();
   core::EndJobSaying(sink, failure);
 }

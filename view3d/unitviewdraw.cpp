@@ -152,7 +152,10 @@ UnitViewOutcome Draw(const UnitViewOrder& order, UnitViewTarget* box, pictures::
   const Drawpic3DEntry drawpic3D = order.drawpic3D ? order.drawpic3D : ZV_MAKER_ENTRY(drawpic3Dp);
   const UnitViewOutcome outcome =
       RunUnitView(request, drawpic3D, terrain::LibraryGridView(terrain.ElevationGrid), *source, *box, sink);
-  if (outcome == UnitViewOutcome::kDrawn && view && !view->Closed()) view->Commit();
+  if (outcome == UnitViewOutcome::kDrawn && view && !view->Closed()) {
+    view->Commit();
+    set.NotifyChanged(*view);  // shown committed, with the scroll bars its size needs
+  }
   return outcome;
 }
 

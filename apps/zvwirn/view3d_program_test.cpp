@@ -41,6 +41,29 @@ pictures::frmPic* NewDemo3DPicture() {
   return pictures::PictureWindows().back();
 }
 
+// A 3-D picture larger than its window shows with scroll bars as soon as it
+// is drawn: the window was laid out when the picture opened, before it had a
+// committed image, and kept the bars hidden after the drawing was committed,
+// so of a 3000 x 2000 view only its top-left corner could be seen.
+TEST_F(MainWindowTest, A3DPictureLargerThanItsWindowHasScrollBarsOnceDrawn) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::Pictures().SetCurrent(&pictures::PictureWindows().front()->Pic());
+  view3d::New3DPicture() = true;
+  view3d::SetView3DParams(false);
+  view3d::View3DRecord& v = view3d::View3DState().View3DParams;
+  v.PictureWidth = 3000, v.PictureHeight = 2000, v.ofx = 1500, v.ofy = 1000;
+  core::JobControlSink sink;
+  view3d::Draw3DPicture(sink);
+  pictures::frmPic* view = pictures::PictureWindows().back();
+  ASSERT_EQ(view->Pic().Pictype, pictures::kPerspectivePicture);
+  ASSERT_TRUE(view->Pic().dib != nullptr);
+  ASSERT_LT(view->width(), 3000);
+  ASSERT_LT(view->height(), 2000);
+  EXPECT_FALSE(view->HScroll1->isHidden());
+  EXPECT_FALSE(view->VScroll1->isHidden());
+}
+
 // With the map picture closed, the draw button of a 3-D picture's dialog
 // offers to draw the map picture first. The view was then drawn over the
 // active window, which was by then the new map picture: the map picture

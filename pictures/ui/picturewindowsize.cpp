@@ -1,5 +1,7 @@
 #include "pictures/ui/picturewindowsize.h"
 
+#include <QScrollBar>
+
 #include <algorithm>
 
 #include "pictures/ui/frmPic.h"
@@ -45,7 +47,12 @@ void FollowPicture(frmPic& window) {
   if (image.isNull()) return;
   PictureBox* box = window.Picture1;
   const bool resized = box->size() != image.size();
-  if (resized || box->isHidden()) {
+  // A picture committed after its window was laid out (a drawing that ends
+  // with its commit) gets the scroll bars its size needs then: the layout
+  // shows them only over a committed image.
+  const bool barsDue = picture.dib && ((window.HScroll1->isHidden() && image.width() > window.width()) ||
+                                       (window.VScroll1->isHidden() && image.height() > window.height()));
+  if (resized || box->isHidden() || barsDue) {
     box->SetDrawingSize(image.width(), image.height());
     box->setVisible(true);
     if (resized) FitWindowToPicture(&window, image.width(), image.height());

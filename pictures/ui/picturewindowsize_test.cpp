@@ -2,6 +2,8 @@
 // in mind (a new size, a caption), the window shows it as it now is.
 #include "pictures/ui/picturewindowsize.h"
 
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 #include "core/jobs.h"
@@ -57,6 +59,24 @@ TEST_F(FollowTest, ADrawingOfTheSameSizeLeavesTheWindowAsTheUserSizedIt) {
   Pictures().NotifyChanged(picture);
   EXPECT_EQ(window->size(), sized);
   EXPECT_EQ(window->Picture1->size(), QSize(300, 200));
+}
+
+// A drawing larger than its window (a 3-D view of 3000 x 2000) is shown
+// while it is drawn, with no committed image, and committed at its end: the
+// window lays itself out then, with the scroll bars its size needs. They
+// stayed hidden, and only the corner the window showed could be seen.
+TEST_F(FollowTest, APictureCommittedAfterItWasShownGetsItsScrollBars) {
+  Picture& picture = window->Pic();
+  picture.image = QImage(3000, 2000, QImage::Format_RGB32);
+  picture.image.fill(Qt::gray);
+  Pictures().NotifyChanged(picture);
+  window->resize(300, 200);  // as the work area holds it
+  EXPECT_TRUE(window->HScroll1->isHidden()) << "no bars over a drawing not yet committed";
+  ASSERT_TRUE(picture.Commit());
+  Pictures().NotifyChanged(picture);
+  EXPECT_FALSE(window->HScroll1->isHidden());
+  EXPECT_FALSE(window->VScroll1->isHidden());
+  EXPECT_EQ(window->HScroll1->maximum(), 3000 - window->HScroll1->width());
 }
 
 }  // namespace
