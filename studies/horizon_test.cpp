@@ -48,14 +48,15 @@ class HorizonTest : public ::testing::Test {
 
 // Flat ground, eye and target 2 m: the horizon at -atan(2 sqrt(2 c)) =
 // -0.0454 degrees and the target in sight to just short of 10,099.5 m, on
-// every azimuth (60 m grid steps, samples every 30 m).
+// every azimuth (60 m grid steps, samples every 30 m; the far point is the
+// last node met, at its own distance: within one cell's diagonal, 85 m).
 TEST_F(HorizonTest, FlatPlaneHorizonAndFarPoint) {
   testing::LoadFlatMap(401, 24.0f);
   const HorizonTables t = Scan(At(200, 200));
   for (int a = 0; a <= 360; ++a) {
     EXPECT_NEAR(t.HorizonAngle[a], -0.0454, 0.0001) << a;
     EXPECT_LT(t.FarDistance[a], 10099.5) << a;
-    EXPECT_GT(t.FarDistance[a], 10099.5 - 30) << a;
+    EXPECT_GT(t.FarDistance[a], 10099.5 - 85) << a;
   }
   EXPECT_NEAR(t.HorizonDip, -std::atan(std::sqrt(std::pow(1 + 2 / 6367e3, 2) - 1)) * kDeg, 1e-12);
   // Azimuth 0 runs north: its far point lies 10.08 km north of the observer.
@@ -393,7 +394,9 @@ TEST_F(HorizonTest, DemoSaentisFarPointsFollowTheTileToTheMapsEdge) {
     double tileFar = 0;
     const double angle = TileHorizonAngle(tile, 47, 9, lat, lon, eye, a, toEdge, &tileFar);
     ASSERT_GT(tileFar, 2500) << "bearing " << a;
-    EXPECT_NEAR(t.HorizonAngle[a], angle, 0.5) << "bearing " << a;
+    // The map's 100 m nodes against the tile's bilinear heights near the
+    // map's edge: about a degree, as for the summit's own map below.
+    EXPECT_NEAR(t.HorizonAngle[a], angle, 1.5) << "bearing " << a;
     EXPECT_NEAR(t.FarDistance[a], tileFar, 150) << "bearing " << a;
   }
 }
