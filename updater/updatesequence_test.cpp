@@ -210,6 +210,27 @@ TEST_F(UpdateSequence, OnASlowLineTheCountMovesWhileThePackageComesIn) {
   EXPECT_GE(between, 2) << progress.join(QLatin1Char('|')).toStdString();
 }
 
+// A package the disk cuts short (here the file-size limit, 100,000 bytes of
+// 200,000) is a failed download naming the file and the system's reason,
+// where the write cut part way left only "Unknown error"; nothing stays.
+TEST_F(UpdateSequence, APackageTheDiskCutsShortNamesTheSystemsReason) {
+  Write(site_ + QStringLiteral("/version.html"), "1100");
+  QByteArray noise(200000, '\0');
+  uint32_t x = 99;
+  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);  // does not compress
+  ASSERT_TRUE(MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", noise, 0755}}));
+  UpdateOutcome out;
+  {
+    const testsupport::FileSizeLimit limit(100000);
+    out = Run(Site());
+  }
+  EXPECT_FALSE(out.Installed);
+  EXPECT_TRUE(out.Text.startsWith(Text(kUnpackFailed))) << out.Text.toStdString();
+  EXPECT_TRUE(out.Text.endsWith(QStringLiteral("/zvw1100irn.zip: ") + testsupport::FileTooLargeText()))
+      << out.Text.toStdString();
+  ExpectUntouched("a package cut short");
+}
+
 TEST_F(UpdateSequence, FailuresLeaveTheInstalledFilesAsTheyWere) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
   const QByteArray good = [&] {
