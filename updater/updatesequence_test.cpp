@@ -40,6 +40,7 @@
 namespace updater {
 namespace {
 
+using testing::IncompressibleBytes;
 using testing::MakePackage;
 using testing::MakeSignedPackage;
 using testing::SignFile;
@@ -166,9 +167,7 @@ TEST_F(UpdateSequence, ReplacesAndAddsFilesWithTheModesOfProgramsAndFiles) {
 // (the count is shown at most once a second while the file comes in).
 TEST_F(UpdateSequence, TheLastCountOfADownloadIsTheWholeFile) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
-  QByteArray noise(200000, '\0');
-  uint32_t x = 12345;
-  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);  // does not compress
+  const QByteArray noise = IncompressibleBytes(200000, 12345);
   const QString package = site_ + QStringLiteral("/zvw1100irn.zip");
   ASSERT_TRUE(MakeSignedPackage(package, {{"zvwirn", noise, 0755}}));
   QStringList progress;
@@ -190,9 +189,7 @@ TEST_F(UpdateSequence, TheLastCountOfADownloadIsTheWholeFile) {
 // 16 KiB the count stood at "0 k" until the whole package of 12 k had come.
 TEST_F(UpdateSequence, OnASlowLineTheCountMovesWhileThePackageComesIn) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
-  QByteArray noise(12000, '\0');
-  uint32_t x = 4711;
-  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);  // does not compress
+  const QByteArray noise = IncompressibleBytes(12000, 4711);
   ASSERT_TRUE(MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", noise, 0755}}));
   QStringList progress;
   UpdateHooks hooks;
@@ -215,9 +212,7 @@ TEST_F(UpdateSequence, OnASlowLineTheCountMovesWhileThePackageComesIn) {
 // where the write cut part way left only "Unknown error"; nothing stays.
 TEST_F(UpdateSequence, APackageTheDiskCutsShortNamesTheSystemsReason) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
-  QByteArray noise(200000, '\0');
-  uint32_t x = 99;
-  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);  // does not compress
+  const QByteArray noise = IncompressibleBytes(200000, 99);
   ASSERT_TRUE(MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", noise, 0755}}));
   UpdateOutcome out;
   {
@@ -331,9 +326,8 @@ TEST_F(UpdateSequence, ATemporaryFolderThatCannotBeMadeIsNamed) {
 
 TEST_F(UpdateSequence, CancelDuringASlowTransferLeavesNothing) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
-  QByteArray noise(40000, 0);  // incompressible: some forty pieces of the slow server
-  uint32_t x = 12345;
-  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
+  // Some forty pieces of the slow server.
+  const QByteArray noise = IncompressibleBytes(40000, 12345);
   MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", noise, 0755}});
   bool packageArriving = false;
   UpdateHooks hooks;
