@@ -94,8 +94,6 @@ bool ScanHorizon(const HorizonObserver& observer, const terrain::TerrainStateRec
     bool any = false;
     const double s = std::sin(a * kDegToRad), c = std::cos(a * kDegToRad);
     for (float r = 0.5f; r <= rmax; r += 0.5f) {
-      const double d = m * r;
-      const double drop = d * d / kEarthFallDivisor;
       const int32_t x = core::RoundHalfEven(r * s + gx);
       const int32_t y = core::RoundHalfEven(r * c + gy);
       if (x < 0 || y < 0 || x > nx || y > ny) continue;
@@ -104,6 +102,12 @@ bool ScanHorizon(const HorizonObserver& observer, const terrain::TerrainStateRec
       // eye and hide every horizon lower than that (a summit's whole view).
       // The scan starts where the samples leave that cell.
       if (x == ox && y == oy) continue;
+      // The height is the node's, so it stands at the node's own distance:
+      // two half steps round to the same node near the eye, and the second,
+      // half a cell farther out, lifted a falling slope's first node by
+      // degrees and hid all the ground beyond it.
+      const double d = m * std::hypot(double(x) - gx, double(y) - gy);
+      const double drop = d * d / kEarthFallDivisor;
       any = true;
       double e = grid.At(x, y);
       if (useLandCover) e += clutter[t.LandCoverGrid.At(x, y)];

@@ -37,7 +37,7 @@ struct HorizonTables {
 };
 
 // The scan (361 independent radials of half-step samples out to the grid's
-// diagonal). False, with the tables as they were, when the observer lies
+// diagonal; each sample takes the nearest node, at that node's distance). False, with the tables as they were, when the observer lies
 // outside the grid. Every scan first puts the far points at the observer
 // (distance 0), so no radial shows an earlier observer's point.
 bool ScanHorizon(const HorizonObserver& observer, const terrain::TerrainStateRecord& terrain,

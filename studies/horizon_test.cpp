@@ -6,10 +6,12 @@
 #include <cmath>
 #include <vector>
 
+#include "core/jobsink.h"
 #include "core/texts.h"
 #include "radiolink/recordingcanvas.h"
 #include "studies/polartestmap.h"
 #include "studies/terrainstudytest.h"
+#include "terrain/mapfile.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
 
@@ -46,14 +48,15 @@ class HorizonTest : public ::testing::Test {
 
 // Flat ground, eye and target 2 m: the horizon at -atan(2 sqrt(2 c)) =
 // -0.0454 degrees and the target in sight to just short of 10,099.5 m, on
-// every azimuth (60 m grid steps, samples every 30 m).
+// every azimuth (60 m grid steps, samples every 30 m; the far point is the
+// last node met, at its own distance: within one cell's diagonal, 85 m).
 TEST_F(HorizonTest, FlatPlaneHorizonAndFarPoint) {
   testing::LoadFlatMap(401, 24.0f);
   const HorizonTables t = Scan(At(200, 200));
   for (int a = 0; a <= 360; ++a) {
     EXPECT_NEAR(t.HorizonAngle[a], -0.0454, 0.0001) << a;
     EXPECT_LT(t.FarDistance[a], 10099.5) << a;
-    EXPECT_GT(t.FarDistance[a], 10099.5 - 30) << a;
+    EXPECT_GT(t.FarDistance[a], 10099.5 - 85) << a;
   }
   EXPECT_NEAR(t.HorizonDip, -std::atan(std::sqrt(std::pow(1 + 2 / 6367e3, 2) - 1)) * kDeg, 1e-12);
   // Azimuth 0 runs north: its far point lies 10.08 km north of the observer.
@@ -84,7 +87,8 @@ TEST_F(HorizonTest, ConePeakGivesTheHorizonAngle) {
 // figures come from a scan written apart from the program (numpy over the
 // tile's bytes, every step as this study takes it: half-step samples to the
 // grid's diagonal, whole-node rounding of the samples, the observer's own
-// node passed over, d^2 / 12,750,000 m of fall); the angles agree to 1e-6.
+// node passed over, each node at its own distance from the observer's node,
+// d^2 / 12,750,000 m of fall); the angles agree to 1e-6.
 TEST_F(HorizonTest, RealTerrainAgreesWithAnIndependentScan) {
   ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
   ASSERT_TRUE(testing::LoadPostAlignedTileMap(tile, 47, 9, 850, 300, 201));
@@ -96,9 +100,9 @@ TEST_F(HorizonTest, RealTerrainAgreesWithAnIndependentScan) {
     double angle, farMetres;
     int farX, farY;
   };
-  for (const Row& r : {Row{0, -12.2190937, 4769.1197, 112, 200}, Row{45, -8.0438488, 1898.3874, 126, 163},
-                       Row{90, -4.2715597, 5602.5580, 172, 149}, Row{135, -3.1790445, 3055.9408, 135, 126},
-                       Row{200, -1.0027222, 11251.4182, 70, 35}, Row{270, -5.5514265, 92.6043, 111, 149}}) {
+  for (const Row& r : {Row{0, -12.3348396, 4722.8173, 112, 200}, Row{45, -8.3241466, 1833.4708, 126, 163},
+                       Row{90, -4.3066073, 5556.2557, 172, 149}, Row{135, -3.2247900, 3012.1306, 135, 126},
+                       Row{200, -1.0027910, 11250.5603, 70, 35}, Row{270, -5.5514268, 92.6043, 111, 149}}) {
     EXPECT_NEAR(t.HorizonAngle[r.azimuth], r.angle, 1e-5) << r.azimuth;
     EXPECT_NEAR(t.FarDistance[r.azimuth], r.farMetres, 0.01) << r.azimuth;
     float lon = 0, lat = 0;
@@ -308,17 +312,20 @@ TEST_F(HorizonTest, AzimuthLabelsDoNotRunTogether) {
 
 // The highest terrain angle toward a bearing, sampled straight from a
 // 1201 x 1201 tile (bilinear between posts) every 20 m from 150 m out to
-// 25 km along the bearing on a local flat Earth, with the scan's fall.
+// `farthest` metres along the bearing on a local flat Earth, with the scan's
+// fall. With farPoint: the farthest sample where a target 2 m above the
+// ground stands above every tangent met before it (0 where none does).
 double TileHorizonAngle(const QByteArray& tile, int tileLat, int tileLon, double lat, double lon, double eye,
-                        double bearingDeg) {
+                        double bearingDeg, double farthest = 25000, double* farPoint = nullptr) {
   constexpr int kPosts = 1201;
   auto post = [&](int row, int col) {
     const auto* p = reinterpret_cast<const uint8_t*>(tile.constData()) + 2 * (row * kPosts + col);
     return static_cast<double>(static_cast<int16_t>((p[0] << 8) | p[1]));
   };
   const double b = bearingDeg / kDeg, mPerDegLat = 111195.0, mPerDegLon = mPerDegLat * std::cos(lat / kDeg);
-  double best = -1e9;
-  for (double d = 150; d <= 25000; d += 20) {
+  double best = -1e9, bestTan = -1e9;
+  if (farPoint) *farPoint = 0;
+  for (double d = 150; d <= farthest; d += 20) {
     const double la = lat + d * std::cos(b) / mPerDegLat, lo = lon + d * std::sin(b) / mPerDegLon;
     const double r = (tileLat + 1 - la) * (kPosts - 1), c = (lo - tileLon) * (kPosts - 1);
     const int r0 = static_cast<int>(std::floor(r)), c0 = static_cast<int>(std::floor(c));
@@ -326,7 +333,10 @@ double TileHorizonAngle(const QByteArray& tile, int tileLat, int tileLon, double
     const double fr = r - r0, fc = c - c0;
     const double h = (post(r0, c0) * (1 - fc) + post(r0, c0 + 1) * fc) * (1 - fr) +
                      (post(r0 + 1, c0) * (1 - fc) + post(r0 + 1, c0 + 1) * fc) * fr;
-    best = std::max(best, std::atan((h - d * d / 12750000.0 - eye) / d) * kDeg);
+    const double rise = h - d * d / 12750000.0 - eye;
+    if (farPoint && (rise + 2) / d > bestTan) *farPoint = d;
+    bestTan = std::max(bestTan, rise / d);
+    best = std::max(best, std::atan(rise / d) * kDeg);
   }
   return best;
 }
@@ -357,6 +367,37 @@ TEST_F(HorizonTest, SaentisHorizonFollowsTheTerrain) {
     // against bilinear heights: about a degree near the steep summit.
     EXPECT_NEAR(t.HorizonAngle[a], expected, 1.5) << "bearing " << a;
     EXPECT_GT(t.FarDistance[a], 150.0f) << "bearing " << a;
+  }
+}
+
+// The demo project's Saentis station (its map's node 131, 27, the highest
+// near the summit, eye and target 2 m): toward the south-south-west the
+// steep face below the summit falls away and the slope beyond it, out to the
+// map's southern edge about 2.8 km off, stands above the face's first node.
+// The scan's angles and far points there agree with the tile sampled along
+// each bearing up to that edge. The node one cell south used to be met by
+// two half steps on bearing 198, the second half a cell too far out, which
+// lifted its angle from -33 to -23.4 degrees and left the far point 150 m out.
+TEST_F(HorizonTest, DemoSaentisFarPointsFollowTheTileToTheMapsEdge) {
+  ZV_REQUIRE_SHARED_FILE(path, "data/N47E009.hgt");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray tile = f.readAll();
+  core::QuietJobSink quiet;
+  ASSERT_TRUE(terrain::LoadMapFile(QStringLiteral(ZV_TESTDATA_DIR "/../../demo/demo.map"), quiet));
+  const terrain::TerrainStateRecord& s = terrain::TerrainState();
+  ASSERT_EQ(s.ElevationGrid.At(131, 27), 2444);
+  const HorizonTables t = Scan(At(131, 27));
+  const double lat = t.observer.latitude, lon = t.observer.longitude, eye = 2446;
+  for (int a = 190; a <= 205; ++a) {
+    const double toEdge = (lat - s.MapCorners.Lat[3]) * 111195.0 / -std::cos(a / kDeg);
+    double tileFar = 0;
+    const double angle = TileHorizonAngle(tile, 47, 9, lat, lon, eye, a, toEdge, &tileFar);
+    ASSERT_GT(tileFar, 2500) << "bearing " << a;
+    // The map's 100 m nodes against the tile's bilinear heights near the
+    // map's edge: about a degree, as for the summit's own map below.
+    EXPECT_NEAR(t.HorizonAngle[a], angle, 1.5) << "bearing " << a;
+    EXPECT_NEAR(t.FarDistance[a], tileFar, 150) << "bearing " << a;
   }
 }
 

@@ -86,6 +86,14 @@ inline bool SignFile(const QString& path, const QByteArray& seed = TestKeySeed()
          out.write(signature) == signature.size();
 }
 
+// Bytes that do not compress (a package member of about that size), the
+// same for the same seed.
+inline QByteArray IncompressibleBytes(int size, uint32_t seed) {
+  QByteArray bytes(size, '\0');
+  for (char& c : bytes) c = char((seed = seed * 1103515245u + 12345u) >> 24);
+  return bytes;
+}
+
 // A package signed with the test key.
 inline bool MakeSignedPackage(const QString& path, const std::vector<PackageMember>& members) {
   return MakePackage(path, members) && SignFile(path);

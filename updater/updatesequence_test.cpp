@@ -40,6 +40,7 @@
 namespace updater {
 namespace {
 
+using testing::IncompressibleBytes;
 using testing::MakePackage;
 using testing::MakeSignedPackage;
 using testing::SignFile;
@@ -166,9 +167,7 @@ TEST_F(UpdateSequence, ReplacesAndAddsFilesWithTheModesOfProgramsAndFiles) {
 // (the count is shown at most once a second while the file comes in).
 TEST_F(UpdateSequence, TheLastCountOfADownloadIsTheWholeFile) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
-  QByteArray noise(200000, '\0');
-  uint32_t x = 12345;
-  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);  // does not compress
+  const QByteArray noise = IncompressibleBytes(200000, 12345);
   const QString package = site_ + QStringLiteral("/zvw1100irn.zip");
   ASSERT_TRUE(MakeSignedPackage(package, {{"zvwirn", noise, 0755}}));
   QStringList progress;
@@ -190,9 +189,7 @@ TEST_F(UpdateSequence, TheLastCountOfADownloadIsTheWholeFile) {
 // 16 KiB the count stood at "0 k" until the whole package of 12 k had come.
 TEST_F(UpdateSequence, OnASlowLineTheCountMovesWhileThePackageComesIn) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
-  QByteArray noise(12000, '\0');
-  uint32_t x = 4711;
-  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);  // does not compress
+  const QByteArray noise = IncompressibleBytes(12000, 4711);
   ASSERT_TRUE(MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", noise, 0755}}));
   QStringList progress;
   UpdateHooks hooks;
@@ -208,6 +205,25 @@ TEST_F(UpdateSequence, OnASlowLineTheCountMovesWhileThePackageComesIn) {
   int between = 0;
   for (const int c : counts) between += c > 0 && c < counts.back();
   EXPECT_GE(between, 2) << progress.join(QLatin1Char('|')).toStdString();
+}
+
+// A package the disk cuts short (here the file-size limit, 100,000 bytes of
+// 200,000) is a failed download naming the file and the system's reason,
+// where the write cut part way left only "Unknown error"; nothing stays.
+TEST_F(UpdateSequence, APackageTheDiskCutsShortNamesTheSystemsReason) {
+  Write(site_ + QStringLiteral("/version.html"), "1100");
+  const QByteArray noise = IncompressibleBytes(200000, 99);
+  ASSERT_TRUE(MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", noise, 0755}}));
+  UpdateOutcome out;
+  {
+    const testsupport::FileSizeLimit limit(100000);
+    out = Run(Site());
+  }
+  EXPECT_FALSE(out.Installed);
+  EXPECT_TRUE(out.Text.startsWith(Text(kUnpackFailed))) << out.Text.toStdString();
+  EXPECT_TRUE(out.Text.endsWith(QStringLiteral("/zvw1100irn.zip: ") + testsupport::FileTooLargeText()))
+      << out.Text.toStdString();
+  ExpectUntouched("a package cut short");
 }
 
 TEST_F(UpdateSequence, FailuresLeaveTheInstalledFilesAsTheyWere) {
@@ -310,9 +326,8 @@ TEST_F(UpdateSequence, ATemporaryFolderThatCannotBeMadeIsNamed) {
 
 TEST_F(UpdateSequence, CancelDuringASlowTransferLeavesNothing) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
-  QByteArray noise(40000, 0);  // incompressible: some forty pieces of the slow server
-  uint32_t x = 12345;
-  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
+  // Some forty pieces of the slow server.
+  const QByteArray noise = IncompressibleBytes(40000, 12345);
   MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", noise, 0755}});
   bool packageArriving = false;
   UpdateHooks hooks;

@@ -446,9 +446,8 @@ TEST_F(Wizard, ClosingDuringTheTransferCancelsIt) {
     const QString site = dir_.filePath(QStringLiteral("site"));
     QDir().mkpath(site + QStringLiteral("/download"));
     testsupport::WriteWholeFile(site + QStringLiteral("/download/version.html"), "1106");
-    QByteArray noise(60000, 0);  // incompressible: a minute's worth of the slow server's pieces would be needed
-    uint32_t x = 99;
-    for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
+    // A minute's worth of the slow server's pieces would be needed.
+    const QByteArray noise = testing::IncompressibleBytes(60000, 99);
     ASSERT_TRUE(testing::MakePackage(site + QStringLiteral("/download/zvw1106irn.zip"), {{"zvwIRN", noise, 0755}}));
     platform::testing::LoopbackServer server;
     QString error;
@@ -580,9 +579,8 @@ TEST_F(Wizard, AFileSizeLimitIsAFailedDownloadNotAnEnd) {
   const QString site = dir_.filePath(QStringLiteral("site"));
   QDir().mkpath(site + QStringLiteral("/download"));
   testsupport::WriteWholeFile(site + QStringLiteral("/download/version.html"), "1106");
-  QByteArray noise(300000, 0);  // incompressible: the package is larger than the limit
-  uint32_t x = 7;
-  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
+  // The package is larger than the limit.
+  const QByteArray noise = testing::IncompressibleBytes(300000, 7);
   ASSERT_TRUE(testing::MakeSignedPackage(site + QStringLiteral("/download/zvw1106irn.zip"), {{"zvwIRN", noise, 0755}}));
   platform::testing::LoopbackServer server;
   QString error;
