@@ -169,7 +169,7 @@ void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
     }
     if (free(kTaskDatagrams) && !Call(sv.WindowProcedureReplaced, false) && sv.ProcessMulticastInput) {
       const TaskGuard datagrams(s, kTaskDatagrams);
-      Drain(sv.ProcessMulticastInput, sv.PumpEvents);
+      Drain(sv.ProcessMulticastInput, sv.PumpEvents, kDatagramDrainBudgetItems);
     }
     const float send = Call(sv.SendInterval, 0.0f);
     if (free(kTaskSend) && send > 0 && now > s.NextSendTime && (flags & kSendBit)) {

@@ -96,6 +96,12 @@ struct TimerServices {
 // at most as many lines of its log in one tick and goes on at the next.
 constexpr int kDrainBudgetItems = 100;
 constexpr int kDrainBudgetMs = 50;
+// The datagram drain is bounded by the time alone: more datagrams than a
+// socket's buffer holds of them (about 256 at the system's default size).
+// Bounded at 100 a tick, it took at most 500 a second however cheap each
+// was, and a channel busier than that lost datagrams the socket could have
+// held; one that draws its unit after each still ends at the 50 ms.
+constexpr int kDatagramDrainBudgetItems = 4096;
 // The APRS drain stops after this many calls (each handing at most a few
 // lines to the parser, livepos::kAprsLinesPerRead).
 constexpr int kAprsDrainBudgetReads = 32;

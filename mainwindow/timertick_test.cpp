@@ -6,6 +6,8 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <chrono>
 #include <vector>
 
 #include "pictures/unitclicks.h"
@@ -275,18 +277,35 @@ TEST(TimerTick, ReplayWithoutAnOpenLogDoesNothingAndKeepsItsBit) {
   EXPECT_EQ(f.Count("parse $GNGGA,"), 0);
 }
 
-TEST(TimerTick, AFloodIsDrainedAHundredDatagramsAnd32AprsReadsATick) {
+// A flood of datagrams is drained for the tick's 50 ms, then waits in the
+// socket for the next tick; APRS lines 32 reads a tick.
+TEST(TimerTick, AFloodIsDrainedForATicksTimeAnd32AprsReadsATick) {
   Fake f;
   TimerTickState s;
-  f.datagrams = 250;
   f.aprsMode = 1, f.aprsLines = 70;
+  // Cheap datagrams (each applied without drawing): what a socket holds at
+  // the system's default size goes in one tick, where 100 a tick took at
+  // most 500 a second and a busier channel lost datagrams the socket held.
+  f.datagrams = 256;
   RunTimerTick(s, f.services);
-  EXPECT_EQ(f.Count("datagram"), kDrainBudgetItems);
+  EXPECT_EQ(f.Count("datagram"), 256);
   EXPECT_EQ(f.Count("aprs"), kAprsDrainBudgetReads);
   RunTimerTick(s, f.services);
   RunTimerTick(s, f.services);
-  EXPECT_EQ(f.Count("datagram"), 250);
   EXPECT_EQ(f.Count("aprs"), 70);
+  // Costly ones (each drawing its unit, 2 ms here): the tick ends at 50 ms.
+  f.datagrams = 250;
+  f.log.clear();
+  f.services.ProcessMulticastInput = [&f] {
+    if (f.datagrams == 0) return false;
+    --f.datagrams;
+    f.log.push_back("datagram");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return true;
+  };
+  RunTimerTick(s, f.services);
+  EXPECT_GE(f.Count("datagram"), 1);
+  EXPECT_LE(f.Count("datagram"), kDrainBudgetMs / 2 + 1);
 }
 
 TEST(TimerTick, WholeNetworkModeRedrawsOnlyWhenAUnitMoved) {

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -39,8 +40,27 @@ Catcher& TheCatcher() {
   return catcher;
 }
 
+// What the first caught interrupt writes to the standard error, and its length.
+char g_interruptNotice[256] = {};
+volatile std::sig_atomic_t g_interruptNoticeBytes = 0;
+
 extern "C" void OnTerminationSignal(int signal) {
   const int saved = errno;
+  if (signal == SIGINT && g_requested) {
+    // Ctrl+C again while the first request waits for a step that looks at it
+    // (a long record of a job file): the interrupt's own action, the end at
+    // once, as a terminal's user expects of a second Ctrl+C.
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(SIGINT, &byDefault, nullptr);
+    ::raise(SIGINT);
+    errno = saved;
+    return;
+  }
+  if (signal == SIGINT && g_interruptNoticeBytes > 0) {
+    [[maybe_unused]] const ssize_t said = ::write(STDERR_FILENO, g_interruptNotice, size_t(g_interruptNoticeBytes));
+  }
   if (!g_requested) g_signal = signal;
   g_requested = 1;
   const char byte = 1;
@@ -111,6 +131,13 @@ bool CatchTerminationRequests(QObject* context, std::function<void()> handler, b
     }
   }
   return caught;
+}
+
+void SetInterruptNotice(const QByteArray& line) {
+  g_interruptNoticeBytes = 0;
+  const qsizetype n = std::min<qsizetype>(line.size(), qsizetype(sizeof g_interruptNotice));
+  std::copy_n(line.constData(), n, g_interruptNotice);
+  g_interruptNoticeBytes = std::sig_atomic_t(n);
 }
 
 bool TerminationRequested() { return g_requested != 0; }

@@ -6,6 +6,7 @@
 // request ends the program at once: no settings saved, a job's temporaries
 // left behind. Whoever sends it waits for the program to end (and a session
 // manager kills it after a while): the handler asks nobody anything.
+#include <QByteArray>
 #include <QObject>
 
 #include <functional>
@@ -20,7 +21,16 @@ namespace platform {
 // `interrupt`, the terminal's Ctrl+C (SIGINT) is such a request too: a run
 // nobody watches but from a terminal (a job file) ends through its own steps
 // and says what it did, rather than being cut off without a word.
+// A second Ctrl+C while the first is caught ends the program at once, as the
+// interrupt does uncaught: a step that looks at the request only after a
+// long while (one record of a job file) never leaves the user without a way
+// out.
 bool CatchTerminationRequests(QObject* context, std::function<void()> handler, bool interrupt = false);
+
+// The line (at most 256 bytes, ending in its own line break) written to the
+// standard error when a caught Ctrl+C comes first, so that the user at the
+// terminal knows it was taken; empty: none.
+void SetInterruptNotice(const QByteArray& line);
 
 // True once a request came while they are caught: work that runs without
 // an event loop (a job file's run) reads it between its steps.

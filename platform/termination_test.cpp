@@ -95,6 +95,25 @@ TEST(TerminationRequests, TheInterruptIsARequestOnlyWhenAskedFor) {
   EXPECT_TRUE(TerminationHasItsDefaultAction());
 }
 
+// Ctrl+C pressed again while the first still waits for a step that looks at
+// it (a long record of a job file) ends the program at once, as an uncaught
+// interrupt does; the first one says on the standard error that it was taken.
+// The second was taken as the first, and a user at the terminal was left to
+// wait for the record's end with no way out.
+TEST(TerminationRequestsDeathTest, ASecondInterruptEndsTheProgramAtOnce) {
+  EXPECT_EXIT(
+      {
+        QObject context;
+        CatchTerminationRequests(&context, [] {}, true);
+        SetInterruptNotice("zvwirn: stopping\n");
+        ::raise(SIGINT);
+        if (!TerminationRequested()) std::_Exit(3);  // the first is a request: the program goes on
+        ::raise(SIGINT);
+        std::_Exit(4);  // still running after the second
+      },
+      ::testing::KilledBySignal(SIGINT), "zvwirn: stopping");
+}
+
 // Work that never returns (a window waiting for the user) does not keep the
 // process: it ends with the status given once the time is up.
 TEST(TerminationRequestsDeathTest, TheProcessEndsWithItsStatusWhateverStillWaits) {

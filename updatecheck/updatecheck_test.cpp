@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -263,6 +264,30 @@ TEST_F(UpdateCheckTest, AStoppedCheckIsNoFailedCheck) {
   EXPECT_TRUE(sink.messages.empty()) << sink.messages.front().toStdString();
   EXPECT_TRUE(messages_.empty());
   EXPECT_EQ(unloads_, 0);
+}
+
+// A site given as a bare host and path (no scheme) is asked over HTTPS, as
+// the updater asks it. It was taken for a file on the disk: nothing was asked
+// of the site, and the check from the menu said only that it had failed.
+TEST_F(UpdateCheckTest, ASiteWithoutASchemeIsAskedOverHttps) {
+  QTemporaryDir certs;
+  const QString cert = platform::testing::MakeLoopbackCertificate(certs.path());
+  if (cert.isEmpty()) GTEST_SKIP() << "no openssl tool";
+  LoopbackServer secure;
+  QString error;
+  ASSERT_TRUE(secure.Start(QStringLiteral("http"), site_, dir_.path() + QStringLiteral("/https.log"), cert, &error))
+      << error.toStdString();
+  platform::SetCertificateAuthorityFile(cert);
+  const auto trustBack = qScopeGuard([] { platform::SetCertificateAuthorityFile(QString()); });
+  Publish("12.4.0");
+  core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral(" 127.0.0.1:%1/ ").arg(secure.Port()));
+  EXPECT_EQ(DownloadAddress(), QStringLiteral("https://127.0.0.1:%1/download/").arg(secure.Port()));
+  CheckWithTheProgramsJob(true);
+  EXPECT_TRUE(secure.Log().contains(QStringLiteral("GET /download/version.aspx?ID=ZVWIRN1A2B3C4D&VER=12.3.4")))
+      << secure.Log().toStdString();
+  ASSERT_EQ(messages_.size(), 1u) << "nothing asked";
+  EXPECT_EQ(messages_[0].style, core::vbInformation | core::vbYesNo) << messages_[0].prompt.toStdString();
+  EXPECT_TRUE(messages_[0].prompt.contains(QStringLiteral("12.4.0 ")));
 }
 
 // With no update site the check from the menu asks nothing of the site and

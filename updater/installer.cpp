@@ -22,6 +22,7 @@
 #include "core/paths.h"
 #include "core/tempfiles.h"
 #include "core/texts.h"
+#include "updater/updatesequence.h"
 
 namespace updater {
 namespace {
@@ -334,14 +335,21 @@ QString UpdaterLockPath() {
 
 bool RecoverInterruptedInstallAtStart(const QString& programFolder) {
   const QDir folder(programFolder);
-  if (!QFileInfo::exists(folder.filePath(QString::fromLatin1(kBackupFolder))) &&
-      !QFileInfo::exists(folder.filePath(QString::fromLatin1(kStagingFolder))))
-    return false;
-  // A running updater may be installing right now: leave its folders to it.
+  const bool installLeft = QFileInfo::exists(folder.filePath(QString::fromLatin1(kBackupFolder))) ||
+                           QFileInfo::exists(folder.filePath(QString::fromLatin1(kStagingFolder)));
+  // A killed updater's download (its package may be hundreds of megabytes)
+  // stayed in the temporary folder until the user next ran an update.
+  const QString temp = QDir::tempPath();
+  const bool downloadLeft =
+      !QDir(temp).entryList({QStringLiteral("zvUpdate-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
+  if (!installLeft && !downloadLeft) return false;
+  // A running updater may be installing or fetching right now: leave its
+  // folders to it.
   QLockFile lock(UpdaterLockPath());
   lock.setStaleLockTime(0);
   if (!lock.tryLock(0)) return false;
-  return RecoverInterruptedInstall(programFolder);
+  if (downloadLeft) RemoveLeftDownloadFolders(temp);
+  return installLeft && RecoverInterruptedInstall(programFolder);
 }
 
 void StartAgainIfProgramFileWasPutBack(const QString& programPath) {

@@ -48,7 +48,9 @@ bool RecoverInterruptedInstall(const QString& programFolder);
 
 // For the programs' start: when an installation's backup or staging folder is
 // left in the program folder and no updater of this user is running, undoes
-// it. Cheap when there is nothing to do. True when something was undone.
+// it; the download folders a killed updater left in the temporary folder
+// (RemoveLeftDownloadFolders) are removed then too. Cheap when there is
+// nothing to do. True when an installation was undone.
 bool RecoverInterruptedInstallAtStart(const QString& programFolder);
 
 // For the programs' start, after RecoverInterruptedInstallAtStart undid an

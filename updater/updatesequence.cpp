@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sys/stat.h>
@@ -33,6 +34,9 @@ const char kNoReleaseNumber[] =
     "00760065007200730069006F006E002E00680074006D006C003A002006340645062706310647002006270646062A06340627063100200646"
     "062F06270631062F";
 
+// The smallest block a fetch reads at a time, the written block's size.
+constexpr int kSmallestBlock = 256;
+
 // A signature is 64 bytes; anything much longer is not one.
 constexpr qint64 kMaxSignatureFileBytes = 4096;
 
@@ -56,11 +60,13 @@ QString Failure(const char* text, const QString& detail) {
 // Fetches the file of the site into the folder: true when the server answered
 // it (HTTP 2xx) and the whole of it arrived. A refused address, an error
 // status, a transfer cut short or a cancel leave no file behind; *cancelled
-// tells a cancel apart. maxBytes > 0 keeps only that many bytes.
+// tells a cancel apart, *onDisk a file that could not be written (a full
+// disk, the file-size limit). maxBytes > 0 keeps only that many bytes.
 bool HttpDownload(platform::InternetSession& session, const QString& site, const QString& fileName,
                   const QString& localPath, const UpdateHooks& hooks, qint64 maxBytes, QString* error,
-                  bool* cancelled = nullptr) {
+                  bool* cancelled = nullptr, bool* onDisk = nullptr) {
   if (cancelled) *cancelled = false;
+  if (onDisk) *onDisk = false;
   const QString address = SiteFileAddress(site, fileName, error);
   if (address.isEmpty()) return false;
   // The file is named as soon as it is asked for: the text shown before (the
@@ -88,6 +94,7 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
   }
   QFile out(localPath);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (onDisk) *onDisk = true;
     *error = localPath + QStringLiteral(": ") + out.errorString();
     return false;
   }
@@ -104,19 +111,31 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
     out.remove();
     return false;
   };
-  QElapsedTimer clock;
+  auto failOnDisk = [&] {
+    if (onDisk) *onDisk = true;
+    return fail(localPath + QStringLiteral(": ") + out.errorString());
+  };
+  QElapsedTimer clock, blockClock;
   bool shown = false;
   qint64 received = 0, shownCount = 0;
   char buffer[16384];
+  // A block is counted once it is whole: blocks of up to 16 KiB while they
+  // come quickly, down to 256 bytes on a slow line, so that the count still
+  // moves about once a second (at 2.5 KB/s a 16 KiB block stood 6 s).
+  int block = kSmallestBlock;
   for (;;) {
     int count = 0;
-    const platform::ReadStatus r = request->Read(buffer, int(sizeof buffer), &count, hook, &why);
+    blockClock.start();
+    const platform::ReadStatus r = request->Read(buffer, block, &count, hook, &why);
+    const qint64 took = blockClock.elapsed();
+    if (took > 400) block = std::max(kSmallestBlock, block / 4);
+    else if (took < 100) block = std::min(int(sizeof buffer), block * 2);
     if (r == platform::ReadStatus::End) break;
     if (r == platform::ReadStatus::Cancelled) return cancel();
     if (r == platform::ReadStatus::Failed) return fail(address + QStringLiteral(": ") + why);
     qint64 keep = count;
     if (maxBytes > 0) keep = std::min<qint64>(count, maxBytes - received);
-    if (keep > 0 && out.write(buffer, keep) != keep) return fail(localPath + QStringLiteral(": ") + out.errorString());
+    if (keep > 0 && out.write(buffer, keep) != keep) return failOnDisk();
     received += keep;
     if (hooks.Progress && (!shown || clock.elapsed() > 1000)) {
       hooks.Progress(DownloadProgressText(fileName, received));
@@ -127,7 +146,7 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
     if (hooks.KeepGoing && !hooks.KeepGoing()) return cancel();
     if (maxBytes > 0 && received >= maxBytes) break;
   }
-  if (!out.flush()) return fail(localPath + QStringLiteral(": ") + out.errorString());
+  if (!out.flush()) return failOnDisk();
   out.close();
   // The whole file's count, where the last one shown was up to a second old.
   if (hooks.Progress && shown && shownCount != received) hooks.Progress(DownloadProgressText(fileName, received));
@@ -193,13 +212,21 @@ UpdateOutcome RunUpdateSequence(const UpdateRequest& request, const UpdateHooks&
     return outcome;
   }
   if (CompareRelease(release, request.InstalledVersion) == 0) {
-    outcome.Text = core::ResolveText(kCurrentVersion) + ReleaseVersionText(release) + core::ResolveText(kUpToDate);
+    // Named as the programs' about windows and the planning program's own
+    // check name it ("1.0.0"), where the release number's form ("01.0.0")
+    // made it look like another version.
+    outcome.Text = core::ResolveText(kCurrentVersion) + request.InstalledVersion + core::ResolveText(kUpToDate);
     return outcome;
   }
   const QString package = PackageName(release, request.Edition);
   const QString packagePath = temp.filePath(package);
-  if (!HttpDownload(*session, request.Site, package, packagePath, hooks, 0, &error)) {
-    outcome.Text = Failure(kNoConnection, error);
+  bool packageOnDisk = false;
+  if (!HttpDownload(*session, request.Site, package, packagePath, hooks, 0, &error, nullptr, &packageOnDisk)) {
+    // A package the disk cut short (full, or past the file-size limit) ends
+    // as a failed download, as an incomplete package ends: "... or the
+    // download failed", where "no connection to the Internet" sent the user
+    // to a connection that worked.
+    outcome.Text = Failure(packageOnDisk ? kUnpackFailed : kNoConnection, error);
     return outcome;
   }
   // The signature beside the package, fetched the same way; without it the

@@ -48,6 +48,8 @@ QString Text(const char* hex) { return core::ResolveText(hex); }
 const char kSuccess[] = "0628064700200631064806320020063106330627064606CC00200645064806410642";
 const char kNoConnection[] = "0639062F064500200627062A0635062706440020062806470020062706CC0646062A06310646062A002E002E002E";
 const char kUnpackFailed[] = "0641062706CC0644002006280627063206AF0634062706CC06CC00200634062F064700200044004C004C00200645064106420648062F002006AF0631062F06CC062F0647002006CC06270020062F063106CC06270641062A0020064606270645064806410642";
+const char kCurrentVersion[] = "06460633062E06470020064806270642063906CC0020";  // the current version
+const char kUpToDate[] = "002006460633062E064700200628064700200631064806320020063106330627064606CC00200634062F0647";  // is up to date
 const char kRefused[] = "06280633062A064700200628064700200631064806320020063106330627064606CC0020067E063006CC06310641062A0647002006460634062F";  // the update package was refused
 
 mode_t Mode(const QString& path) {
@@ -183,6 +185,31 @@ TEST_F(UpdateSequence, TheLastCountOfADownloadIsTheWholeFile) {
       << progress.join(QLatin1Char('|')).toStdString();
 }
 
+// On a slow line (2.5 KB/s) the count moves while the package comes in, about
+// once a second: a block is counted once it is whole, and with blocks of
+// 16 KiB the count stood at "0 k" until the whole package of 12 k had come.
+TEST_F(UpdateSequence, OnASlowLineTheCountMovesWhileThePackageComesIn) {
+  Write(site_ + QStringLiteral("/version.html"), "1100");
+  QByteArray noise(12000, '\0');
+  uint32_t x = 4711;
+  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);  // does not compress
+  ASSERT_TRUE(MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", noise, 0755}}));
+  QStringList progress;
+  UpdateHooks hooks;
+  hooks.Progress = [&progress](const QString& t) { progress << t; };
+  const UpdateOutcome out = Run(Site(QStringLiteral("drip")), hooks);
+  ASSERT_TRUE(out.Installed) << out.Text.toStdString();
+  const QString head = QStringLiteral("zvw1100irn.zip\r\n");
+  QList<int> counts;
+  for (const QString& t : progress)
+    if (t.startsWith(head)) counts << t.mid(head.size()).chopped(2).toInt();
+  ASSERT_GE(counts.size(), 2) << progress.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(counts.front(), 0);
+  int between = 0;
+  for (const int c : counts) between += c > 0 && c < counts.back();
+  EXPECT_GE(between, 2) << progress.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(UpdateSequence, FailuresLeaveTheInstalledFilesAsTheyWere) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
   const QByteArray good = [&] {
@@ -229,7 +256,9 @@ TEST_F(UpdateSequence, TheInstalledVersionAndPlainHttpFetchNoPackage) {
   Write(site_ + QStringLiteral("/version.html"), "0100");
   UpdateOutcome out = Run(Site());
   EXPECT_FALSE(out.Installed);
-  EXPECT_TRUE(out.Text.contains(QStringLiteral("01.0.0")));
+  // The installed version as the about windows show it, not the release
+  // number's form "01.0.0".
+  EXPECT_EQ(out.Text, Text(kCurrentVersion) + QStringLiteral("1.0.0") + Text(kUpToDate)) << out.Text.toStdString();
   EXPECT_FALSE(server_.Log().contains(QStringLiteral(".zip")));
   out = Run(QStringLiteral("http://127.0.0.1:%1/").arg(server_.Port()));
   EXPECT_TRUE(out.Text.startsWith(Text(kNoConnection)));
@@ -617,6 +646,31 @@ TEST(Installer, AProgramWhoseOwnFileWasPutBackRunsTheOldFile) {
   EXPECT_EQ(testsupport::ReadWholeFile(marker), QByteArray("old profile.txt\n"));
 }
 #endif
+
+// A killed updater's download (its package) is removed at the next start of
+// the planning program or the path viewer, where it stayed in the temporary
+// folder until the user next ran an update; a running updater's is its own.
+TEST(Installer, TheProgramsStartRemovesTheDownloadAKilledUpdaterLeft) {
+  QTemporaryDir runtime, temp, program;
+  const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR"), tmpBefore = qgetenv("TMPDIR");
+  const auto giveBack = qScopeGuard([&] {
+    qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+    qputenv("TMPDIR", tmpBefore);
+  });
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  qputenv("TMPDIR", QFile::encodeName(temp.path()));
+  const QString left = temp.filePath(QStringLiteral("zvUpdate-Ab3xYz"));
+  QDir().mkpath(left);
+  testsupport::WriteWholeFile(left + QStringLiteral("/zvw1100irn.zip"), QByteArray(4096, 'p'));
+  {
+    QLockFile running(UpdaterLockPath());
+    ASSERT_TRUE(running.tryLock(0));
+    EXPECT_FALSE(RecoverInterruptedInstallAtStart(program.path()));
+    EXPECT_TRUE(QFileInfo::exists(left)) << "the download of an updater that runs";
+  }
+  EXPECT_FALSE(RecoverInterruptedInstallAtStart(program.path())) << "no installation to undo";
+  EXPECT_FALSE(QFileInfo::exists(left));
+}
 
 TEST(Installer, AnInterruptedInstallationIsUndoneAtTheNextStart) {
   QTemporaryDir dir;

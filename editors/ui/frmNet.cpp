@@ -1271,7 +1271,12 @@ bool frmNet::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (page_ == 2 &&
+  // A text box the user types in (a height, an azimuth) keeps Ctrl+A as its
+  // select-all: taken by the window there, the key meant for the box made
+  // every unit of the project a member of the net, or none.
+  const auto* box = qobject_cast<const QLineEdit*>(watched);
+  const bool typedInABox = box && box->isEnabled() && !box->isReadOnly();
+  if (page_ == 2 && !typedInABox &&
       core::TakeKeyBeforeControls(event, Qt::Key_A, Qt::ControlModifier, [this](QKeyEvent* key) { CtrlA(key); }))
     return true;
   return QDialog::eventFilter(watched, event);

@@ -208,6 +208,44 @@ TEST_F(NetDialog, CtrlATicksAllThenNone) {
   w.Command3_Click();
 }
 
+// Ctrl+A typed in a text box of the membership page (the unit's own height)
+// selects the box's text, as in every box: the window took it there and made
+// every unit of the project a member of the net (28 units in a user's day).
+// In the list, or in a box that takes no typing, it ticks them all as before.
+TEST_F(NetDialog, CtrlAInATextBoxOfTheMembershipPageSelectsItsText) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.NetMembership(1, 2) = 0x80;
+  s.CurrentNet = 1;
+  frmNet w;
+  w.show();
+  w.Command4_Click(2);
+  w.List2->setCurrentRow(1);
+  w.Option5[1]->setChecked(true);
+  Type(w.Text17, QStringLiteral("33"));
+  w.Text17->setFocus();
+  QCoreApplication::processEvents();
+  // As Qt delivers a key: its shortcut override first, then the press.
+  const auto press = [](QWidget* target) {
+    QKeyEvent shortcut(QEvent::ShortcutOverride, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(target, &shortcut);
+    CtrlA(target);
+  };
+  const auto members = [&] {
+    QString m;
+    for (int u = 1; u <= 6; ++u) m += s.IsMember(1, u) ? QLatin1Char('x') : QLatin1Char('.');
+    return m.toStdString();
+  };
+  press(w.Text17);
+  EXPECT_EQ(members(), ".x....") << "units joined the net";
+  EXPECT_EQ(w.Text17->selectedText(), QStringLiteral("33"));
+  press(w.List2);
+  EXPECT_EQ(members(), "xxxxxx");
+  w.Option5[0]->setChecked(true);  // the system's height: the box takes no typing
+  press(w.Text17);
+  EXPECT_EQ(members(), "......");
+  w.Command3_Click();
+}
+
 // A flight playing in the animation window holds the job state at 1 while
 // the menus stay enabled. Filling the unit list set the state to 1 and then
 // 0 to keep its ticks from writing, which ended the playback; the list's own

@@ -227,9 +227,12 @@ int RunPlanningProgram(const QStringList& arguments, const Composition& compose,
     // batch through its own steps, which read it: the record running stops
     // as Stop stops it and no other begins; the batch ends with 1, its files
     // whole and its temporaries removed. Ctrl+C in the terminal it runs
-    // from is the same request: the batch still says what it did.
+    // from is the same request: the batch still says what it did. A second
+    // Ctrl+C ends it at once, for a record that looks at the request only
+    // between long steps.
     QObject requests;
     platform::CatchTerminationRequests(&requests, [] {}, true);
+    platform::SetInterruptNotice("zvwirn: stopping after the running step; Ctrl+C again ends at once\n");
     core::Main(startup);
     return startup.exitCode;
   }

@@ -12,6 +12,8 @@ standard input closes or after a bounded lifetime, whichever comes first.
 
 Special HTTP paths beside the files of ROOT:
     /slow/NAME   the file NAME sent in 1 KiB pieces, one every 100 ms
+    /drip/NAME   the file NAME sent in 256-byte pieces, one every 100 ms (a line
+                 of 2.5 KB/s)
     /cut/NAME    headers announcing the whole of NAME, then half of it, then the
                  connection is closed
     /moved/NAME  a redirection to /NAME
@@ -85,7 +87,7 @@ def make_http_handler(root, log, proxy):
                 return
             path = urllib.parse.unquote(self.path.split("?", 1)[0])
             mode = ""
-            for prefix in ("/slow/", "/cut/", "/moved/", "/stall/", "/trickle/", "/away/", "/crawl/",
+            for prefix in ("/slow/", "/drip/", "/cut/", "/moved/", "/stall/", "/trickle/", "/away/", "/crawl/",
                            "/endless/", "/gzip/"):
                 if path.startswith(prefix):
                     mode = prefix.strip("/")
@@ -146,9 +148,10 @@ def make_http_handler(root, log, proxy):
                 except OSError:
                     pass
                 self.close_connection = True
-            elif mode == "slow":
-                for i in range(0, len(data), 1024):
-                    self.wfile.write(data[i:i + 1024])
+            elif mode in ("slow", "drip"):
+                piece = 1024 if mode == "slow" else 256
+                for i in range(0, len(data), piece):
+                    self.wfile.write(data[i:i + piece])
                     self.wfile.flush()
                     time.sleep(0.1)
             elif mode == "trickle":

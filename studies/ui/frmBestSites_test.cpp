@@ -36,6 +36,7 @@
 #include "studies/ui/blackfillcases.h"
 #include "studies/ui/frmCoverage.h"
 #include "studies/waypointfiles.h"
+#include "testsupport/dialogworkarea.h"
 #include "testsupport/testsupport.h"
 
 namespace studies {
@@ -413,19 +414,10 @@ TEST_F(BestSitesDialogWindowTest, AKeptDialogCancelledGoes) {
 // 118 from the top became 436 x 641), Draw and Cancel at the screen's edge.
 // It keeps inside the work area, its buttons in reach, both ways.
 TEST_F(BestSitesDialogWindowTest, WaypointModeKeepsDrawOnTheScreen) {
-  struct Reset {
-    ~Reset() { core::SetDialogWorkAreaForTests(QRect()); }
-  } reset;
-  const QRect work(0, 0, 1366, 728);  // below it a 40-pixel task bar
-  core::SetDialogWorkAreaForTests(work);
-  QWidget owner;
-  owner.setGeometry(102, 57, 1161, 652);
-  owner.show();
-  frmBestSites f(&owner);
-  core::CentreDialogOverOwner(&f, &owner);
-  f.show();
-  QCoreApplication::processEvents();
-  const int title = f.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 1366, 728));  // below it a 40-pixel task bar
+  const QRect& work = screen.Work();
+  frmBestSites f(screen.Owner());
+  const int title = screen.Show(f);
   const int networkHeight = f.height();
   for (const int mode : {1, 0, 1}) {
     f.Option1[size_t(mode)]->click();
@@ -435,10 +427,7 @@ TEST_F(BestSitesDialogWindowTest, WaypointModeKeepsDrawOnTheScreen) {
     }
     EXPECT_TRUE(work.contains(f.geometry().adjusted(0, -title, 0, 0)))
         << "mode " << mode << ": " << f.y() << " + " << f.height() << " under a title of " << title;
-    for (QPushButton* b : {f.Command3, f.Command4}) {
-      const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
-      EXPECT_TRUE(work.contains(onScreen)) << b->objectName().toStdString() << " at " << onScreen.bottom();
-    }
+    screen.ExpectButtonsInReach({f.Command3, f.Command4});
   }
   f.Command4->click();
 }

@@ -36,6 +36,7 @@
 #include "studies/coveragesetup.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
+#include "testsupport/dialogworkarea.h"
 #include "testsupport/fifo.h"
 #include "testsupport/testsupport.h"
 
@@ -641,19 +642,10 @@ TEST_F(CombineDialogWindowTest, NetworkAntennasFindASystemsTypeWithABlankAfterIt
 // edge. It keeps inside the work area, its buttons in reach (scrolled into
 // sight where the dialog is taller than the area), both ways.
 TEST_F(CombineDialogWindowTest, DrawingThePatternKeepsDrawOnTheScreen) {
-  struct Reset {
-    ~Reset() { core::SetDialogWorkAreaForTests(QRect()); }
-  } reset;
-  const QRect work(0, 0, 1366, 728);  // below it a 40-pixel task bar
-  core::SetDialogWorkAreaForTests(work);
-  QWidget owner;
-  owner.setGeometry(102, 57, 1161, 652);
-  owner.show();
-  frmCombine f(&owner);
-  core::CentreDialogOverOwner(&f, &owner);
-  f.show();
-  QCoreApplication::processEvents();
-  const int title = f.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 1366, 728));  // below it a 40-pixel task bar
+  const QRect& work = screen.Work();
+  frmCombine f(screen.Owner());
+  const int title = screen.Show(f);
   for (const bool pattern : {true, false, true}) {
     if (f.Check3->isChecked() != pattern) f.Check3->click();
     QCoreApplication::processEvents();
@@ -661,12 +653,7 @@ TEST_F(CombineDialogWindowTest, DrawingThePatternKeepsDrawOnTheScreen) {
     EXPECT_TRUE(work.contains(f.geometry().adjusted(0, -title, 0, 0)))
         << (pattern ? "pattern: " : "none: ") << f.y() << " + " << f.height() << " under a title of " << title;
     // Taller than the area, the contents scroll: each button scrolls into sight.
-    auto* scroll = f.findChild<QScrollArea*>();
-    for (QPushButton* b : {f.Command2, f.Command3}) {
-      if (scroll) scroll->ensureWidgetVisible(b);
-      const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
-      EXPECT_TRUE(work.contains(onScreen)) << b->objectName().toStdString() << " at " << onScreen.bottom();
-    }
+    screen.ExpectButtonsInReach({f.Command2, f.Command3}, f.findChild<QScrollArea*>());
   }
   f.Command3->click();
 }

@@ -28,6 +28,7 @@
 #include "studies/studystate.h"
 #include "studies/ui/blackfillcases.h"
 #include "studies/ui/frmCoverage.h"
+#include "testsupport/dialogworkarea.h"
 
 namespace studies {
 namespace {
@@ -255,19 +256,10 @@ TEST_F(InterferenceDialogWindowTest, APatternsAzimuthTypedWithAUnitIsItsNumber) 
 // 799 x 665 at 50 pixels from the top, Draw and Cancel below the screen's
 // edge. It keeps inside the work area, its buttons in reach, both ways.
 TEST_F(InterferenceDialogWindowTest, DelayModeKeepsDrawOnTheScreen) {
-  struct Reset {
-    ~Reset() { core::SetDialogWorkAreaForTests(QRect()); }
-  } reset;
-  const QRect work(0, 0, 1366, 768);
-  core::SetDialogWorkAreaForTests(work);
-  QWidget owner;
-  owner.setGeometry(102, 57, 1161, 652);
-  owner.show();
-  frmInterference f(&owner);
-  core::CentreDialogOverOwner(&f, &owner);
-  f.show();
-  QCoreApplication::processEvents();
-  const int title = f.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 1366, 768));
+  const QRect& work = screen.Work();
+  frmInterference f(screen.Owner());
+  const int title = screen.Show(f);
   const QSize normal = f.size();
   for (const bool delay : {true, false, true}) {
     f.Check3->setChecked(delay);
@@ -277,10 +269,7 @@ TEST_F(InterferenceDialogWindowTest, DelayModeKeepsDrawOnTheScreen) {
     }
     EXPECT_TRUE(work.contains(f.geometry().adjusted(0, -title, 0, 0)))
         << (delay ? "delay: " : "normal: ") << f.y() << " + " << f.height() << " under a title of " << title;
-    for (QPushButton* b : {f.Command2, f.Command3}) {
-      const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
-      EXPECT_TRUE(work.contains(onScreen)) << b->objectName().toStdString() << " at " << onScreen.bottom();
-    }
+    screen.ExpectButtonsInReach({f.Command2, f.Command3});
   }
   f.Command3->click();
 }

@@ -170,6 +170,10 @@ QString UpdateSite() {
   if (!InternetSettings().WWWsite2) return QString();
   QString site = TerrainChoiceSetting("UpdateSite").trimmed();
   while (site.endsWith(QLatin1Char('/'))) site.chop(1);
+  // A site typed as a bare host and path is asked over HTTPS, as the updater
+  // asks it: without a scheme the download took the address for a file on
+  // the disk and never asked the site.
+  if (!site.isEmpty() && !site.contains(QStringLiteral("://"))) site.prepend(QStringLiteral("https://"));
   return site;
 }
 

@@ -106,7 +106,8 @@ QString ServerListFile();
 std::vector<ServerListEntry> ReadServerList(const QString& path);
 
 // The maker's update site (setting UpdateSite, HTTPS by default), without a
-// trailing slash; empty when checking on the maker's site is off (WWWsite2).
+// trailing slash, https:// put before a site given without a scheme; empty
+// when checking on the maker's site is off (WWWsite2).
 // The internet options dialog names it; the update check asks it.
 QString UpdateSite();
 

@@ -622,7 +622,13 @@ TEST_F(Wizard, AFileSizeLimitIsAFailedDownloadNotAnEnd) {
   EXPECT_EQ(status, 0);
   const QStringList lines = shown.split(QStringLiteral("\r\n"));
   ASSERT_EQ(lines.size(), 2) << shown.toStdString();
-  EXPECT_EQ(lines[0], core::ResolveText("0639062F064500200627062A0635062706440020062806470020062706CC0646062A06310646062A002E002E002E"));
+  // A failed download ("... or the download failed"), not "no connection to
+  // the Internet...": the connection worked, the disk refused the file.
+  EXPECT_EQ(lines[0].toStdString(),
+            core::ResolveText("0641062706CC0644002006280627063206AF0634062706CC06CC00200634062F064700200044004C004C0020064506410642"
+                              "0648062F002006AF0631062F06CC062F0647002006CC06270020062F063106CC06270641062A00200646062706450648"
+                              "06410642")
+                .toStdString());
   EXPECT_TRUE(lines[1].contains(QStringLiteral("zvw1106irn.zip: "))) << lines[1].toStdString();
   EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
   // The updater installs into its own folder (the test program's): nothing came there.
