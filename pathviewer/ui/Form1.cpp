@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -90,6 +91,16 @@ int32_t DefaultChooseColor(QWidget* owner, int32_t color) {
 }
 
 }  // namespace
+
+QFont PictureTextFont(const QFont& base) {
+  // A number's top stands 10 rows above the picture's bottom and its digits
+  // sit on the baseline, an ascent below the top.
+  QFont font = base;
+  int pixels = 10;
+  font.setPixelSize(pixels);
+  while (pixels > 6 && QFontMetricsF(font).ascent() > 10) font.setPixelSize(--pixels);
+  return font;
+}
 
 ViewerDialogs& PathViewerDialogs() {
   static ViewerDialogs dialogs{DefaultOpenFile, DefaultChooseColor};
@@ -313,10 +324,7 @@ void Form1::DrawPathProfile() {
       w->hide();
     Picture1->Image = QImage(Picture1->size(), QImage::Format_RGB32);
     core::ImageCanvas canvas(Picture1->Image, core::Rgb(128, 128, 128));
-    // A small font, so that the distance numbers fit the band's ten rows.
-    QFont small = Picture1->font();
-    small.setPixelSize(10);
-    canvas.SetFont(small);
+    canvas.SetFont(PictureTextFont(Picture1->font()));
     canvas.Hold();
     ProfileLabels labels;
     const bool drawn = pathviewer::DrawPathProfile(canvas, Profile, Options(), ViewerColors, Drawing, labels);

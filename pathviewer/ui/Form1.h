@@ -3,6 +3,7 @@
 // line, scroll bars when the picture is larger than the window, and the
 // file, edit, options and help menus. The options menu's check marks are the
 // view options' only store; every change ends with a complete redraw.
+#include <QFont>
 #include <QImage>
 #include <QMainWindow>
 #include <QWidget>
@@ -113,6 +114,11 @@ class Form1 : public QMainWindow {
  private:
   void Picture1_MouseDown(int x);
 };
+
+// The font of the picture's texts: the base font at the largest size up to
+// 10 pixels whose ascent fits the ten rows under the distance band's ticks,
+// where the distance numbers stand, so that their digits are whole.
+QFont PictureTextFont(const QFont& base);
 
 // The program-wide set-up before the window: not the main program, Qt's
 // texts in Persian (the returned translator, null when not installed), the

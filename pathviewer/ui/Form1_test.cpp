@@ -312,6 +312,43 @@ TEST_F(PathViewerWindow, TheReadOutStaysInThePictureWhereAFixedScaleCutsTheGroun
   }
 }
 
+// The distance numbers stand in the ten rows under their ticks: the
+// picture's font is the largest up to 10 pixels whose ascent fits them, so
+// no number loses its foot to the picture's edge (at 10 pixels a font with
+// a taller ascent put the digits' bottom row below the picture: "2" read
+// as "7"). Each number's ink in the band is all the ink the number has.
+TEST_F(PathViewerWindow, TheDistanceNumbersAreWholeInTheirBand) {
+  Form1 w(WriteProfile(QStringLiteral("a.txt"), 20));
+  w.resize(700, 450);
+  w.show();
+  QApplication::processEvents();
+  w.mnuhorz_Click(2);  // a tick every kilometre, numbered 1 to 9
+  const QImage& picture = w.Picture1->Image;
+  const int H = picture.height();
+  const QFont font = PictureTextFont(w.Picture1->font());
+  const QFontMetricsF metrics(font);
+  const auto ink = [](const QImage& image, double left, double right, int top, int bottom) {
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y)
+      for (int x = std::max(int(std::floor(left)), 0); x <= std::min(int(std::ceil(right)), image.width() - 1); ++x)
+        if (qGray(image.pixel(x, y)) < 64) ++count;
+    return count;
+  };
+  for (int km : {2, 3, 5}) {
+    const QString text = QString::number(km);
+    const double x = DistanceToX(w.Drawing, km) - metrics.horizontalAdvance(text) / 2;
+    QImage roomy(picture.width(), 60, QImage::Format_RGB32);
+    core::ImageCanvas canvas(roomy, core::Rgb(128, 128, 128));
+    canvas.Clear();
+    canvas.SetFont(font);
+    canvas.Text(x, 10, text, core::Rgb(0, 0, 0));
+    const double right = x + metrics.horizontalAdvance(text);
+    const int whole = ink(roomy, x - 1, right + 1, 11, 60);  // below the row a tick ends in
+    ASSERT_GT(whole, 0) << km;
+    EXPECT_EQ(ink(picture, x - 1, right + 1, H - 9, H), whole) << km << " km: ink in the band against the whole number";
+  }
+}
+
 TEST_F(PathViewerWindow, MessageButtonsInPersian) {
   QTranslator* t = PreparePathViewerProgram();
   core::SetMessageSink([this](const QString& prompt, int32_t style) {
