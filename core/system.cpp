@@ -1,5 +1,6 @@
 #include "core/system.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -92,6 +93,14 @@ QString GetSystemErrorText(int32_t code) {
   const char* text = ::strerror_r(code, buffer, sizeof buffer);
   if (!text || !*text || std::strncmp(text, "Unknown error", 13) == 0) return QString();
   return QString::fromLocal8Bit(text) + QStringLiteral("\r\n");
+}
+
+QString DeviceFailureText(const QIODevice& device, int savedErrno) {
+  const QString text = device.errorString();
+  const bool none = text.isEmpty() || text == QLatin1String("Unknown error") ||
+                    text == QCoreApplication::translate("QIODevice", "Unknown error");
+  if (savedErrno != 0 && none) return QString::fromLocal8Bit(std::strerror(savedErrno));
+  return text;
 }
 
 bool PlayCompletionSound() {

@@ -2,6 +2,7 @@
 // System helpers: questions the program asks the operating system (Wine,
 // volume serial number, memory, error texts) and the
 // completion sound of long studies.
+#include <QIODevice>
 #include <QString>
 
 #include <cstdint>
@@ -34,6 +35,12 @@ QString MemoryStatusText();
 // The system's text for an error code, with its final line break; empty when
 // the system has none.
 QString GetSystemErrorText(int32_t code);
+
+// Why a file or device failed, for a message: the device's own text, or the
+// system's text of the error number kept at the failure where the device
+// recorded no reason (its "Unknown error", in English or in the installed
+// translation of Qt's texts, as for a write a full disk cuts short).
+QString DeviceFailureText(const QIODevice& device, int savedErrno);
 
 // Plays "complete.wav" of the program folder, when it exists and the study
 // option bit 0x100 is set, through the bound player (none: nothing plays).

@@ -248,10 +248,9 @@ bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error,
   std::vector<Pending> pending;
   const auto fail = [&](const QString& path, const Pending& p, int savedErrno) {
     if (error) {
-      QString reason = p.save ? p.save->errorString() : QString();
       if (p.shortNamed) savedErrno = p.shortNamed->Errno();
-      if (savedErrno != 0 && (reason.isEmpty() || reason == QLatin1String("Unknown error")))
-        reason = QString::fromLocal8Bit(std::strerror(savedErrno));
+      QString reason = p.save ? DeviceFailureText(*p.save, savedErrno) : QString();
+      if (reason.isEmpty() && savedErrno != 0) reason = QString::fromLocal8Bit(std::strerror(savedErrno));
       *error = path + QStringLiteral(": ") + reason;
     }
     for (auto& q : pending) {

@@ -1,11 +1,13 @@
 #include "core/tempfiles.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -271,6 +273,42 @@ TEST(WriteFileAtomically, RefusesAWriteProtectedFileWhateverTheLengthOfItsName) 
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("kept"));
   }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// The program installs Qt's own texts in Persian, so a device that records no
+// reason of its own says "Unknown error" in Persian. A write the disk cuts
+// short (here a file-size limit, as a full disk: part of the bytes go, then
+// the system refuses) names the system's reason in every language, both for
+// a name the saving file takes and for one within a few bytes of the limit.
+class PersianUnknownError : public QTranslator {
+ public:
+  static QString Text() { return QString::fromUtf8("\xd8\xae\xd8\xb7\xd8\xa7\xdb\x8c \xd9\x86\xd8\xa7\xd8\xb4\xd9\x86\xd8\xa7\xd8\xae\xd8\xaa\xd9\x87"); }
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char*, int) const override {
+    return QByteArray(context) == "QIODevice" && QByteArray(source) == "Unknown error" ? Text() : QString();
+  }
+};
+
+TEST(WriteFileAtomically, AWriteTheDiskCutsShortSaysWhyUnderTranslatedQtTexts) {
+  PersianUnknownError persian;
+  ASSERT_TRUE(QCoreApplication::installTranslator(&persian));
+  QTemporaryDir dir;
+  for (const QString& name : {QStringLiteral("picture.png"), QString(251, u'p') + QStringLiteral(".png")}) {
+    SCOPED_TRACE(name.left(12).toStdString());
+    const QString target = dir.filePath(name);
+    ASSERT_TRUE(core::WriteFileAtomically(target, "kept"));
+    QString error;
+    bool written = true;
+    {
+      testsupport::FileSizeLimit limit(64 * 1024);
+      written = core::WriteFileAtomically(target, QByteArray(200 * 1024, 'x'), &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error.toStdString(), (target + QStringLiteral(": ") + testsupport::FileTooLargeText()).toStdString());
+    EXPECT_EQ(testsupport::ReadWholeFile(target), QByteArray("kept"));
+  }
+  QCoreApplication::removeTranslator(&persian);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 

@@ -21,6 +21,7 @@
 
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/system.h"
 #include "core/texts.h"
 #include "platform/ports.h"
 
@@ -82,13 +83,8 @@ void SetError(QString* error, const QString& text) {
 }
 
 // The reason a file operation failed: the device's own text, or the system's
-// when the device has only "Unknown error" (Qt keeps no errno for some paths).
-QString SystemReason(const QFileDevice& file, int savedErrno) {
-  const QString text = file.errorString();
-  if (savedErrno != 0 && (text.isEmpty() || text == QLatin1String("Unknown error")))
-    return QString::fromLocal8Bit(std::strerror(savedErrno));
-  return text;
-}
+// when the device recorded none (Qt keeps no errno for some paths).
+QString SystemReason(const QFileDevice& file, int savedErrno) { return core::DeviceFailureText(file, savedErrno); }
 
 // This machine's name as a temporary file carries it: letters, digits and
 // '-', anything else as '_'.
