@@ -281,7 +281,7 @@ TEST_F(UpdateCheckTest, ASiteWithoutASchemeIsAskedOverHttps) {
   const auto trustBack = qScopeGuard([] { platform::SetCertificateAuthorityFile(QString()); });
   Publish("12.4.0");
   core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral(" 127.0.0.1:%1/ ").arg(secure.Port()));
-  EXPECT_EQ(DownloadAddress(), QStringLiteral("https://127.0.0.1:%1/download/").arg(secure.Port()));
+  EXPECT_EQ(DownloadAddress().toStdString(), QStringLiteral("https://127.0.0.1:%1/download/").arg(secure.Port()).toStdString());
   CheckWithTheProgramsJob(true);
   EXPECT_TRUE(secure.Log().contains(QStringLiteral("GET /download/version.aspx?ID=ZVWIRN1A2B3C4D&VER=12.3.4")))
       << secure.Log().toStdString();

@@ -258,7 +258,7 @@ TEST_F(UpdateSequence, TheInstalledVersionAndPlainHttpFetchNoPackage) {
   EXPECT_FALSE(out.Installed);
   // The installed version as the about windows show it, not the release
   // number's form "01.0.0".
-  EXPECT_EQ(out.Text, Text(kCurrentVersion) + QStringLiteral("1.0.0") + Text(kUpToDate)) << out.Text.toStdString();
+  EXPECT_EQ(out.Text.toStdString(), (Text(kCurrentVersion) + QStringLiteral("1.0.0") + Text(kUpToDate)).toStdString());
   EXPECT_FALSE(server_.Log().contains(QStringLiteral(".zip")));
   out = Run(QStringLiteral("http://127.0.0.1:%1/").arg(server_.Port()));
   EXPECT_TRUE(out.Text.startsWith(Text(kNoConnection)));
