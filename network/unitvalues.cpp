@@ -103,10 +103,16 @@ double ComputeUnitElevationAngle(const NetworkModel& m, int net, int a, int b, d
     const double s = std::sin(phi) / semiMinor, k = std::cos(phi) / semiMajor;
     return 1 / std::sqrt(s * s + k * k);
   };
+  // Both ends stand on one radius, the mean of their latitudes' radii: each
+  // on its own, the radius's change with latitude (some 3 m a kilometre north
+  // or south near 45 degrees) counted as height and tilted the angle by up to
+  // 0.19 degrees along a meridian. Along a parallel the two are one radius,
+  // as before.
+  const double r = (radius(pA) + radius(pB)) / 2;
   // Sums in the order of a plain height over the ground, so such heights give the same bits as ever.
   const double hA = GetUnitAntennaHeight(m, net, a), hB = GetUnitAntennaHeight(m, net, b);
-  const double rA = IsAltitudeHeight(hA, altitudeThreshold) ? radius(pA) + hA : radius(pA) + A.Elevation + hA;
-  const double rB = IsAltitudeHeight(hB, altitudeThreshold) ? radius(pB) + hB : radius(pB) + B.Elevation + hB;
+  const double rA = IsAltitudeHeight(hA, altitudeThreshold) ? r + hA : r + A.Elevation + hA;
+  const double rB = IsAltitudeHeight(hB, altitudeThreshold) ? r + hB : r + B.Elevation + hB;
   return ElevationBetween(rA, rB, c);
 }
 

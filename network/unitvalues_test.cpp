@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 #include "network/networkmodel.h"
@@ -83,6 +84,34 @@ TEST(UnitValues, ElevationAngleOverTheCurvedEarthIsSlightlyNegative) {
   EXPECT_LT(a, 0);
   EXPECT_GT(a, -0.05);
   EXPECT_NEAR(a, b, 1e-4);
+}
+
+// Along a meridian too: both ends stand on one earth radius, so the angle
+// comes from their heights and the earth's curve alone. With each end on its
+// own latitude's distance from the centre, the 52 m by which that distance
+// grows over 15.7 km southward near 47 degrees tilted every north-south
+// angle by about 0.19 degrees (Romanshorn to St. Gallen read 1.180 degrees
+// up where the heights give 0.99, and a level pair looked up, not down).
+TEST(UnitValues, ElevationAngleAlongAMeridianComesFromHeightsAndCurvature) {
+  const struct {
+    const char* name;
+    float latA, elevationA, latB, elevationB;
+  } cases[] = {
+      {"level, 5 km north", 47.0f, 400, 47.045f, 400},
+      {"level, 5 km south", 47.045f, 400, 47.0f, 400},
+      {"up the hill, 15.7 km south", 47.5656f, 401, 47.4245f, 691},
+      {"down to the lake, 15.7 km north", 47.4245f, 691, 47.5656f, 401},
+  };
+  for (const auto& c : cases) {
+    NetworkModel m = TwoUnits();
+    m.Units[1].Latitude = c.latA, m.Units[1].Longitude = 9.3789f, m.Units[1].Elevation = c.elevationA;
+    m.Units[2].Latitude = c.latB, m.Units[2].Longitude = 9.3789f, m.Units[2].Elevation = c.elevationB;
+    // The local geometry: the rise over the distance, less half the angle the
+    // distance subtends at the earth's centre.
+    const double R = 6367000, d = std::fabs(double(c.latB) - c.latA) * 0.017453292519943295 * R;
+    const double expected = std::atan((c.elevationB - c.elevationA) / d) / 0.017453292519943295 - d / 2 / R / 0.017453292519943295;
+    EXPECT_NEAR(ComputeUnitElevationAngle(m, 1, 1, 2, 6378137.0, 6356752.314245, 0), expected, 0.005) << c.name;
+  }
 }
 
 TEST(UnitValues, ProfileElevationAngleOutsideTheProfileIsZero) {
