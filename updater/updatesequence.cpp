@@ -7,12 +7,14 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/paths.h"
+#include "core/system.h"
 #include "core/texts.h"
 #include "platform/internet.h"
 #include "updater/commandline.h"
@@ -111,9 +113,11 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
     out.remove();
     return false;
   };
-  auto failOnDisk = [&] {
+  // A write the disk cuts short (full, or past the file-size limit) leaves
+  // the file no reason of its own: the system's, kept at the failure, is said.
+  auto failOnDisk = [&](int savedErrno) {
     if (onDisk) *onDisk = true;
-    return fail(localPath + QStringLiteral(": ") + out.errorString());
+    return fail(localPath + QStringLiteral(": ") + core::DeviceFailureText(out, savedErrno));
   };
   QElapsedTimer clock, blockClock;
   bool shown = false;
@@ -135,7 +139,8 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
     if (r == platform::ReadStatus::Failed) return fail(address + QStringLiteral(": ") + why);
     qint64 keep = count;
     if (maxBytes > 0) keep = std::min<qint64>(count, maxBytes - received);
-    if (keep > 0 && out.write(buffer, keep) != keep) return failOnDisk();
+    errno = 0;
+    if (keep > 0 && out.write(buffer, keep) != keep) return failOnDisk(errno);
     received += keep;
     if (hooks.Progress && (!shown || clock.elapsed() > 1000)) {
       hooks.Progress(DownloadProgressText(fileName, received));
@@ -146,7 +151,8 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
     if (hooks.KeepGoing && !hooks.KeepGoing()) return cancel();
     if (maxBytes > 0 && received >= maxBytes) break;
   }
-  if (!out.flush()) return failOnDisk();
+  errno = 0;
+  if (!out.flush()) return failOnDisk(errno);
   out.close();
   // The whole file's count, where the last one shown was up to a second old.
   if (hooks.Progress && shown && shownCount != received) hooks.Progress(DownloadProgressText(fileName, received));

@@ -185,6 +185,27 @@ TEST_F(UpdateSequence, TheLastCountOfADownloadIsTheWholeFile) {
       << progress.join(QLatin1Char('|')).toStdString();
 }
 
+// A disk that fills while the package comes in (here the file-size limit at
+// no whole number of blocks: part of a write goes, then the system refuses
+// the rest) is named with the system's reason on the detail line, where the
+// file's own said "Unknown error"; the program folder stays as it was.
+TEST_F(UpdateSequence, APackageTheDiskCutsShortSaysWhy) {
+  Write(site_ + QStringLiteral("/version.html"), "1100");
+  QByteArray noise(60000, '\0');
+  uint32_t x = 99;
+  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);  // does not compress
+  ASSERT_TRUE(MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", noise, 0755}}));
+  UpdateOutcome out;
+  {
+    const testsupport::FileSizeLimit limit(20000);
+    out = Run(Site());
+  }
+  EXPECT_FALSE(out.Installed);
+  EXPECT_TRUE(out.Text.contains(QStringLiteral("zvw1100irn.zip: ") + testsupport::FileTooLargeText()))
+      << out.Text.toStdString();
+  ExpectUntouched("a package the disk cut short");
+}
+
 // On a slow line (2.5 KB/s) the count moves while the package comes in, about
 // once a second: a block is counted once it is whole, and with blocks of
 // 16 KiB the count stood at "0 k" until the whole package of 12 k had come.
