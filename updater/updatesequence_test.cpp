@@ -57,6 +57,13 @@ mode_t Mode(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
 }
 
+// Bytes that do not compress (a package of about their size), the same for a seed.
+QByteArray Noise(qsizetype size, uint32_t seed) {
+  QByteArray noise(size, '\0');
+  for (char& c : noise) c = char((seed = seed * 1103515245u + 12345u) >> 24);
+  return noise;
+}
+
 class UpdateSequence : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -166,9 +173,7 @@ TEST_F(UpdateSequence, ReplacesAndAddsFilesWithTheModesOfProgramsAndFiles) {
 // (the count is shown at most once a second while the file comes in).
 TEST_F(UpdateSequence, TheLastCountOfADownloadIsTheWholeFile) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
-  QByteArray noise(200000, '\0');
-  uint32_t x = 12345;
-  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);  // does not compress
+  const QByteArray noise = Noise(200000, 12345);  // does not compress
   const QString package = site_ + QStringLiteral("/zvw1100irn.zip");
   ASSERT_TRUE(MakeSignedPackage(package, {{"zvwirn", noise, 0755}}));
   QStringList progress;
@@ -191,9 +196,7 @@ TEST_F(UpdateSequence, TheLastCountOfADownloadIsTheWholeFile) {
 // file's own said "Unknown error"; the program folder stays as it was.
 TEST_F(UpdateSequence, APackageTheDiskCutsShortSaysWhy) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
-  QByteArray noise(60000, '\0');
-  uint32_t x = 99;
-  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);  // does not compress
+  const QByteArray noise = Noise(60000, 99);  // does not compress
   ASSERT_TRUE(MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", noise, 0755}}));
   UpdateOutcome out;
   {
@@ -211,9 +214,7 @@ TEST_F(UpdateSequence, APackageTheDiskCutsShortSaysWhy) {
 // 16 KiB the count stood at "0 k" until the whole package of 12 k had come.
 TEST_F(UpdateSequence, OnASlowLineTheCountMovesWhileThePackageComesIn) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
-  QByteArray noise(12000, '\0');
-  uint32_t x = 4711;
-  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);  // does not compress
+  const QByteArray noise = Noise(12000, 4711);  // does not compress
   ASSERT_TRUE(MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", noise, 0755}}));
   QStringList progress;
   UpdateHooks hooks;
@@ -331,9 +332,7 @@ TEST_F(UpdateSequence, ATemporaryFolderThatCannotBeMadeIsNamed) {
 
 TEST_F(UpdateSequence, CancelDuringASlowTransferLeavesNothing) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
-  QByteArray noise(40000, 0);  // incompressible: some forty pieces of the slow server
-  uint32_t x = 12345;
-  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
+  const QByteArray noise = Noise(40000, 12345);  // incompressible: some forty pieces of the slow server
   MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", noise, 0755}});
   bool packageArriving = false;
   UpdateHooks hooks;
