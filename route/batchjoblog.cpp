@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/paths.h"
+#include "core/system.h"
 #include "core/texts.h"
 
 namespace route {
@@ -73,8 +74,12 @@ bool AppendBatchLog(const QString& logPath, const QByteArray& bytes, QString* er
     if (error) *error = QStringLiteral("the log cannot be written: %1").arg(why);  // why names the file
     return false;
   }
+  // A line the disk cuts short (a full disk) leaves the file no reason of its
+  // own: the system's, kept at the failure, is said.
+  errno = 0;
   if (f.write(bytes) != bytes.size() || !f.flush()) {
-    if (error) *error = QStringLiteral("the log %1 cannot be written: %2").arg(logPath, f.errorString());
+    const int savedErrno = errno;
+    if (error) *error = QStringLiteral("the log %1 cannot be written: %2").arg(logPath, core::DeviceFailureText(f, savedErrno));
     return false;
   }
   return true;

@@ -62,6 +62,24 @@ TEST(BatchJobLogTest, LinesAreAppendedAndAFailureNamesTheFile) {
   EXPECT_GT(CurrentThreadId(), 0);
 }
 
+// A disk that fills during a line (here the file-size limit, as a full disk:
+// part of the line goes, then the system refuses the rest) is named with the
+// system's reason, where the file's own said "Unknown error".
+TEST(BatchJobLogTest, ALineTheDiskCutsShortSaysWhy) {
+  QTemporaryDir dir;
+  const QString log = dir.filePath(QStringLiteral("a.log"));
+  QString error;
+  ASSERT_TRUE(AppendBatchLog(log, "BEGIN\r\n", &error));
+  bool written = true;
+  {
+    testsupport::FileSizeLimit limit(12);
+    written = AppendBatchLog(log, "SRTM path\t/data/srtm\r\n", &error);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(error.contains(log)) << error.toStdString();
+  EXPECT_TRUE(error.endsWith(testsupport::FileTooLargeText())) << error.toStdString();
+}
+
 // A pipe under the log's name (an output named beside one) holds no log: the
 // record fails naming it at once, where a pipe with no reader held the batch
 // in its open for ever.

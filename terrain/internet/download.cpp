@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QTime>
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 
@@ -412,24 +413,29 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
     }
   };
   // A failure of the local file is said naming it, so that a full disk or a
-  // missing folder is not taken for the server's answer.
-  const auto localFault = [&](const QString& why) {
+  // missing folder is not taken for the server's answer. A write the disk
+  // cuts short (full, or past the file-size limit) leaves the file no reason
+  // of its own: the system's, kept at the failure, is said.
+  const auto localFault = [&](const QString& why, int savedErrno = 0) {
     t.localFault = true;
-    t.error = why.isEmpty() ? localPath + QStringLiteral(": ") + file.errorString() : why;
+    t.error = why.isEmpty() ? localPath + QStringLiteral(": ") + core::DeviceFailureText(file, savedErrno) : why;
   };
   const auto complete = [&] {
     // The saving file's commit does not check its flush of the last bytes
     // (see CopyLocalSource).
     if (kept) {
+      errno = 0;
       if (saved.flush() && saved.commit()) return true;
-      localFault(QString());
+      localFault(QString(), errno);
       saved.cancelWriting();
       return false;
     }
+    errno = 0;
     const bool flushed = plain.flush();
+    const int flushErrno = errno;
     plain.close();
     if (flushed && plain.error() == QFileDevice::NoError) return true;
-    localFault(QString());
+    localFault(QString(), flushErrno != 0 ? flushErrno : errno);
     QFile::remove(localPath);
     return false;
   };
@@ -465,8 +471,9 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
       t.empty = received == 0;
       break;
     }
+    errno = 0;
     if (file.write(buffer, count) != count) {
-      localFault(QString());
+      localFault(QString(), errno);
       failed = true;
       break;
     }

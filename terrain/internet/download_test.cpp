@@ -357,6 +357,9 @@ TEST_F(DownloadTest, AnAnswerThatCouldNotBeWrittenHereIsNoEmptyAnswer) {
       {"an empty answer", "/empty.zip", Out(QStringLiteral("a.zip")), -1, true},
       {"no local folder", "/N47E009.hgt.zip", Out(QStringLiteral("gone/a.zip")), -1, false},
       {"a full disk", "/N47E009.hgt.zip", Out(QStringLiteral("a.zip")), 0, false},
+      // Room for part of the answer: the disk fills in the middle of a
+      // write, which the system cuts short before it refuses the rest.
+      {"a disk that fills during the answer", "/N47E009.hgt.zip", Out(QStringLiteral("a.zip")), 20000, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -377,7 +380,7 @@ TEST_F(DownloadTest, AnAnswerThatCouldNotBeWrittenHereIsNoEmptyAnswer) {
       // The local file's failure is told naming that file and why, not the server.
       EXPECT_TRUE(why.contains(QFileInfo(c.local).fileName() + QStringLiteral(": "))) << why.toStdString();
       EXPECT_FALSE(why.contains(url)) << why.toStdString();
-      if (c.room == 0) {
+      if (c.room >= 0) {
         EXPECT_TRUE(why.contains(testsupport::FileTooLargeText())) << why.toStdString();
       }
     }
