@@ -141,11 +141,25 @@ void Commit(NetworkFileContents& c, const QString& path, bool keepStudyValues) {
 // where it found nothing or another project's file of the same name. A
 // relative name is read again even when it is the name held, since it may
 // name another folder's file now.
+// A file with a row that holds no number (a hand-edited typo, or a file of
+// another kind) is not taken: the message names it and those lines, and the
+// clutter table and its file stay as they were, as the data options' Load
+// leaves them. Read, each such part became 0 m or 0 % in silence, so the
+// project's studies ran without that class's clutter.
 void TakeLandHeightFile(const NetworkFileContents& c) {
   terrain::TerrainStateRecord& t = terrain::TerrainState();
   const QString& name = c.LandHeightFileName;
   if (name.isEmpty() || !core::FileExists(name)) return;
   if (name == t.LandHeightFile && !QFileInfo(name).isRelative()) return;
+  if (name.right(3).toLower() == QLatin1String("dat")) {
+    const QStringList faults = terrain::LandHeightFileFaults(name);
+    if (!faults.isEmpty()) {
+      core::ShowMessage(terrain::LandHeightFileFaultMessage(
+                            QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()), faults),
+                        core::vbExclamation);
+      return;
+    }
+  }
   t.LandHeightFile = name;
   core::RunGuarded([] { terrain::GetLandCoverHeight(-2); });
 }

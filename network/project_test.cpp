@@ -552,6 +552,34 @@ TEST_F(ProjectTest, ALandHeightFileNamedRelativeToTheProjectIsReadFromItsFolder)
   terrain::ResetLandCoverTable();
 }
 
+// A project naming a hand-edited land-height file with a typo ("l5" for the
+// forest's 15 m) is opened without it: the message names the file and the
+// line, and the clutter table in force and its file stay. Read, the forest's
+// clutter became 0 m in silence and the project's coverage ran without it.
+TEST_F(ProjectTest, AProjectsLandHeightFileWithARowOfNoNumberIsNamedAndNotTaken) {
+  const QString good = Path(QStringLiteral("good.dat"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(good, "0,0\r\n22,100\r\n"));
+  terrain::TerrainState().LandHeightFile = good;
+  ASSERT_FLOAT_EQ(terrain::GetLandCoverHeight(-2), 0);
+  ASSERT_FLOAT_EQ(terrain::GetLandCoverHeight(1), 22);
+  const QString typo = Path(QStringLiteral("typo.dat"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(typo, "0,0\r\nl5,100\r\n25,60\r\n"));
+  NetworkFileContents c;
+  AllocateNetworkArrays(c.model, 1, 2, 1);
+  c.LandHeightFileName = typo;
+  const QString path = Path(QStringLiteral("p.net"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(path, EncodeNetworkFile(c)));
+  messages_.clear();
+  OpenNetworkFile(path);
+  EXPECT_EQ(NetworkState().UnitCount, 2);  // the project itself opens
+  EXPECT_FLOAT_EQ(terrain::GetLandCoverHeight(1), 22);
+  EXPECT_EQ(terrain::TerrainState().LandHeightFile, good);
+  ASSERT_EQ(messages_.size(), 1) << messages_.join(u'\n').toStdString();
+  EXPECT_TRUE(messages_[0].contains(QDir::toNativeSeparators(typo))) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("2: l5,100"))) << messages_[0].toStdString();
+  terrain::ResetLandCoverTable();
+}
+
 // A land-height file named relative to the project's folder is still found
 // by a copy of the project saved into another folder (binary or CSV) and
 // opened later from elsewhere: the name went into the copy unchanged and

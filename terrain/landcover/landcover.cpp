@@ -81,10 +81,29 @@ bool TileLengthIsWhole(int64_t length) {
   return length == n * n;
 }
 
+// The global file: 43200 columns by 21600 rows of one byte.
+constexpr int64_t kImgLength = 43200LL * 21600;
+
+// A source file the readers take: the global file of its one length, or a
+// tile of N x N bytes. Any other is cut short or of another kind, and its
+// bytes by the expected layout would be other cells' or none.
+bool SourceLengthIsWhole(const QString& file) {
+  const int64_t length = QFileInfo(core::FindFileNoCase(file)).size();
+  return IsImgFile(file) ? length == kImgLength : TileLengthIsWhole(length);
+}
+
 // "the file is there but was not read: it is cut short or of another format"
 constexpr char kTileNotReadHex[] =
     "0641062706CC0644002006470633062A00200648064406CC0020062E064806270646062F0647002006460634062F003A0020064606270642"
     "0635002006270633062A002006CC0627002006420627064406280020062F06CC06AF063106CC0020062F06270631062F";
+
+// "these files hold land-cover classes outside the table (0 to 15); those
+// cells were read as no class:"
+constexpr char kClassesOutsideTableHex[] =
+    "062706CC064600200641062706CC0644002006470627002006A90644062706330020067E06480634063400200632064506CC0646002006"
+    "2806CC0631064806460020062706320020062C062F064806440020002800300020062A062700200031003500290020062F062706310646"
+    "062F061B0020062206460020062E0627064606470020064706270020062806CC002006A90644062706330020062E064806270646062F06"
+    "4700200634062F0646062F003A";
 
 void SetImgGeometry() {
   LandCoverSourceGeometryRecord& g = LandCoverSourceGeometry();
@@ -118,7 +137,7 @@ QString LcvFileName(float latitude, float longitude) {
 bool SetupLandCoverGrid() {
   const QString& file = TerrainState().LandCoverFile;
   if (IsImgFile(file)) {
-    if (!core::FileExists(file)) return false;
+    if (!core::FileExists(file) || !SourceLengthIsWhole(file)) return false;
     SetImgGeometry();
     return true;
   }
@@ -261,36 +280,37 @@ bool ReadLandCoverBlock(LandCoverBlock& block, int16_t latitude, int16_t longitu
   return result;
 }
 
-void LoadLandCoverTile(int16_t latitude, int16_t longitude, core::JobSink& sink) {
+int64_t LoadLandCoverTile(int16_t latitude, int16_t longitude, core::JobSink& sink) {
   CloseLandCoverReaderFile();
   TerrainStateRecord& s = TerrainState();
   LandCoverGrid& grid = s.LandCoverGrid;
   const int32_t nx = s.ElevationGrid.LastX();
   const int32_t ny = s.ElevationGrid.LastY();
-  if (nx < 1 || ny < 1 || !grid.SameSize(nx + 1, ny + 1)) return;
+  if (nx < 1 || ny < 1 || !grid.SameSize(nx + 1, ny + 1)) return 0;
   const double lon0 = s.MapCorners.Lon[0], lon2 = s.MapCorners.Lon[2];
   const double lat0 = s.MapCorners.Lat[0], lat2 = s.MapCorners.Lat[2];
   const double dLon = (lon2 - lon0) / nx;
   const double dLat = (lat0 - lat2) / ny;
-  if (!(dLon > 0) || !(dLat > 0)) return;
+  if (!(dLon > 0) || !(dLat > 0)) return 0;
   const int32_t xLo = static_cast<int32_t>(std::floor(std::max((longitude - lon0) / dLon, 0.0)));
   const int32_t xHi = static_cast<int32_t>(std::floor(std::min((longitude + 1 - lon0) / dLon + 1, double(nx))));
   const int32_t yLo = static_cast<int32_t>(std::floor(std::max((latitude - lat2) / dLat, 0.0)));
   const int32_t yHi = static_cast<int32_t>(std::floor(std::min((latitude + 1 - lat2) / dLat + 1, double(ny))));
-  if (xLo > xHi || yLo > yHi) return;
+  if (xLo > xHi || yLo > yHi) return 0;
 
   if (!SetupLandCoverGrid()) {
     for (int32_t y = yLo; y <= yHi; ++y)
       for (int32_t x = xLo; x <= xHi; ++x)
         if (grid.At(x, y) == 0) grid.At(x, y) = kNoLandCoverClass;
-    return;
+    return 0;
   }
   QFile f(core::FindFileNoCase(s.LandCoverFile));
-  if (!core::OpenRegularFile(f)) return;
+  if (!core::OpenRegularFile(f)) return 0;
   const LandCoverSourceGeometryRecord& g = LandCoverSourceGeometry();
-  if (g.Columns <= 0 || g.Rows <= 0) return;
+  if (g.Columns <= 0 || g.Rows <= 0) return 0;
   QByteArray buffer(g.Columns, 0);
   int64_t lastRowRead = -1;
+  int64_t outsideTable = 0;
   for (int32_t y = yHi; y >= yLo; --y) {
     const double nodeLat = lat2 + y * dLat;
     const double sourceRow = std::floor((nodeLat - g.NorthLatitude) * g.CellsPerDegreeY);
@@ -307,14 +327,23 @@ void LoadLandCoverTile(int16_t latitude, int16_t longitude, core::JobSink& sink)
           if (nodeLon >= 180) nodeLon -= 360;
           if (nodeLon < -180) nodeLon += 360;
           const double sourceColumn = std::floor((nodeLon - g.WestLongitude) * g.CellsPerDegreeX);
-          if (sourceColumn >= 0 && sourceColumn < g.Columns)
-            grid.At(x, y) = static_cast<uint8_t>(buffer[static_cast<qsizetype>(sourceColumn)]);
+          if (sourceColumn >= 0 && sourceColumn < g.Columns) {
+            // A byte above 15 is no class of the table (a file of another
+            // classification): it is held as no class.
+            uint8_t cls = static_cast<uint8_t>(buffer[static_cast<qsizetype>(sourceColumn)]);
+            if (cls > kNoLandCoverClass) {
+              cls = kNoLandCoverClass;
+              ++outsideTable;
+            }
+            grid.At(x, y) = cls;
+          }
         }
       }
     }
     sink.Pump();
     if (sink.Stopped()) break;
   }
+  return outsideTable;
 }
 
 LandCoverTileRange TilesOfMap(const MapCorners& corners) {
@@ -355,7 +384,8 @@ bool LoadLandCover(core::JobSink& sink) {
   if (downloads.LCVinternet >= kLocalOnly) listings.emplace();
   int32_t done = 0;
   bool stopped = false;
-  QStringList refused;  // tiles there whose length is no tile's
+  QStringList refused;       // tiles there whose length is no tile's
+  QStringList outsideTable;  // files holding bytes above 15
   for (int32_t lat = latN; lat >= latS && !stopped; --lat) {
     for (int32_t lon = lonW; lon <= lonE; ++lon) {
       s.LandCoverFile = remembered;
@@ -394,9 +424,14 @@ bool LoadLandCover(core::JobSink& sink) {
         }
       }
       if (core::FileExists(s.LandCoverFile)) {
-        LoadLandCoverTile(static_cast<int16_t>(lat), static_cast<int16_t>(lon), sink);
-        if (!IsImgFile(s.LandCoverFile) && !TileLengthIsWhole(QFileInfo(core::FindFileNoCase(s.LandCoverFile)).size()))
-          refused << QDir::toNativeSeparators(s.LandCoverFile);
+        const int64_t outside = LoadLandCoverTile(static_cast<int16_t>(lat), static_cast<int16_t>(lon), sink);
+        // The global file serves every degree in turn: it is named once.
+        const QString shown = QDir::toNativeSeparators(s.LandCoverFile);
+        auto add = [&shown](QStringList& files) {
+          if (files.isEmpty() || files.back() != shown) files << shown;
+        };
+        if (!SourceLengthIsWhole(s.LandCoverFile)) add(refused);
+        if (outside > 0) add(outsideTable);
       }
       if (sink.Stopped()) {
         stopped = true;
@@ -411,12 +446,15 @@ bool LoadLandCover(core::JobSink& sink) {
   sink.End();
   // Their cells hold no class rather than another tile's layout; the user
   // is told which files, the first of them and how many more.
-  if (!refused.isEmpty()) {
+  auto tell = [&sink](const char* textHex, const QStringList& files) {
+    if (files.isEmpty()) return;
     constexpr qsizetype kNamedAtMost = 10;
-    QString names = QStringList(refused.mid(0, kNamedAtMost)).join(QStringLiteral("\r\n"));
-    if (refused.size() > kNamedAtMost) names += QStringLiteral("\r\n... (+%1)").arg(refused.size() - kNamedAtMost);
-    sink.Message(core::ResolveText(kTileNotReadHex) + QStringLiteral("\r\n") + names, core::vbExclamation);
-  }
+    QString names = QStringList(files.mid(0, kNamedAtMost)).join(QStringLiteral("\r\n"));
+    if (files.size() > kNamedAtMost) names += QStringLiteral("\r\n... (+%1)").arg(files.size() - kNamedAtMost);
+    sink.Message(core::ResolveText(textHex) + QStringLiteral("\r\n") + names, core::vbExclamation);
+  };
+  tell(kTileNotReadHex, refused);
+  tell(kClassesOutsideTableHex, outsideTable);
   return result;
 }
 

@@ -71,8 +71,9 @@ LandCoverTileRange TilesOfMap(const MapCorners& corners);
 bool LoadLandCover(core::JobSink& sink);
 
 // Copies one whole-degree cell of the current source file into the grid; a
-// stop seen between rows ends the copy.
-void LoadLandCoverTile(int16_t latitude, int16_t longitude, core::JobSink& sink);
+// stop seen between rows ends the copy. A byte above 15 is held as no class
+// (15); returns how many cells had one.
+int64_t LoadLandCoverTile(int16_t latitude, int16_t longitude, core::JobSink& sink);
 
 // Reloads the grid when land cover is on and the grid no longer matches the
 // elevation grid, or when forced, as a job of the program's job control.

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "core/folderlisting.h"
 #include "core/jobs.h"
@@ -36,6 +38,21 @@ class LandCoverTest : public TerrainTest {
     s.MapRecord.CentreLatitude = (south + north) / 2;
     s.MapRecord.SizeKm = (north - south) * 6367 * 0.017453292519943278;
     ComputeMapCorners(s.MapRecord);
+  }
+  // What a source refused by its length gives: no class at a point, no block
+  // of the point's degree and, loaded over a map of 41 x 41 cells between the
+  // corners given, no class at the cells named; the load names the file once.
+  void ExpectRefusedSource(const QString& file, float lat, float lon, float west, float east, float south, float north,
+                           std::initializer_list<std::pair<int, int>> cells) {
+    EXPECT_EQ(GetLandCoverClass(lat, lon), 15);
+    LandCoverBlock block;
+    EXPECT_FALSE(ReadLandCoverBlock(block, int16_t(std::floor(lat)), int16_t(std::floor(lon))));
+    messages.clear();
+    Map(41, 41, west, east, south, north);
+    ASSERT_TRUE(LoadLandCover(jobs));
+    for (const auto& [x, y] : cells) EXPECT_EQ(TerrainState().LandCoverGrid.At(x, y), 15) << x << ", " << y;
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].count(QDir::toNativeSeparators(file)), 1) << messages[0].toStdString();
   }
 };
 
@@ -107,18 +124,8 @@ TEST_F(LandCoverTest, ATileOfNoTilesLengthIsRefusedNamingIt) {
     TerrainState().LandCoverFile = tile;
     EXPECT_FALSE(SetupLandCoverGrid());
     TerrainState().LandCoverFile = folder + QStringLiteral("*.lcv");
-    EXPECT_EQ(GetLandCoverClass(45.1f, 10.5f), 15);
-    LandCoverBlock block;
-    EXPECT_FALSE(ReadLandCoverBlock(block, 45, 10));
-
-    messages.clear();
-    Map(41, 41, 10.2f, 10.8f, 45.2f, 45.8f);
-    ASSERT_TRUE(LoadLandCover(jobs));
-    const LandCoverGrid& g = TerrainState().LandCoverGrid;
-    EXPECT_EQ(g.At(20, 5), 15);  // no class, where another layout's cells stood
-    EXPECT_EQ(g.At(20, 35), 15);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(tile))) << messages[0].toStdString();
+    // No class where another layout's cells stood.
+    ExpectRefusedSource(tile, 45.1f, 10.5f, 10.2f, 10.8f, 45.2f, 45.8f, {{20, 5}, {20, 35}});
   }
 
   // A whole tile beside them reads, and the load says nothing.
@@ -227,6 +234,74 @@ TEST_F(LandCoverTest, TheGlobalFilesBlockAt180EndsOnTheFirstColumnOfItsOwnRows) 
   LandCoverBlock west;
   ASSERT_TRUE(ReadLandCoverBlock(west, 89, -180));
   for (int i = 0; i < 121; ++i) EXPECT_EQ(west.At(0, i), pixel(first(i))) << i;
+}
+
+// A tile of another classification (bytes above 15, as 200) was copied into
+// the grid as it stood, in silence: its cells drew white, showed no name and
+// carried no clutter, so a study over them ran as over open land. They are
+// read as no class (15), and the load names the file once, whatever its
+// number of such cells; a tile of classes 0 to 15 only is not named.
+TEST_F(LandCoverTest, ClassesOutsideTheTableAreReadAsNoClassNamingTheFile) {
+  const QString folder = Path("lcv/");
+  const QString odd = folder + "N45E010.lcv";
+  ASSERT_TRUE(WriteBytes(odd, Tile(121, [](int c, int) { return uint8_t(c < 75 ? 5 : c < 100 ? 200 : 16); })));
+  ASSERT_TRUE(WriteBytes(folder + "N45E011.lcv", Tile(121, [](int c, int) { return uint8_t(c < 30 ? 15 : 7); })));
+  TerrainState().LandCoverFile = folder + QStringLiteral("*.lcv");
+  Map(81, 41, 10.5f, 11.5f, 45.2f, 45.8f);
+  ASSERT_TRUE(LoadLandCover(jobs));
+  const LandCoverGrid& g = TerrainState().LandCoverGrid;
+  const MapCorners& m = TerrainState().MapCorners;
+  auto at = [&](double longitude) {  // the class of the column at a longitude, mid-map
+    return g.At(static_cast<int>(std::lround((longitude - m.Lon[0]) / (m.Lon[2] - m.Lon[0]) * 80)), 20);
+  };
+  EXPECT_EQ(at(10.56), 5);   // a class of the table
+  EXPECT_EQ(at(10.75), 15);  // 200: no class
+  EXPECT_EQ(at(10.94), 15);  // 16: no class
+  EXPECT_EQ(at(11.06), 15);  // no class in the file itself
+  EXPECT_EQ(at(11.44), 7);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0].count(QDir::toNativeSeparators(odd)), 1) << messages[0].toStdString();
+  EXPECT_FALSE(messages[0].contains(QStringLiteral("N45E011"))) << messages[0].toStdString();
+}
+
+// The global file holds exactly 43200 x 21600 bytes. One cut short (a broken
+// download of its 933 MB) had its missing rows read as nothing: the cells of
+// a map south of the cut stayed water (class 0) and the load said nothing,
+// so every study ran without clutter over land. Any other length is refused
+// as a tile's is: no class, and the load names the file once.
+TEST_F(LandCoverTest, AGlobalFileOfAnotherLengthIsRefusedNamingIt) {
+  const QString path = Path("UMD1km_L.img");
+  // Class 6 around 47.5 N 9.5 E (rows 5099 to 5101, columns 22739 to
+  // 22741) in the whole file.
+  const qint64 at = 5101LL * 43200 + 22741;
+  for (const qint64 length : {at, at + 1, 933120000LL - 1, 933120000LL + 1}) {
+    SCOPED_TRACE(length);
+    ResetTerrainState();
+    CloseLandCoverReaderFile();
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_TRUE(f.resize(length));  // sparse
+      for (qint64 row = 5099; row <= 5101; ++row) {
+        if (row * 43200 + 22741 >= length) break;
+        ASSERT_TRUE(f.seek(row * 43200 + 22739));
+        ASSERT_EQ(f.write("\6\6\6", 3), 3);
+      }
+    }
+    TerrainState().LandCoverFile = path;
+    EXPECT_FALSE(SetupLandCoverGrid());
+    ExpectRefusedSource(path, 47.5f, 9.5f, 9.3f, 9.7f, 47.3f, 47.7f, {{20, 20}});  // no class, not water
+  }
+  // The whole file reads, and the load says nothing.
+  CloseLandCoverReaderFile();
+  ASSERT_TRUE(QFile(path).resize(933120000LL));
+  EXPECT_TRUE(SetupLandCoverGrid());
+  EXPECT_EQ(GetLandCoverClass(47.5f, 9.5f), 6);
+  messages.clear();
+  Map(41, 41, 9.3f, 9.7f, 47.3f, 47.7f);
+  ASSERT_TRUE(LoadLandCover(jobs));
+  EXPECT_EQ(TerrainState().LandCoverGrid.At(20, 20), 6);
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(LandCoverTest, TilePathsFollowTheSubFolders) {

@@ -141,6 +141,14 @@ QStringList LandHeightFileFaults(const QString& path) {
   return faults;
 }
 
+QString LandHeightFileFaultMessage(const QString& path, const QStringList& faults) {
+  // "%1", LF, "the land-height file was not loaded; these lines have no number:"
+  static const char kNotLoaded[] =
+      "00250031000A0641062706CC0644002006270631062A06410627063900200632064506CC0646002006280627063106AF06300627063106CC"
+      "002006460634062F061B0020062706CC064600200633063706310647062700200639062F062F00200646062F062706310646062F003A";
+  return core::ResolveText(kNotLoaded).arg(path) + QLatin1Char('\n') + faults.join(QLatin1Char('\n'));
+}
+
 LandCoverTableRecord& LandCoverTable() {
   static LandCoverTableRecord table;
   return table;

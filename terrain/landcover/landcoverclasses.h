@@ -57,6 +57,10 @@ float GetLandCoverHeight(int16_t landCoverClass);
 // opened.
 QStringList LandHeightFileFaults(const QString& path);
 
+// The message that refuses such a file: its name, then the lines found by
+// LandHeightFileFaults.
+QString LandHeightFileFaultMessage(const QString& path, const QStringList& faults);
+
 // One row of the land-height file to save: height in m, density in percent.
 struct LandHeightRow {
   double HeightM = 0;

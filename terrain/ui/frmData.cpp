@@ -89,10 +89,6 @@ const char kNone[] = "064706CC0686002006CC06A9";                                
 const char kEnterFolder[] = "0645063306CC06310020067E0648063406470020063106270020064806270631062F002006A9064606CC062F0020";  // enter the folder path
 const char kOpenLandCover[] = "062806270632002006A90631062F0646002000200641062706CC06440020067E06480634063400200632064506CC0646";  // open the land-cover file
 const char kImgFilter[] = "0641062706CC06440020067E06480634063400200632064506CC0646002000280049004D00470029";  // land-cover file (IMG)
-// "%1", LF, "the land-height file was not loaded; these lines have no number:"
-const char kLandHeightNotLoaded[] =
-    "00250031000A0641062706CC0644002006270631062A06410627063900200632064506CC0646002006280627063106AF06300627063106CC"
-    "002006460634062F061B0020062706CC064600200633063706310647062700200639062F062F00200646062F062706310646062F003A";
 const char kDatFilter[] = "0641062706CC0644002006270631062A06410627063900200632064506CC0646002000280044004100540029";  // land-height file (DAT)
 const char kOpenLandHeight[] = "06280627063206A90631062F064600200641062706CC0644002006270631062A06410627063900200632064506CC0646";  // open the land-height file
 const char kSaveLandHeight[] = "0630062E06CC06310647002006330627063206CC00200641062706CC0644002006270631062A06410627063900200632064506CC0646";  // save the land-height file
@@ -419,9 +415,7 @@ void frmData::Command8_Click() {
   // became 0 m or 0 % in silence, over the table in use.
   const QStringList faults = LandHeightFileFaults(file);
   if (!faults.isEmpty()) {
-    core::ShowMessage(core::ResolveText(kLandHeightNotLoaded).arg(file) + QLatin1Char('\n') +
-                          faults.join(QLatin1Char('\n')),
-                      core::vbExclamation);
+    core::ShowMessage(LandHeightFileFaultMessage(file, faults), core::vbExclamation);
     return;
   }
   s.LandHeightFile = file;
