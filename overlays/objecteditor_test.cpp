@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
@@ -80,9 +82,17 @@ TEST_F(ObjectEditorTest, ForeignTrackLoadsFourFieldsAndSavesTheTrueCount) {
             "2\r\n47.5,9.5,1,1200\r\n47.6,9.6,0,1250\r\n");
 }
 
+// An editor holding no file shows 0 entries and offers no adding (its
+// points would have no header to be saved or drawn with); a started file
+// offers it until its first point.
 TEST_F(ObjectEditorTest, AnEmptyEditorShowsNoEntries) {
   EXPECT_EQ(editor_.FileDisplay().entryCount, 0);  // not "-6": no header lines yet
+  EXPECT_FALSE(editor_.SelectionDisplay().showStartAdding);
+  editor_.NewTrack(dir_.path(), QDateTime::currentDateTime());
+  editor_.SelectOnly(-1);
   EXPECT_TRUE(editor_.SelectionDisplay().showStartAdding);
+  editor_.lines << QStringLiteral("47.5,9.5,0,400");
+  EXPECT_FALSE(editor_.SelectionDisplay().showStartAdding);
 }
 
 // A labels file saved by an editor with the UTF-8 byte-order mark is UTF-8
@@ -407,6 +417,29 @@ TEST_F(ObjectEditorTest, AFailedSaveKeepsTheFileName) {
   EXPECT_FALSE(editor_.Save(dir_.filePath(QStringLiteral("no/such/folder/x.plt")), &error));
   EXPECT_TRUE(error.contains(QStringLiteral("x.plt"))) << error.toStdString();
   EXPECT_EQ(editor_.EditedFile, dir_.path() + QStringLiteral("/L1X-line00.plt"));
+}
+
+// A track or labels file of more than 32768 lines loads whole and saves
+// whole: kept to its first 32768 lines, a save wrote the rest away.
+TEST_F(ObjectEditorTest, AFileOfMoreThan32768LinesLoadsAndSavesWhole) {
+  constexpr int kPoints = 33000;
+  QByteArray track = "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in metre\r\nReserved 3\r\n"
+                     "0,1,255,long\r\n" + QByteArray::number(kPoints) + "\r\n";
+  QByteArray labels = "Zavrel Labels\r\n";
+  for (int k = 0; k < kPoints; ++k) {
+    const QByteArray lat = QByteArray::number(47 + k * 1e-5, 'f', 5);
+    track += lat + ",9.50000,0," + QByteArray::number(k % 900) + "\r\n";
+    labels += "FF," + lat + ",9.50000,P" + QByteArray::number(k) + ",0,-1\r\n";
+  }
+  for (const auto& [name, bytes, header] : {std::tuple{"long.plt", track, 6}, std::tuple{"many.dat", labels, 1}}) {
+    const QString path = Write(name, bytes);
+    QString error;
+    ASSERT_TRUE(editor_.Load(path, {}, &error)) << error.toStdString();
+    EXPECT_EQ(editor_.lines.size(), header + kPoints) << name;
+    EXPECT_EQ(editor_.FileDisplay().entryCount, kPoints) << name;
+    ASSERT_TRUE(editor_.Save(path, &error)) << error.toStdString();
+    EXPECT_EQ(Read(path), bytes) << name;
+  }
 }
 
 struct KmlCase {
