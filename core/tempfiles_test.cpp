@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "testsupport/systemfaults.h"
 #include "testsupport/testsupport.h"
 
 namespace {

@@ -28,6 +28,7 @@
 #include "pictures/pictureset.h"
 #include "pictures/pixels.h"
 #include "testsupport/fifo.h"
+#include "testsupport/systemfaults.h"
 #include "testsupport/testsupport.h"
 
 namespace pictures {

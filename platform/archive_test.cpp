@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "core/settings.h"
+#include "testsupport/systemfaults.h"
 #include "testsupport/testsupport.h"
 
 namespace {

@@ -32,6 +32,7 @@
 #include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/barrecorder.h"
+#include "testsupport/systemfaults.h"
 #include "testsupport/testsupport.h"
 
 namespace radiolink {

@@ -5,10 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
-
-class QTranslator;
 
 namespace testsupport {
 
@@ -57,27 +54,6 @@ class FileSizeLimit {
 
 // The system's text for "File too large", as the failures above report it.
 QString FileTooLargeText();
-
-// For a death test's child: limits the process's address space to what it
-// uses now plus `room` bytes, so that a larger allocation fails on any
-// machine. False when the limit could not be set. Not under the sanitizers,
-// whose allocators end the process rather than fail the allocation.
-bool LimitAddressSpaceToUsedPlus(long long room);
-
-// While it lives, Qt's own "Unknown error" of a device comes in Persian, as
-// the program's installed Qt texts give it: a failure said with that text
-// instead of the system's reason shows it (Text()).
-class PersianUnknownError {
- public:
-  PersianUnknownError();
-  ~PersianUnknownError();
-  PersianUnknownError(const PersianUnknownError&) = delete;
-  PersianUnknownError& operator=(const PersianUnknownError&) = delete;
-  static QString Text();
-
- private:
-  std::unique_ptr<QTranslator> translator_;
-};
 
 // While it lives, a file the user may not read (mode 000) cannot be opened,
 // as for any user but the administrator: a test run as the administrator,
