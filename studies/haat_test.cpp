@@ -11,6 +11,9 @@
 #include "core/texts.h"
 #include "platform/starter.h"
 #include "studies/horizon.h"
+#include "studies/polartestmap.h"
+#include "studies/terrainstudytest.h"
+#include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
 
 namespace studies {
@@ -57,6 +60,46 @@ TEST(HaatTest, TiltedPlaneAverages) {
 }
 
 // The azimuth is a single-precision loop while at most 359.9 degrees.
+// Real terrain: a 30 km map of 301 x 301 cells cut from the Alps tile (the
+// Rhine valley, Appenzell, the Saentis), the grid's own heights read by the
+// report's source. The counts and averages come from a computation written
+// apart from the program (numpy over the same grid: the points at 111 km a
+// degree, the grid interpolated and rounded to 0.1 m, the points off the map
+// left out); its averages agree to 0.01 m. Read from the tile itself (SRTM,
+// bilinear) the same points average within 3 m of these.
+TEST(HaatTest, RealTerrainAgreesWithAnOutsideComputation) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  ASSERT_TRUE(testing::LoadTileMap(tile, 47, 9, 47.30, 9.45, 30.0f, 301));
+  struct Row {
+    const char* where;
+    int x, y;                 // the centre's cell
+    float step, distance, start;
+    int16_t points;
+    int valid;                // points on the map
+    double average;           // m
+  };
+  const Row rows[] = {
+      {"valley floor, European", 260, 215, 10, 3, 3, 5, 112, 633.12},
+      {"valley floor, 2-mile points", 260, 215, 45, 3.218688f, 3.218688f, 5, 23, 741.16},
+      {"west edge, American", 1, 150, 45, 0.26f, 3, 51, 247, 1100.88},
+      {"north-east corner, too few for no radial", 300, 300, 45, 3.218688f, 3.218688f, 5, 15, 592.39},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.where);
+    HaatRequest q;
+    testing::CellPosition(r.x, r.y, q.longitude, q.latitude);
+    q.groundElevation = terrain::TerrainState().ElevationGrid.At(r.x, r.y);
+    q.antennaHeight = 30;
+    q.azimuthStep = r.step, q.distanceStep = r.distance, q.points = r.points, q.startDistance = r.start;
+    const HaatResult h = ComputeHaat(q, CurrentHaatElevationSource());
+    EXPECT_EQ(h.validPoints, r.valid);
+    ASSERT_TRUE(h.valid);
+    EXPECT_NEAR(h.average, r.average, 0.011);
+    EXPECT_NEAR(h.height, q.groundElevation + 30 - r.average, 0.011);
+  }
+  terrain::ResetTerrainState();
+}
+
 TEST(HaatTest, RadialCounts) {
   struct Case {
     float step;

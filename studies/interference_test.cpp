@@ -196,6 +196,42 @@ TEST_F(InterferenceTest, CrossCheckAgainstTheCombinedStudy) {
       }
 }
 
+// Real terrain, delay mode: the two transmitters on either side of the
+// Alpstein (a 30 km map of 301 x 301 cells cut from the Alps tile), 6-pixel
+// cells. Each path length is the straight distance between the antennas,
+// the transmitter's 5 us offset added; the figures come from a computation
+// written apart from the program (numpy over the same grid: the ground at the
+// cell centre interpolated, the map distance over the Earth radius at the
+// centre's latitude on WGS 84), which agreed with all 4,996 paths within
+// 2 cm. Read from the tile itself along the great circle they differ by
+// 10 m root mean square (the grid's 100 m cells in the mountains).
+TEST_F(InterferenceTest, RealTerrainPathLengthsAgreeWithAnOutsideComputation) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  ASSERT_TRUE(testing::LoadTileMap(tile, 47, 9, 47.30, 9.45, 30.0f, 301));
+  MakeNet(47.33, 9.40, 47.20, 9.35);
+  StudyStateRecord& s = StudyState();
+  s.MaxDelay = 20e-6f;
+  s.TimeOffset2 = 5e-6f;
+  core::ProgramSettings().CombSize = 6;
+  MapPicture p;
+  core::QuietJobSink sink;
+  ASSERT_TRUE(Run(sink));
+  const InterferenceRunResult& run = LastInterferenceRun();
+  ASSERT_EQ(run.nx, 50);
+  ASSERT_EQ(run.ny, 50);
+  struct Row {
+    int j, i;
+    double d1, d2;  // m
+  };
+  for (const Row& r : {Row{10, 10, 7289.096, 21349.893}, Row{25, 40, 13278.749, 9563.077},
+                       Row{40, 5, 15518.953, 29857.430}, Row{49, 49, 25821.227, 24027.998}}) {
+    const InterferenceLevels& l = run.levels[static_cast<size_t>(r.i) * run.nx + r.j];
+    ASSERT_TRUE(l.has[0] && l.has[1]) << r.j << "," << r.i;
+    EXPECT_NEAR(l.D[0], r.d1, 0.02) << r.j << "," << r.i;
+    EXPECT_NEAR(l.D[1], r.d2, 0.02) << r.j << "," << r.i;
+  }
+}
+
 // On flat ground, with two transmitters of one signal, the delay window lies
 // where the two straight paths differ by at most c MaxDelay.
 TEST_F(InterferenceTest, DelayWindowOnAFlatMap) {

@@ -110,6 +110,25 @@ QPoint PlaceKeptOnScreens(const QRect& place, const QList<QRect>& screens, const
   return FitRectInside(place, mainArea).topLeft();
 }
 
+QPoint SavedPlaceKeptOnScreens(const QWidget* window, const QPoint& saved) {
+  if (!window) return saved;
+  QRect mainArea(0, 0, 1920, 1080);
+  if (const QScreen* s = QGuiApplication::primaryScreen()) mainArea = s->availableGeometry();
+  QList<QRect> screens;
+  for (const QScreen* s : QGuiApplication::screens())
+    if (s) screens.append(s->geometry());
+  QSize frame = window->frameGeometry().size();
+  if (frame == window->size()) {
+    // Not shown yet: a title bar as high as the style draws one above, and
+    // borders around as the dialogs' room allows for (a window moved in by
+    // its inner width alone reached past the screen's edge by its borders).
+    constexpr int kBorder = 4;
+    const int title = window->style() ? window->style()->pixelMetric(QStyle::PM_TitleBarHeight) : 30;
+    frame += QSize(2 * kBorder, title + kBorder);
+  }
+  return PlaceKeptOnScreens(QRect(saved, frame), screens, mainArea);
+}
+
 namespace {
 
 // The work area of the screen at a point, less the frame the window manager

@@ -46,6 +46,14 @@ QRect FitRectInside(const QRect& place, const QRect& area);
 // work area, wherever that screen lies among the screens.
 QPoint PlaceKeptOnScreens(const QRect& place, const QList<QRect>& screens, const QRect& mainArea);
 
+// The same for a window about to open at a saved corner (its frame's top
+// left), against the screens the program runs on now: judged with the
+// window's frame, which the saved corner places; before the window is
+// first shown its frame is not known, and a title bar as high as the style
+// draws one stands above the inner area, with borders of a few pixels
+// around.
+QPoint SavedPlaceKeptOnScreens(const QWidget* window, const QPoint& saved);
+
 // Lays a dialog out at its own size, centres it on the point and keeps it
 // inside the work area of the screen there (the title bar included): a
 // dialog taller than the screen is made as high as the area allows, its

@@ -780,6 +780,38 @@ TEST_F(MainWindowTest, NewUserStartExitAndSecondStartReadsTheSettingsBack) {
   delete second.mainWindow();
 }
 
+// The start-up's last step raises the main window. A floating tool window
+// it owns (the elevation grid window, shown while the project opened) is
+// raised after it, so it stays above its owner where no window manager keeps
+// it there: the grid window stood under the main window, only the part past
+// the main window's right edge in sight.
+TEST_F(MainWindowTest, TheToolWindowsShownDuringStartUpStayAboveTheMainWindow) {
+  QWidget* tool = nullptr;
+  QWidget* hidden = nullptr;
+  mainwindow::ProgramStartup startup([&](mainwindow::frmMain& w) {
+    tool = new QWidget(&w, Qt::Tool);
+    hidden = new QWidget(&w, Qt::Tool);
+  });
+  startup.CreateAndShowMainWindow();
+  mainwindow::frmMain* w = startup.mainWindow();
+  ASSERT_NE(w, nullptr);
+  tool->show();
+  // Each window raised, in order.
+  struct RaiseRecorder : QObject {
+    std::vector<QObject*> raised;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::ZOrderChange) raised.push_back(o);
+      return false;
+    }
+  } record;
+  for (QObject* o : {static_cast<QObject*>(w), static_cast<QObject*>(tool), static_cast<QObject*>(hidden)})
+    o->installEventFilter(&record);
+  startup.FocusMainWindow();
+  EXPECT_EQ(record.raised, (std::vector<QObject*>{w, tool}));
+  w->ExitGraceSeconds = 0;
+  delete w;
+}
+
 }  // namespace
 
 namespace {

@@ -76,6 +76,12 @@ void ProgramStartup::FocusMainWindow() {
   }
   main_->activateWindow();
   main_->raise();
+  // The floating tool windows it owns and shows (the elevation grid window,
+  // shown while the project opened) stay above it: raised after it, so that
+  // where no window manager keeps them over their owner they are not left
+  // under the main window.
+  for (QWidget* tool : main_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (tool->isWindow() && tool->windowType() == Qt::Tool && tool->isVisible()) tool->raise();
 }
 
 void ProgramStartup::ClearMainWindowTitle() {

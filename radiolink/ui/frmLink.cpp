@@ -547,22 +547,13 @@ void frmLink::Form_Load() {
     for (int16_t u = 1; u <= HeightsAtLoad.Units(); ++u)
       HeightsAtLoad(n, u) = float(Round3(network::GetUnitAntennaHeight(n, u)));
   // The window's place from the settings, always on a screen: a place off
-  // the current screens is moved inside the main screen's work area.
-  QRect mainArea(0, 0, 1920, 1080);
-  if (QScreen* s = QGuiApplication::primaryScreen()) mainArea = s->availableGeometry();
-  QList<QRect> screens;
-  for (const QScreen* s : QGuiApplication::screens())
-    if (s) screens.append(s->geometry());
+  // the current screens is moved inside the main screen's work area. Judged
+  // with the window's frame, which the saved corner places: by its inner
+  // size, a place whose title bar and lower edge reached below the screen
+  // was kept, and one moved in put them below the work area.
   const int left = LinkSetting("LinkLeft").trimmed().toInt();
   const int topY = LinkSetting("LinkTop").trimmed().toInt();
-  // Judged with the window's frame, which the saved corner places: by its
-  // inner size, a place whose title bar and lower edge reached below the
-  // screen was kept, and one moved in put them below the work area. Before
-  // the window is first shown its frame is not known: a title bar as high
-  // as the style draws one stands above the inner area.
-  QSize frame = frameGeometry().size();
-  if (frame == size() && style()) frame.rheight() += style()->pixelMetric(QStyle::PM_TitleBarHeight);
-  move(core::PlaceKeptOnScreens(QRect(QPoint(left, topY), frame), screens, mainArea));
+  move(core::SavedPlaceKeptOnScreens(this, QPoint(left, topY)));
 }
 
 void frmLink::Combo1_Click(int index) {

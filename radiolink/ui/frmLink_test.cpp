@@ -176,14 +176,17 @@ TEST_F(FrmLinkTest, TheSavedPlaceKeepsTheWholeFrameOnTheScreen) {
   const int innerHeight = frmLink().height();
   const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
   ASSERT_GT(title, 0);
+  // The frame of a window not shown yet: the title bar above the inner area
+  // and borders of 4 pixels around it.
+  const int frameBelow = title + 4;
   const struct {
     const char* name;
     int top;
     int opened;
   } cases[] = {
       {"fits with its frame", area.top() + 10, area.top() + 10},
-      {"inner area down to the bottom", area.bottom() + 1 - innerHeight, area.bottom() + 1 - innerHeight - title},
-      {"below the screen", area.bottom() + 200, area.bottom() + 1 - innerHeight - title},
+      {"inner area down to the bottom", area.bottom() + 1 - innerHeight, area.bottom() + 1 - innerHeight - frameBelow},
+      {"below the screen", area.bottom() + 200, area.bottom() + 1 - innerHeight - frameBelow},
   };
   for (const auto& c : cases) {
     SaveLinkSetting("LinkLeft", QString::number(area.left() + 20));

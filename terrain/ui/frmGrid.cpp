@@ -20,6 +20,7 @@
 #include "core/ui/keypreview.h"
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "geodesy/coordtext.h"
 #include "core/keycodes.h"
 #include "terrain/ports.h"
@@ -133,7 +134,9 @@ void frmGrid::Form_Load() {
     SetWidthForPicture(true);
   }
   if (s.Left != 0) {
-    move(s.Left, s.Top);
+    // Where it closed, on a screen there still is: a place on a monitor
+    // unplugged since (or a screen made smaller) is moved onto the main one.
+    move(core::SavedPlaceKeptOnScreens(this, QPoint(s.Left, s.Top)));
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(GridWindowFirstPlace(screen->geometry(), frameGeometry().size()));
   }

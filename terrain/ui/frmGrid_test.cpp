@@ -271,5 +271,34 @@ TEST_F(GridWindowTest, TheWindowWidenedAtTheScreensRightEdgeStaysOnTheScreen) {
   EXPECT_EQ(w->pos(), widened);
 }
 
+// The place the window had when it closed is where it reopens, but only on
+// a screen there still is: a place on a second monitor unplugged since (or
+// a screen made smaller) brought the window back where no screen was, and
+// the cursor's read-out could not be reached or closed. A place that fits
+// is kept as it was.
+TEST_F(GridWindowTest, TheRememberedPlaceOffEveryScreenReopensOnTheMainScreen) {
+  shell.reset();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect whole = QGuiApplication::primaryScreen()->geometry();
+  const struct {
+    const char* name;
+    QPoint remembered;
+    bool kept;
+  } cases[] = {
+      {"on the screen", area.topLeft() + QPoint(40, 60), true},
+      {"on a monitor right of it, gone", QPoint(whole.right() + 300, area.top() + 100), false},
+      {"below the screen", QPoint(area.left() + 40, whole.bottom() + 50), false},
+      {"half past the right edge", QPoint(whole.right() - 50, area.top() + 100), false},
+  };
+  for (const auto& c : cases) {
+    GridWindowState().Left = c.remembered.x();
+    GridWindowState().Top = c.remembered.y();
+    frmGrid* w = frmGrid::ShowCursor(nullptr, 10, 45, 0, 0);
+    if (c.kept) EXPECT_EQ(w->pos(), c.remembered) << c.name;
+    EXPECT_TRUE(whole.contains(w->frameGeometry())) << c.name << ": at " << w->x() << "," << w->y();
+    delete w;
+  }
+}
+
 }  // namespace
 }  // namespace terrain
