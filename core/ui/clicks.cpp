@@ -39,4 +39,11 @@ bool IsClickRelease(const QObject* watched, const QEvent* event) {
   }
 }
 
+QPointF ExactPointerPlace(const QMouseEvent& event) {
+  // The widget's offset in its window is whole, so the place on it was
+  // rounded by as much as the place in the window.
+  const QPointF scene = event.scenePosition();
+  return event.position() + (scene - QPointF(scene.toPoint()));
+}
+
 }  // namespace core

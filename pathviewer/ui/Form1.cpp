@@ -20,12 +20,14 @@
 #include <QVersionNumber>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/guard.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
+#include "core/ui/clicks.h"
 #include "core/ui/imagecanvas.h"
 #include "core/ui/qttexts.h"
 #include "core/ui/translate.h"
@@ -121,7 +123,11 @@ void ProfilePicture::paintEvent(QPaintEvent*) {
   p.drawImage(0, 0, Image);
 }
 
-void ProfilePicture::mousePressEvent(QMouseEvent* event) { Q_EMIT MouseDown(int(event->position().x())); }
+void ProfilePicture::mousePressEvent(QMouseEvent* event) {
+  // The column the pointer is over, also at a screen scale other than 1,
+  // where the library hands the place rounded to the next column.
+  Q_EMIT MouseDown(int(std::floor(core::ExactPointerPlace(*event).x())));
+}
 
 // ---- The window ----
 

@@ -22,6 +22,7 @@
 #include "pathviewer/profilepicture.h"
 #include "platform/ui/clipboard.h"
 #include "testsupport/labeltext.h"
+#include "testsupport/scaledpointer.h"
 #include "testsupport/testsupport.h"
 #include "testsupport/textfit.h"
 
@@ -394,6 +395,28 @@ TEST_F(PathViewerWindow, SwapCopyCursorKeysAndTheExitQuestion) {
   EXPECT_FALSE(w.close());
   ASSERT_EQ(styles_.size(), 1);
   EXPECT_EQ(styles_[0], core::vbYesNo | core::vbQuestion);
+}
+
+// At a screen scale of 2 a click over the right half of a column came to
+// the profile rounded to the next column, and with several points to a
+// column the cursor took a point of that next column. A click takes the
+// column it is over, as at a scale of 1.
+TEST_F(PathViewerWindow, AClickAtAScaleOfTwoTakesTheColumnItIsOver) {
+  Form1 w(WriteProfile(QStringLiteral("a.txt"), 1500));
+  w.resize(700, 450);
+  w.show();
+  QApplication::processEvents();
+  for (const int column : {100, 250, 399}) {
+    QMouseEvent whole(QEvent::MouseButtonPress, QPointF(column, 50), w.Picture1->mapToGlobal(QPointF(column, 50)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.Picture1, &whole);
+    const int atScaleOne = w.CursorIndex;
+    w.MovePathCursor(0, CursorMode::ToDistance);
+    QMouseEvent half = testsupport::MouseEventAsDelivered(QEvent::MouseButtonPress, w.Picture1,
+                                                          QPointF(column + 0.5, 50.5), Qt::LeftButton, Qt::LeftButton);
+    QApplication::sendEvent(w.Picture1, &half);
+    EXPECT_EQ(w.CursorIndex, atScaleOne) << column;
+  }
 }
 
 TEST_F(PathViewerWindow, EmptyStartAndOptionMarks) {

@@ -24,6 +24,7 @@
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/texts.h"
+#include "core/ui/clicks.h"
 #include "core/ui/keypreview.h"
 #include "core/ui/shell.h"
 #include "geodesy/geodesystate.h"
@@ -495,8 +496,10 @@ bool frmPic::PointerEvent(QObject* watched, QEvent* event) {
   const int16_t button = core::ButtonCode(press || dbl ? Qt::MouseButtons(me->button()) : me->buttons());
   // The pixel the pointer is over: at a screen scale other than 1 the
   // position comes between whole pixels (500.5 over the right half of pixel
-  // 500 at a scale of 2), where the picture's geometry takes pixel centres.
-  const QPointF at(std::floor(me->position().x()), std::floor(me->position().y()));
+  // 500 at a scale of 2), where the picture's geometry takes pixel centres;
+  // the library's rounding of it (to 501) is undone first.
+  const QPointF exact = core::ExactPointerPlace(*me);
+  const QPointF at(std::floor(exact.x()), std::floor(exact.y()));
   bool handled = false;
   core::RunGuarded("PictureMouse", [&] {
     if (watched == Picture1) {

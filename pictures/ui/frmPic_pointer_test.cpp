@@ -27,6 +27,7 @@
 #include "pictures/ui/windowservices.h"
 #include "testsupport/fakeshell.h"
 #include "testsupport/labeltext.h"
+#include "testsupport/scaledpointer.h"
 
 namespace pictures {
 namespace {
@@ -186,6 +187,33 @@ TEST_F(PointerTest, APointerBetweenWholePixelsTakesThePixelItIsOver) {
   EXPECT_EQ(w->DragStartY, 100);
   EXPECT_EQ(w->DragEndX, 301);
   EXPECT_EQ(w->DragEndY, 201);
+  EXPECT_EQ(w->Shape2->geometry(), QRect(100, 100, 201, 101));
+}
+
+// Qt hands a widget inside a window the pointer's place rounded to whole
+// logical pixels: at a scale of 2 the right half of pixel 100 (100.5) came
+// to the picture as 101, and a click there read the next pixel east and
+// south (x=101 y=398 where a scale of 1 reads x=100 y=399). The place is
+// taken exact from the event's place in the window.
+TEST_F(PointerTest, APointerRoundedByTheWindowLibraryTakesThePixelItIsOver) {
+  frmPic* w = MapPicture();
+  w->show();
+  auto send = [&](QEvent::Type type, QPointF exact, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e = testsupport::MouseEventAsDelivered(type, w->Picture1, exact, button, held);
+    QApplication::sendEvent(w->Picture1, &e);
+  };
+  const QPointF places[] = {{500, 999}, {500.5, 999.5}, {500.75, 999.9}};
+  for (const QPointF at : places) {
+    SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+    shell.cursorMoves.clear();
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(shell.cursorMoves.size(), 1u);
+    EXPECT_FLOAT_EQ(shell.cursorMoves[0].longitude, 9.5f);
+    EXPECT_FLOAT_EQ(shell.cursorMoves[0].latitude, 47.001f);
+  }
+  send(QEvent::MouseButtonPress, QPointF(100.5, 100.5), Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, QPointF(301.5, 201.5), Qt::NoButton, Qt::LeftButton);
   EXPECT_EQ(w->Shape2->geometry(), QRect(100, 100, 201, 101));
 }
 

@@ -24,6 +24,7 @@
 #include "core/settings.h"
 #include "core/tempfiles.h"
 #include "core/texts.h"
+#include "core/ui/clicks.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/imagecanvas.h"
 #include "core/ui/inputs.h"
@@ -97,8 +98,11 @@ class HorizonChart : public QWidget {
   }
   // The column the pointer is over: at a screen scale other than 1 the
   // position comes between whole pixels (91.5 over the right half of column
-  // 91 at a scale of 2), which the read-out would round to the next bearing.
-  void mousePressEvent(QMouseEvent* event) override { owner_->Picture1_MouseDown(std::floor(event->position().x())); }
+  // 91 at a scale of 2), which the read-out would round to the next bearing;
+  // the library's rounding of it (to 92) is undone first.
+  void mousePressEvent(QMouseEvent* event) override {
+    owner_->Picture1_MouseDown(std::floor(core::ExactPointerPlace(*event).x()));
+  }
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)
       owner_->Picture1_KeyDown(event->key());

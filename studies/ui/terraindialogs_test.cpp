@@ -49,6 +49,7 @@
 #include "studies/ui/frmInterference.h"
 #include "studies/ui/frmVisual.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/scaledpointer.h"
 
 namespace studies {
 namespace {
@@ -680,6 +681,11 @@ TEST_F(TerrainDialogTest, AHorizonClickBetweenWholePixelsReadsTheColumnItIsOver)
                         Qt::NoModifier);
       QApplication::sendEvent(chart, &press);
       EXPECT_EQ(w.Line1->x(), kHorizonPlotLeft + bearing) << bearing << " + " << offset;
+      // As the window library hands it over: rounded to the next column.
+      QMouseEvent delivered =
+          testsupport::MouseEventAsDelivered(QEvent::MouseButtonPress, chart, at, Qt::LeftButton, Qt::LeftButton);
+      QApplication::sendEvent(chart, &delivered);
+      EXPECT_EQ(w.Line1->x(), kHorizonPlotLeft + bearing) << bearing << " + " << offset << " as delivered";
     }
   }
 }
