@@ -427,7 +427,10 @@ ObjectSelectionDisplay ObjectEditor::SelectionDisplay() const {
       d.entryNumber = focus - 5;
     }
   } else {
-    d.showStartAdding = EntryCount() <= 0;
+    // Only a started file with no data lines yet (its header alone): an
+    // editor holding no file offers no adding, whose points would make a
+    // list without its header that Save cannot keep and Draw cannot place.
+    d.showStartAdding = lines.size() == HeaderLines();
   }
   d.showDelete = SelectedCount() >= 1 && focus >= HeaderLines() && focus < lines.size();
   return d;

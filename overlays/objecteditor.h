@@ -55,7 +55,7 @@ struct ObjectSelectionDisplay {
   bool transparent = false;  // a label without box
   int32_t boxColor = 0xFFFFFF;
   int16_t placement = 0;
-  bool showStartAdding = false;   // Command3 without an entry shown: only an empty file
+  bool showStartAdding = false;   // Command3 without an entry shown: only a started file's header alone
   bool showDelete = false;        // Command4
   bool adding = false;            // Command3 reads "stop adding"
 };

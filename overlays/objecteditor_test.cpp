@@ -82,9 +82,17 @@ TEST_F(ObjectEditorTest, ForeignTrackLoadsFourFieldsAndSavesTheTrueCount) {
             "2\r\n47.5,9.5,1,1200\r\n47.6,9.6,0,1250\r\n");
 }
 
+// An editor holding no file shows 0 entries and offers no adding (its
+// points would have no header to be saved or drawn with); a started file
+// offers it until its first point.
 TEST_F(ObjectEditorTest, AnEmptyEditorShowsNoEntries) {
   EXPECT_EQ(editor_.FileDisplay().entryCount, 0);  // not "-6": no header lines yet
+  EXPECT_FALSE(editor_.SelectionDisplay().showStartAdding);
+  editor_.NewTrack(dir_.path(), QDateTime::currentDateTime());
+  editor_.SelectOnly(-1);
   EXPECT_TRUE(editor_.SelectionDisplay().showStartAdding);
+  editor_.lines << QStringLiteral("47.5,9.5,0,400");
+  EXPECT_FALSE(editor_.SelectionDisplay().showStartAdding);
 }
 
 // A labels file saved by an editor with the UTF-8 byte-order mark is UTF-8

@@ -239,6 +239,25 @@ TEST(ObjectEditorWindow, ADrawingThatThrowsIsToldAndNotCompleted) {
   EXPECT_EQ(core::JobState(), 0);
 }
 
+// A fresh editor holds no file: it offers no adding until New or Load
+// starts one. Offered, clicks on the map filled a list without its header
+// lines that Save (still disabled) could not keep, and Draw put nothing on
+// the map (a track without its header is no track; labels without theirs
+// read west-positive).
+TEST(ObjectEditorWindow, AddingIsOfferedOnceAFileIsStarted) {
+  const QString drive = core::ProgramSettings().ObjectDrive;
+  for (int16_t mode : {int16_t(0), int16_t(1)}) {
+    ObjectEditorState().ObjectEditorMode = mode;  // the mode the last use left
+    frmObject w(nullptr);
+    w.show();
+    EXPECT_FALSE(w.Command3->isVisible()) << "mode " << mode;
+    (mode == 0 ? w.mnuLine : w.mnuLabel)->trigger();
+    EXPECT_TRUE(w.Command3->isVisible()) << "mode " << mode;
+  }
+  core::ProgramSettings().ObjectDrive = drive;
+  ObjectEditorState() = ObjectEditorStateRecord{};
+}
+
 // Points taken from the pictures are counted above the list as they come:
 // the count stayed at the last New, Load or Delete ("0 entries" beside a
 // track of three points).
