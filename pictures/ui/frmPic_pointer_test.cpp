@@ -161,60 +161,41 @@ TEST_F(PointerTest, ClickPlacesTheCursorAndADragShowsTheSelection) {
 // whole pixels: over the right half of pixel 500 at a scale of 2 it is
 // 500.5. A click there placed the cursor half a pixel east, on the border
 // with pixel 501 (9.5005 where 9.5), and a drag's corner rounded onto the
-// next pixel. The pointer now takes the pixel it is over, as at a scale of 1.
+// next pixel. The library hands a widget inside a window that place rounded
+// to whole logical pixels (501), and a click over the right half of a pixel
+// read the next pixel east and south (x=101 y=398 where a scale of 1 reads
+// x=100 y=399). The pointer now takes the pixel it is over, as at a scale
+// of 1, given its place either way.
 TEST_F(PointerTest, APointerBetweenWholePixelsTakesThePixelItIsOver) {
   frmPic* w = MapPicture();
   w->show();
-  auto send = [w](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, at, w->Picture1->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w->Picture1, &e);
-  };
-  const QPointF places[] = {{500, 999}, {500.5, 999.5}, {500.8, 999.2}, {500.6667, 999.3333}, {500.75, 999.9}};
-  for (const QPointF at : places) {
-    SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
-    shell.cursorMoves.clear();
-    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    ASSERT_EQ(shell.cursorMoves.size(), 1u);
-    EXPECT_FLOAT_EQ(shell.cursorMoves[0].longitude, 9.5f);
-    EXPECT_FLOAT_EQ(shell.cursorMoves[0].latitude, 47.001f);
+  for (const bool rounded : {false, true}) {
+    SCOPED_TRACE(rounded ? "rounded as the library hands it" : "between whole pixels");
+    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+      QMouseEvent e = rounded ? testsupport::MouseEventAsDelivered(type, w->Picture1, at, button, held)
+                              : QMouseEvent(type, at, w->Picture1->mapToGlobal(at), button, held, Qt::NoModifier);
+      QApplication::sendEvent(w->Picture1, &e);
+    };
+    const QPointF places[] = {{500, 999}, {500.5, 999.5}, {500.8, 999.2}, {500.6667, 999.3333}, {500.75, 999.9}};
+    for (const QPointF at : places) {
+      SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+      shell.cursorMoves.clear();
+      send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+      send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+      ASSERT_EQ(shell.cursorMoves.size(), 1u);
+      EXPECT_FLOAT_EQ(shell.cursorMoves[0].longitude, 9.5f);
+      EXPECT_FLOAT_EQ(shell.cursorMoves[0].latitude, 47.001f);
+    }
+    // A drag from pixel (100, 100) to pixel (301, 201), pressed and moved over
+    // the pixels' right and lower halves, selects what it does at a scale of 1.
+    send(QEvent::MouseButtonPress, QPointF(100.5, 100.5), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, QPointF(301.5, 201.5), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(w->DragStartX, 100);
+    EXPECT_EQ(w->DragStartY, 100);
+    EXPECT_EQ(w->DragEndX, 301);
+    EXPECT_EQ(w->DragEndY, 201);
+    EXPECT_EQ(w->Shape2->geometry(), QRect(100, 100, 201, 101));
   }
-  // A drag from pixel (100, 100) to pixel (301, 201), pressed and moved over
-  // the pixels' right and lower halves, selects what it does at a scale of 1.
-  send(QEvent::MouseButtonPress, QPointF(100.5, 100.5), Qt::LeftButton, Qt::LeftButton);
-  send(QEvent::MouseMove, QPointF(301.5, 201.5), Qt::NoButton, Qt::LeftButton);
-  EXPECT_EQ(w->DragStartX, 100);
-  EXPECT_EQ(w->DragStartY, 100);
-  EXPECT_EQ(w->DragEndX, 301);
-  EXPECT_EQ(w->DragEndY, 201);
-  EXPECT_EQ(w->Shape2->geometry(), QRect(100, 100, 201, 101));
-}
-
-// Qt hands a widget inside a window the pointer's place rounded to whole
-// logical pixels: at a scale of 2 the right half of pixel 100 (100.5) came
-// to the picture as 101, and a click there read the next pixel east and
-// south (x=101 y=398 where a scale of 1 reads x=100 y=399). The place is
-// taken exact from the event's place in the window.
-TEST_F(PointerTest, APointerRoundedByTheWindowLibraryTakesThePixelItIsOver) {
-  frmPic* w = MapPicture();
-  w->show();
-  auto send = [&](QEvent::Type type, QPointF exact, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e = testsupport::MouseEventAsDelivered(type, w->Picture1, exact, button, held);
-    QApplication::sendEvent(w->Picture1, &e);
-  };
-  const QPointF places[] = {{500, 999}, {500.5, 999.5}, {500.75, 999.9}};
-  for (const QPointF at : places) {
-    SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
-    shell.cursorMoves.clear();
-    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    ASSERT_EQ(shell.cursorMoves.size(), 1u);
-    EXPECT_FLOAT_EQ(shell.cursorMoves[0].longitude, 9.5f);
-    EXPECT_FLOAT_EQ(shell.cursorMoves[0].latitude, 47.001f);
-  }
-  send(QEvent::MouseButtonPress, QPointF(100.5, 100.5), Qt::LeftButton, Qt::LeftButton);
-  send(QEvent::MouseMove, QPointF(301.5, 201.5), Qt::NoButton, Qt::LeftButton);
-  EXPECT_EQ(w->Shape2->geometry(), QRect(100, 100, 201, 101));
 }
 
 TEST_F(PointerTest, CtrlDragPansAPictureLargerThanItsWindow) {
