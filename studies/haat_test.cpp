@@ -59,7 +59,6 @@ TEST(HaatTest, TiltedPlaneAverages) {
   EXPECT_DOUBLE_EQ(r.height, 130);
 }
 
-// The azimuth is a single-precision loop while at most 359.9 degrees.
 // Real terrain: a 30 km map of 301 x 301 cells cut from the Alps tile (the
 // Rhine valley, Appenzell, the Saentis), the grid's own heights read by the
 // report's source. The counts and averages come from a computation written
@@ -100,6 +99,7 @@ TEST(HaatTest, RealTerrainAgreesWithAnOutsideComputation) {
   terrain::ResetTerrainState();
 }
 
+// The azimuth is a single-precision loop while at most 359.9 degrees.
 TEST(HaatTest, RadialCounts) {
   struct Case {
     float step;

@@ -37,6 +37,7 @@
 #include "core/texts.h"
 #include "core/ui/windowplace.h"
 #include "core/ui/bidi.h"
+#include "core/ui/clicks.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/keypreview.h"
@@ -235,14 +236,17 @@ void LinkPicture::paintEvent(QPaintEvent*) {
 
 void LinkPicture::mousePressEvent(QMouseEvent* event) {
   setFocus();
-  const QPointF at = event->position();
+  // The place the pointer is over, also at a screen scale other than 1,
+  // where the library hands it rounded to the next column.
+  const QPointF at = core::ExactPointerPlace(*event);
   // A press on the read-out strip is the strip's: its click (below) jumps to
   // the worst clearance, and the profile's cursor stays.
   if (Picture3Visible && at.y() < Picture3.height()) {
     stripPressed_ = event->button() == Qt::LeftButton;
     return;
   }
-  Q_EMIT MouseDown(core::ButtonCode(event->button()), core::ShiftCode(event->modifiers()), ToScale(at.x()), at.y());
+  Q_EMIT MouseDown(core::ButtonCode(event->button()), core::ShiftCode(event->modifiers()), ToScale(std::floor(at.x())),
+                   at.y());
 }
 
 void LinkPicture::mouseReleaseEvent(QMouseEvent* event) {

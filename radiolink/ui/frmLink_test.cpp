@@ -54,6 +54,7 @@
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/fakeshell.h"
+#include "testsupport/scaledpointer.h"
 #include "testsupport/testsupport.h"
 
 // The model record is packed: its members are compared as values (+r.PathLoss),
@@ -1174,6 +1175,29 @@ TEST_F(FrmLinkTest, ProfilePictureAtKnownPixels) {
   EXPECT_EQ(QColor(image.pixel(x0, yMast)), QColor(128, 0, 128));
   EXPECT_TRUE(w.Picture1->Line1Visible);
   EXPECT_TRUE(w.Picture1->Picture3Visible);
+}
+
+// At a screen scale of 2 a press over the right half of a profile column
+// came to the profile rounded to the next column, and the cursor took the
+// next column's point. A press takes the column it is over, as at a scale
+// of 1.
+TEST_F(FrmLinkTest, APressAtAScaleOfTwoTakesTheColumnItIsOver) {
+  frmLink& w = Open();
+  w.show();
+  ASSERT_TRUE(w.Picture1->Picture3Visible);
+  const double y = w.Picture1->Picture3.height() + 20;
+  // Every column: the profile's points are fewer than its columns, and only
+  // a column next to the next point's shows the fault.
+  for (int column = 0; column < w.Picture1->width(); ++column) {
+    QMouseEvent whole(QEvent::MouseButtonPress, QPointF(column, y), w.Picture1->mapToGlobal(QPointF(column, y)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.Picture1, &whole);
+    const double atScaleOne = w.Picture1->Line1X;
+    QMouseEvent half = testsupport::MouseEventAsDelivered(QEvent::MouseButtonPress, w.Picture1,
+                                                          QPointF(column + 0.5, y + 0.5), Qt::LeftButton, Qt::LeftButton);
+    QApplication::sendEvent(w.Picture1, &half);
+    ASSERT_EQ(w.Picture1->Line1X, atScaleOne) << column;
+  }
 }
 
 // The read-out strip jumps the cursor to the worst clearance on a click: the

@@ -37,6 +37,7 @@
 #include "core/system.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
+#include "core/ui/clicks.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/imagecanvas.h"
 #include "core/ui/inputs.h"
@@ -287,8 +288,11 @@ void RouteStripBox::paintEvent(QPaintEvent*) {
 
 void RouteStripBox::mousePressEvent(QMouseEvent* event) {
   const double left = ScaleLeft(), right = ScaleRight();
-  const double x = left + (event->position().x() + Scroll) / std::max(1, StripWidth) * (right - left);
-  Q_EMIT MouseDown(ButtonCode(event->button()), core::ShiftCode(event->modifiers()), x, event->position().y());
+  // The column the pointer is over, also at a screen scale other than 1,
+  // where the library hands the place rounded to the next column.
+  const QPointF at = core::ExactPointerPlace(*event);
+  const double x = left + (std::floor(at.x()) + Scroll) / std::max(1, StripWidth) * (right - left);
+  Q_EMIT MouseDown(ButtonCode(event->button()), core::ShiftCode(event->modifiers()), x, at.y());
 }
 
 // ---- The window ----

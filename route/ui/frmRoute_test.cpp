@@ -42,6 +42,7 @@
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/ownerplace.h"
+#include "testsupport/scaledpointer.h"
 #include "testsupport/testsupport.h"
 
 namespace route {
@@ -385,6 +386,27 @@ TEST_F(RouteWindowTest, TheReadOutFitsItsCellsAndKeepsValuesAfterLabels) {
   ASSERT_GT(azimuth.text.indexOf(QLatin1Char('=')), 0);
   EXPECT_EQ(azimuth.text.indexOf(QChar(0x2066)), azimuth.text.indexOf(QLatin1Char('=')) + 1) << "the value's run is isolated";
   EXPECT_TRUE(azimuth.text.startsWith(QChar(0x200F))) << "the cell reads right to left";
+}
+
+// At a screen scale of 2 a click over the right half of a strip column came
+// to the strip rounded to the next column, and with a point or more to a
+// column it inspected the next column's point. A click takes the column it
+// is over, as at a scale of 1.
+TEST_F(RouteWindowTest, AClickAtAScaleOfTwoInspectsThePointOfTheColumnItIsOver) {
+  frmRoute f;
+  f.show();
+  f.Command1->click();
+  ASSERT_TRUE(f.HasResult());
+  for (const int column : {20, 41, 95}) {
+    QMouseEvent whole(QEvent::MouseButtonPress, QPointF(column, 5), f.Picture1->mapToGlobal(QPointF(column, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.Picture1, &whole);
+    const double atScaleOne = f.Picture1->Line1X;
+    QMouseEvent half = testsupport::MouseEventAsDelivered(QEvent::MouseButtonPress, f.Picture1,
+                                                          QPointF(column + 0.5, 5.5), Qt::LeftButton, Qt::LeftButton);
+    QApplication::sendEvent(f.Picture1, &half);
+    EXPECT_EQ(f.Picture1->Line1X, atScaleOne) << column;
+  }
 }
 
 TEST_F(RouteWindowTest, InspectionByClickShiftAndArrows) {
