@@ -1,10 +1,12 @@
 #include "core/numbertext.h"
+#include "core/storednumbers.h"
 
 #include <QLocale>
 
 #include <clocale>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -133,6 +135,15 @@ int32_t ParseHex(QStringView text) {
     value = value * 16u + uint32_t(v);
   }
   return int32_t(value);
+}
+
+bool ReadHex(QStringView text, int32_t& value) {
+  const QStringView digits = text.trimmed();
+  if (digits.isEmpty()) return false;
+  for (QChar c : digits)
+    if (!(c.unicode() < 0x80 && std::isxdigit(c.unicode()))) return false;
+  value = ParseHex(digits);
+  return true;
 }
 
 void FixDecimalComma(QString& text) { text.replace(QLatin1Char(','), QLatin1Char('.')); }

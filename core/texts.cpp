@@ -5,10 +5,12 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "core/codepageholds.h"
 #include "core/numbertext.h"
 #include "core/system.h"
 
@@ -301,6 +303,11 @@ QString BestFit(QString text) {
 }
 
 QString ThroughCodePage(const QString& text) { return CodePageToWide(WideToCodePage(text)); }
+
+bool CodePageHolds(const QString& text) {
+  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) return true;
+  return WideToCodePage(text).count('?') == text.count(QLatin1Char('?'));
+}
 
 bool HasUtf8Mark(QByteArrayView bytes) { return bytes.startsWith(kUtf8Mark); }
 

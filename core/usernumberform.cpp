@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "core/numbertext.h"
+#include "core/storednumbers.h"
 
 namespace core {
 
@@ -27,6 +28,34 @@ QString UserFormOfPlainNumber(const QString& plain) {
   }
   double read = 0;
   return ReadNumberText(text, read) && read == value ? text : plain;
+}
+
+namespace {
+// The whole text as a plain number: '.' as point, no group separator.
+bool PlainNumber(const QString& text) {
+  QLocale c = QLocale::c();
+  c.setNumberOptions(QLocale::RejectGroupSeparator);
+  bool ok = false;
+  c.toDouble(text, &ok);
+  return ok;
+}
+}  // namespace
+
+QString PlainFormOfBoxNumber(const QString& boxText) {
+  double value = 0;
+  if (!ReadNumberText(boxText, value)) return boxText;
+  return QString::number(value, 'g', 15);
+}
+
+QString UserFormOfStoredNumber(const QString& stored) {
+  QString plain = stored.trimmed();
+  if (!PlainNumber(plain) && plain.count(QLatin1Char(',')) == 1) {
+    QString pointed = plain;
+    pointed.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (PlainNumber(pointed)) plain = pointed;
+  }
+  if (!PlainNumber(plain)) return stored;
+  return UserFormOfPlainNumber(plain);
 }
 
 }  // namespace core

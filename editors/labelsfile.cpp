@@ -8,6 +8,7 @@
 #include "core/csv.h"
 #include "core/numbertext.h"
 #include "core/texts.h"
+#include "core/storednumbers.h"
 #include "editors/numberforms.h"
 
 namespace editors {
@@ -32,7 +33,9 @@ bool IsCitiesFileName(const QString& name) {
 bool LabelRecordFromFields(const QStringList& fields, float longitudeSign, bool citiesFile, LabelRecord& r) {
   if (fields.size() < 3) return false;
   auto field = [&](int i) { return i < fields.size() ? fields[i] : QString(); };
-  r.textColor = core::ParseHex(fields[0].trimmed());
+  // A colour that is no hexadecimal number (a spreadsheet's "1.00E+05")
+  // keeps its starting value, where its '.' and '+' were read as digits.
+  core::ReadHex(fields[0], r.textColor);
   r.latitude = float(core::LeadingNumber(fields[1]));
   r.longitude = longitudeSign * float(core::LeadingNumber(fields[2]));
   r.text = field(3).trimmed();
@@ -47,7 +50,7 @@ bool LabelRecordFromFields(const QStringList& fields, float longitudeSign, bool 
     r.box = LabelBox::None;
   } else {
     r.box = LabelBox::Colour;
-    r.boxColor = core::ParseHex(box) & 0xFFFFFF;
+    if (core::ReadHex(box, r.boxColor)) r.boxColor &= 0xFFFFFF;
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/tempfiles.h"
+#include "core/codepageholds.h"
 #include "core/texts.h"
 #include "editors/labelsfile.h"
 #include "editors/unitkml.h"
@@ -114,16 +115,25 @@ UnitExportResult ExportUnitList(network::NetworkModel& m, const std::vector<bool
       if (choice == ExistingListChoice::Cancel) return result;
       add = choice == ExistingListChoice::Add;
     }
+    QStringList lines;
+    for (int k : units) lines << (text ? UnitTextLine(m, k) : LabelsLine(m, k));
     // Units added to a file marked as UTF-8 are written in UTF-8 too: code
-    // page lines in it would be read as broken UTF-8.
-    const bool utf8 = add && core::HasUtf8Mark(old);
+    // page lines in it would be read as broken UTF-8. A unit whose name or
+    // description holds a letter the code page lacks (Greek, Chinese, an
+    // emoji) makes the whole file UTF-8 behind the mark, which the readers
+    // take: in the code page each such letter was '?', and the name came
+    // back changed without a word.
+    const bool lacking = !std::all_of(lines.cbegin(), lines.cend(), core::CodePageHolds);
+    const bool utf8 = (add && core::HasUtf8Mark(old)) || lacking;
     if (add) {
       bytes = old;
+      if (utf8 && !core::HasUtf8Mark(old)) bytes = core::kUtf8Mark.toByteArray() + core::CodePageToWide(old).toUtf8();
       if (!bytes.endsWith('\n')) bytes += kCrLf;
     } else {
-      bytes = Line(text ? UnitTextHeader() : LabelsHeader());
+      bytes = utf8 ? core::kUtf8Mark.toByteArray() : QByteArray();
+      bytes += Line(text ? UnitTextHeader() : LabelsHeader(), utf8);
     }
-    for (int k : units) bytes += Line(text ? UnitTextLine(m, k) : LabelsLine(m, k), utf8);
+    for (const QString& line : lines) bytes += Line(line, utf8);
   }
   QString error;
   if (!core::WriteFileAtomically(path, bytes, &error)) {

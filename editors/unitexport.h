@@ -28,7 +28,9 @@ struct UnitExportResult {
 // file as it was. An existing text file must start with "unit" and any other
 // non-KML file with the labels header (after the UTF-8 byte-order mark of a
 // file an editor saved so, whose added units are then written in UTF-8); ask
-// decides between adding and replacing. An existing KML is replaced.
+// decides between adding and replacing. An existing KML is replaced. A text
+// or labels file whose units hold a letter the code page lacks is written
+// whole as UTF-8 behind the mark (an added-to file's old lines with them).
 UnitExportResult ExportUnitList(network::NetworkModel& model, const std::vector<bool>& selected,
                                 const QString& path, const std::function<ExistingListChoice()>& ask);
 

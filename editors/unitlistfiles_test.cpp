@@ -296,11 +296,19 @@ TEST(UnitListReaders, EdgeCasesOfTheTextAndLabelsForms) {
 TEST(UnitListReaders, TextFieldsConvertAsTheirColumnsSay) {
   QByteArray bytes =
       "unit\r\nHill\t5\t47,5\t9,25\t1 2\t\t\t\t-1\tone\\ntwo\\x\r\n"
-      "Peak\t1\t1\t2\t3\t514\tzz\t300\tff\t\r\n";
+      "Peak\t1\t1\t2\t3\t514\tzz\t300\tff\t\r\n"
+      // Colours a spreadsheet took for numbers: "1E5" kept, "1.00E+05" and
+      // "1E+05" are no hexadecimal colours and keep their starting value.
+      "Ridge\t1\t1\t2\t3\t0\t1.00E+05\t0\t1E+05\t\r\n"
+      "Spur\t1\t1\t2\t3\t0\t1E5\t0\t1e5\t\r\n";
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   const LoadedUnitList list = ReadUnitText(buffer);
-  ASSERT_EQ(list.Count, 2);
+  ASSERT_EQ(list.Count, 4);
+  EXPECT_EQ(list.Entries[2].Unit.ForeColor, 0);
+  EXPECT_EQ(list.Entries[2].Unit.BackColor, 0);
+  EXPECT_EQ(list.Entries[3].Unit.ForeColor, 0x1E5);
+  EXPECT_EQ(list.Entries[3].Unit.BackColor, 0x1E5);
   const LoadedUnit& hill = list.Entries[0];
   EXPECT_EQ(hill.Unit.Flags, 5);  // no icon field: the whole Enabled value
   EXPECT_EQ(hill.Unit.Latitude, 47.5f);
@@ -330,11 +338,14 @@ TEST(UnitListReaders, LabelsPlacementAndBoxColour) {
 // surrounding blanks, any placement other than 0 placed, "-1" with blanks a
 // white box, a box colour's low 24 bits.
 TEST(UnitListReaders, LabelsImportReadsLabelRecords) {
-  QByteArray bytes = "Zavrel Labels\r\nff,47.5,9.25,  Hill  ,5\r\nFF,1,2,B,0, -1 \r\nFF,1,2,C,0,12345678\r\n";
+  QByteArray bytes = "Zavrel Labels\r\nff,47.5,9.25,  Hill  ,5\r\nFF,1,2,B,0, -1 \r\nFF,1,2,C,0,12345678\r\n"
+                     "1.00E+05,1,2,D,0,1E+05\r\n";
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   const LoadedUnitList list = ReadLabels(buffer);
-  ASSERT_EQ(list.Count, 3);
+  ASSERT_EQ(list.Count, 4);
+  // A spreadsheet's exponent forms are no colours: the starting values.
+  EXPECT_EQ(list.Entries[3].Unit.ForeColor, 0);
   EXPECT_EQ(list.Entries[0].Display, QStringLiteral("Hill"));
   EXPECT_EQ(list.Entries[0].Unit.Latitude, 47.5f);
   EXPECT_EQ(list.Entries[0].Unit.Longitude, 9.25f);
@@ -553,6 +564,48 @@ TEST_F(UnitListFiles, ExportAddsToAListSavedAsUtf8WithItsMark) {
     ASSERT_TRUE(ExportUnitList(m, persian, path, [] { return ExistingListChoice::Replace; }).Written);
     EXPECT_FALSE(Bytes(path).startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(ReadUnitListFile(path).List.Count, 1);
+  }
+}
+
+// A unit whose name or description holds letters the code page lacks: the
+// list is written whole as UTF-8 behind the mark, a new one and one added to
+// alike, and reads back as typed; in the code page each such letter was '?'.
+// The unit the code page list held before reads as it did.
+TEST_F(UnitListFiles, NamesTheCodePageLacksComeBackAsTyped) {
+  NetworkModel m = Fixture();
+  const QString greek = QString::fromUtf8("Αθήνα 2"), hebrew = QString::fromUtf8("תחנה"),
+                chinese = QString::fromUtf8("北京站 📡");
+  m.Units[1].Name = UnitName20(greek);
+  m.UnitText[1] = hebrew;
+  m.Units[2].Name = UnitName20(chinese);
+  std::vector<bool> foreign(5, false), persian(5, false);
+  foreign[0] = foreign[1] = true;
+  persian[2] = true;
+  for (const QString& name : {QStringLiteral("foreign.txt"), QStringLiteral("foreign.dat")}) {
+    SCOPED_TRACE(name.toStdString());
+    const QString path = Path(name);
+    const bool text = name.endsWith(QLatin1String("txt"));
+    for (const bool add : {false, true}) {
+      SCOPED_TRACE(add ? "added to a code page list" : "a new list");
+      QFile::remove(path);
+      if (add) {
+        ASSERT_TRUE(ExportUnitList(m, persian, path, {}).Written);
+        ASSERT_FALSE(Bytes(path).startsWith("\xEF\xBB\xBF"));
+      }
+      ASSERT_TRUE(ExportUnitList(m, foreign, path, [] { return ExistingListChoice::Add; }).Written);
+      EXPECT_TRUE(Bytes(path).startsWith("\xEF\xBB\xBF"));
+      const LoadedUnitList back = ReadUnitListFile(path).List;
+      ASSERT_EQ(back.Count, add ? 3 : 2);
+      const size_t first = add ? 1 : 0;
+      if (add) {
+        EXPECT_EQ(back.Entries[0].Display.trimmed(), InCodePage(kPersian));
+      }
+      EXPECT_EQ(back.Entries[first].Display.trimmed(), greek);
+      EXPECT_EQ(back.Entries[first + 1].Display.trimmed(), chinese);
+      if (text) {
+        EXPECT_EQ(back.Entries[first].Text, hebrew);
+      }
+    }
   }
 }
 

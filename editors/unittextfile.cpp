@@ -5,6 +5,7 @@
 #include "core/csv.h"
 #include "core/numbertext.h"
 #include "core/texts.h"
+#include "core/storednumbers.h"
 #include "editors/numberforms.h"
 #include "network/unitvalues.h"
 
@@ -103,13 +104,15 @@ LoadedUnitList ReadUnitText(QIODevice& file) {
       DecodeIconCode(code, style, e.Icon);
       u.Flags = int16_t((u.Flags & 1) | ((style & 3) << 1));
     }
-    if (!f[6].isEmpty()) u.ForeColor = core::ParseHex(f[6]);
+    // A colour that is no hexadecimal number (a spreadsheet's "1.00E+05")
+    // keeps its starting value, as a number field that cannot be converted.
+    if (!f[6].isEmpty()) core::ReadHex(f[6], u.ForeColor);
     int32_t style = 0;
     if (!f[7].isEmpty() && RoundToInt32(ReadFieldNumber(f[7]), style)) u.Style = uint8_t(style & 0xFF);
     if (!f[8].isEmpty()) {
       QString back = f[8];
       back.replace(QStringLiteral("-1"), QStringLiteral("FFFFFF"));
-      u.BackColor = core::ParseHex(back);
+      core::ReadHex(back, u.BackColor);
     }
     if (!f[9].isEmpty()) e.Text = DescriptionFromField(f[9]);
     list.Entries.push_back(std::move(e));

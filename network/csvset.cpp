@@ -17,7 +17,9 @@
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/singletext.h"
+#include "core/codepageholds.h"
 #include "core/texts.h"
+#include "core/storednumbers.h"
 #include "network/networkmodel.h"
 #include "network/unitvalues.h"
 
@@ -36,6 +38,10 @@ const char kTextNotAByte[] =
 // "%1 %2 is too large"
 const char kTextTooLarge[] =
     "002500310020002500320020062806CC06340020062706320020062D062F002006280632063106AF002006270633062A";
+// "%1 %2 is no base-16 number (colour)"
+const char kTextNotHex[] =
+    "0025003100200025003200200639062F062F0020064506280646062706CC002000310036002000280631064606AF00290020064606CC0633"
+    "062A";
 // "%1, line %2: %3"
 const char kTextFileLine[] = "00250031060C0020063306370631002000250032003A002000250033";
 // "not an ordinary file of at most %1 bytes"
@@ -167,13 +173,6 @@ const char kFieldLongitude[] = "0637064806440020062C063A06310627064106CC062706CC
 QString Hex(int32_t v) { return QString::number(static_cast<uint32_t>(v) & 0xFFFFFFu, 16).toUpper(); }
 QString Int(int v) { return QString::number(v); }
 
-// True when the code page has a byte for every character of the text (a
-// letter it fits to a close one, as the Persian yeh, counts as held).
-bool CodePageHolds(const QString& text) {
-  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) return true;
-  return core::WideToCodePage(text).count('?') == text.count(QLatin1Char('?'));
-}
-
 // The lines of one file, CR LF ended, code page 1256; a file holding a
 // character the code page lacks (a Greek or Hebrew name, a folder named so)
 // is UTF-8 behind the mark, which the reader takes, where the code page
@@ -191,7 +190,7 @@ class CsvText {
     text_ += QLatin1String("\r\n");
   }
   QByteArray bytes() const {
-    if (CodePageHolds(text_)) return core::WideToCodePage(text_);
+    if (core::CodePageHolds(text_)) return core::WideToCodePage(text_);
     return core::kUtf8Mark.toByteArray() + text_.toUtf8();
   }
 
@@ -255,7 +254,18 @@ double ToDouble(double v, FieldName field) {
 // and stores that back, and the set writes nothing for a negative one. A
 // number of 1000 degrees or more is no aim at a unit either.
 int16_t FixedAzimuthWithinATurn(int16_t code) { return static_cast<int16_t>((code % 3600 + 3600) % 3600); }
-int32_t HexColour(const QString& text) { return core::ParseHex(text.trimmed()) & 0xFFFFFF; }
+// The link style's colour columns, as the file names them.
+const char* const kStyleColourColumns[] = {"Color 1", "Color 2", "Color 3"};
+// A colour field: hexadecimal digits, as the set writes them ("1E5"), or
+// empty for 0. Anything else is refused naming the field: a spreadsheet
+// that took "1E5" for a number saves it back as "1.00E+05" or "1E+05", whose
+// '.' and '+' the digit rule read as other digits, a colour silently changed.
+int32_t HexColour(const QString& text, FieldName field) {
+  int32_t value = 0;
+  if (!core::ReadHex(text, value) && !text.trimmed().isEmpty())
+    throw Stop{core::ResolveText(kTextNotHex).arg(field.Resolved(), text.trimmed())};
+  return value & 0xFFFFFF;
+}
 
 }  // namespace
 
@@ -628,7 +638,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
             if (lineInSection == 2 && n >= 4) {
               c->TwoRayMode = core::RoundHalfEven(num(1));
               for (int i = 1; i <= 3; ++i) {
-                const int32_t v = HexColour(field(i + 1));
+                const int32_t v = HexColour(field(i + 1), kStyleColourColumns[i - 1]);
                 if (v > 255) return stop(core::ResolveText(kTextStyleByte).arg(field(i + 1)));
                 c->LinkStyleBytes[i] = static_cast<uint8_t>(v);
               }
@@ -639,16 +649,16 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
               CoverageSettingsRecord& cv = c->CoverageSettings;
               cv.AntennaAzimuth = ToSingle(num(1), "AntAzt");
               cv.AreaStyle = ToInt16(num(2), "Area");
-              cv.AreaColor = HexColour(field(3));
+              cv.AreaColor = HexColour(field(3), "Color area");
               cv.Contour = ToInt16(num(4), "Contour");
-              cv.ContourColor = HexColour(field(5));
+              cv.ContourColor = HexColour(field(5), "Color contour");
               cv.MinRange = ToSingle(num(6), "D min");
               cv.MaxRange = ToSingle(num(7), "D max");
               cv.AzimuthMin = ToSingle(num(8), "Azt min");
               cv.AzimuthMax = ToSingle(num(9), "Azt max");
               cv.AzimuthStep = ToSingle(num(10), "Azt inc");
               cv.ThresholdMode = ToInt16(num(11), "Threshold mode");
-              cv.VisualColor = HexColour(field(12));
+              cv.VisualColor = HexColour(field(12), "Visual color");
               cv.SensorHeight = ToSingle(num(13), "Sensor h");
               cv.TargetHeight = ToSingle(num(14), "Target h");
             }
@@ -714,9 +724,9 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
               }
               r.Elevation = ToSingle(num(6), "Elevation");
               SetUnitIcon(m, row, ToInt16(core::LeadingNumber(field(7).trimmed()), "Icon"));
-              r.ForeColor = HexColour(field(8));
+              r.ForeColor = HexColour(field(8), "Forecolor");
               r.Style = ToByte(core::LeadingNumber(field(9).trimmed()), "Style");
-              r.BackColor = HexColour(field(10));
+              r.BackColor = HexColour(field(10), "Backcolor");
               m.UnitText[row] = field(11);
               r.Locked = ToByte(core::LeadingNumber(field(12).trimmed()), "Locked");
             } else if (row >= 1) {

@@ -725,6 +725,16 @@ TEST_F(CsvSetTest, BadSetsStopWithFileAndLine) {
       {"urban share beyond a double",
        "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\nh\r\n1,a,1,1,1,1,1,1,1,1,1,1,1,1,1,1,-1E+400\r\n",
        "سطر 9: %Urban or Tree -inf بیش از حد بزرگ است"},
+      // A colour a spreadsheet took for a number ("1E5" saved back as
+      // "1.00E+05"): its '.' and '+' were read as digits, another colour.
+      {"unit colour in a spreadsheet's exponent form",
+       "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$Unit\r\n1,a,1,1,1,1,0,1.00E+05,0,1E5,a,0\r\n",
+       "سطر 9: Forecolor 1.00E+05 عدد مبنای 16 (رنگ) نیست"},
+      {"background colour with a sign", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$Unit\r\n1,a,1,1,1,1,0,0,0,1E+05,a,0\r\n",
+       "سطر 9: Backcolor 1E+05"},
+      {"coverage colour", "t\r\n$Version\r\n4000\r\n,\r\n$Coverage\r\nh\r\n0,0,1.5E+06,0,FF,0,0,0,0,0,0,FF,0,0\r\n",
+       "سطر 7: Color area 1.5E+06"},
+      {"style colour", "t\r\n$Version\r\n4000\r\n,\r\n$Style\r\nh\r\n0,AF,1.8E+02,81\r\n", "سطر 7: Color 2 1.8E+02"},
       {"role beyond 16 bits", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$NetRole\r\nNet/Unit,1\r\n1,99999\r\n",
        "سطر 10: نقش 99999 در یک فیلد 16 بیتی نمی‌گنجد"},
   };

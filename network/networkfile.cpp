@@ -9,6 +9,7 @@
 #include <new>
 
 #include "core/paths.h"
+#include "core/codepageholds.h"
 #include "core/texts.h"
 #include "network/networkmodel.h"
 
@@ -137,6 +138,9 @@ const char kTextCountedTooLong[] =
 const char kTextUnitDescription[] = "062A0648063606CC062D002006480627062D062F002000250031";  // description of unit %1
 const char kTextSystemAntenna[] = "06220646062A06460020063306CC0633062A0645002000250031";    // antenna of system %1
 const char kTextFileName[] = "06460627064500200641062706CC0644";                         // file name
+const char kTextUnitName[] = "064606270645002006480627062D062F002000250031";              // name of unit %1
+const char kTextSystemName[] = "0646062706450020063306CC0633062A0645002000250031";        // name of system %1
+const char kTextNetName[] = "06460627064500200634062806A90647002000250031";               // name of net %1
 
 QString Text(const char* hex) { return core::ResolveText(hex); }
 
@@ -604,6 +608,23 @@ QString OverlongCountedText(const NetworkFileContents& c) {
   for (const QString& name : names)
     if (fault.isEmpty()) fault = tooLong(name.trimmed(), Text(kTextFileName));
   return fault;
+}
+
+QStringList TextsTheCodePageLacks(const NetworkFileContents& c) {
+  QStringList lacking;
+  auto check = [&lacking](const QString& text, const QString& what) {
+    if (!core::CodePageHolds(text)) lacking << QStringLiteral("%1: %2").arg(what, text.trimmed());
+  };
+  const NetworkModel& m = c.model;
+  for (int u = 1; u <= m.UnitCount; ++u) check(m.Units[u].Name, Text(kTextUnitName).arg(u));
+  for (int u = 1; u <= m.UnitCount; ++u) check(m.UnitText[u], Text(kTextUnitDescription).arg(u));
+  for (int s = 1; s <= m.SystemCount; ++s) check(m.Systems[s].Name, Text(kTextSystemName).arg(s));
+  for (int s = 1; s <= m.SystemCount; ++s) check(m.SystemAntennaType[s], Text(kTextSystemAntenna).arg(s));
+  for (int n = 1; n <= m.NetCount; ++n) check(m.Nets[n].Name, Text(kTextNetName).arg(n));
+  QStringList names = c.Pictures;
+  names << c.MapFileName << c.LandHeightFileName;
+  for (const QString& name : names) check(name.trimmed(), Text(kTextFileName));
+  return lacking;
 }
 
 NetworkReadStatus DecodeNetworkFile(const QByteArray& bytes, const QString& name, NetworkFileContents* out,

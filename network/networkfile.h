@@ -68,6 +68,13 @@ QByteArray EncodeNetworkFile(const NetworkFileContents& c);
 // every one fits. EncodeNetworkFile would write such a text cut.
 QString OverlongCountedText(const NetworkFileContents& c);
 
+// The texts of c that the code page lacks a letter of (a Chinese, Greek or
+// Devanagari unit name, an emoji): EncodeNetworkFile writes '?' for each such
+// letter, and the file format has no other form for them. Each is named in
+// the program's words with the text as held ("name of unit 3: Αθήνα"), in
+// the order units, descriptions, systems, antennas, nets, file names.
+QStringList TextsTheCodePageLacks(const NetworkFileContents& c);
+
 // Reads a network file from its bytes into c. kMapFile: the map file's
 // mark (nothing read). kFailed: error names the file (name) and the fault.
 // Counts must be 1..50 nets and 1..2000 units and systems, and the tables

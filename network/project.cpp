@@ -54,6 +54,19 @@ const char kTextMapOfAnotherFormat[] =
     "002006270633062A060C002006480020067E063106480698064700200628062F0648064600200646064206340647200C06270634"
     "002006280627063200200634062F";
 
+// "these texts hold letters code page 1256 lacks, and the file has «?» in
+// their place; a CSV set keeps them:"
+const char kTextLettersLost[] =
+    "062706CC064600200645062A0646200C064706270020062D06310641200C0647062706CC06CC0020062F062706310646062F002006A90647"
+    "002006A9062F067E06CC062C0020003100320035003600200646062F06270631062F002006480020062F063100200641062706CC06440020"
+    "062806470020062C062706CC002006220646200C06470627002000AB003F00BB00200630062E06CC0631064700200634062F061B00200645"
+    "062C06450648063906470020004300530056002006220646200C064706270020063106270020064606AF06470020064506CC200C062F0627"
+    "0631062F003A";
+// "and %1 more" (texts beyond those listed)
+const char kTextAndMore[] = "064800200025003100200645062A06460020062F06CC06AF0631";
+// Texts named in the message; a net of 2,000 units named so would fill pages.
+constexpr qsizetype kLostLettersListed = 20;
+
 // Stored texts of opening and saving.
 const char16_t* const kTextSaved = u"002000A00630062E06CC0631064700200634062F0647002006270633062A";  // " has been saved"
 const char16_t* const kTextCannotSave = u"0639062F064500200627064506A90627064600200630062E06CC063106470020";  // "cannot save "
@@ -462,6 +475,18 @@ bool SaveNetworkFile(const QString& path) {
     error = OverlongCountedText(c);
     if (error.isEmpty()) done = core::WriteFileAtomically(path, EncodeNetworkFile(c), &error);
     if (done) s.ProjectFileName = path;
+    // The file's fixed code page fields write '?' for a letter the code page
+    // lacks: the save goes on (the names in memory stay as typed), and the
+    // names the file could not keep are said once, with the file.
+    const QStringList lacking = done ? TextsTheCodePageLacks(c) : QStringList();
+    if (!lacking.isEmpty()) {
+      QStringList listed = lacking.mid(0, kLostLettersListed);
+      if (lacking.size() > listed.size())
+        listed << core::ResolveText(kTextAndMore).arg(lacking.size() - listed.size());
+      core::ShowMessage(QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + core::ResolveText(kTextLettersLost) +
+                            QStringLiteral("\r\n") + listed.join(QStringLiteral("\r\n")),
+                        core::vbExclamation);
+    }
   } else if (ending == QLatin1String(".csv")) {
     QString separator = NetworkPorts().AskCsvSeparator
                             ? NetworkPorts().AskCsvSeparator()

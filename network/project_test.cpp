@@ -449,6 +449,49 @@ TEST_F(ProjectTest, ATextLongerThanTheProjectFileKeepsRefusesTheSaveNamingIt) {
   }
 }
 
+// The network file's fields are code page text: a letter the code page lacks
+// is written as '?'. The save goes on, and one message names the file and
+// each text it could not keep; the names held stay as typed, and a name the
+// code page holds (Persian, with its yeh) is not named.
+TEST_F(ProjectTest, NamesTheCodePageLacksAreNamedWhenTheNetworkFileIsSaved) {
+  const QString path = Path(QStringLiteral("names.net"));
+  NetworkStateRecord& s = NetworkState();
+  const QString chinese = QString::fromUtf8("北京站"), persian = QString::fromUtf8("قله دماوند");
+  const QString devanagari = QString::fromUtf8("नेटवर्क"), emoji = QString::fromUtf8("رله 📡"),
+                greek = QString::fromUtf8("Αθήνα");
+  s.Units[3].Name = chinese;
+  s.Units[4].Name = persian;
+  s.Nets[2].Name = devanagari;
+  s.Systems[1].Name = emoji;
+  s.UnitText[5] = greek;
+  ASSERT_TRUE(SaveNetworkFile(path));
+  ASSERT_EQ(messages_.size(), 1) << messages_.join(u'\n').toStdString();
+  EXPECT_EQ(styles_[0], core::vbExclamation);
+  const QStringList lines = messages_[0].split(QStringLiteral("\r\n"));
+  EXPECT_EQ(lines.value(0), QDir::toNativeSeparators(path));
+  EXPECT_EQ(lines.mid(2), QStringList({QString::fromUtf8("نام واحد 3: ") + chinese,
+                                       QString::fromUtf8("توضیح واحد 5: ") + greek,
+                                       QString::fromUtf8("نام سیستم 1: ") + emoji,
+                                       QString::fromUtf8("نام شبکه 2: ") + devanagari}));
+  EXPECT_TRUE(core::JobControl().StatusText.endsWith(QString::fromUtf8("ذخیره شده است")));
+  EXPECT_EQ(s.Units[3].Name, chinese);
+  EXPECT_EQ(s.Nets[2].Name, devanagari);
+  // Thirty such names: the first twenty, then how many more.
+  ResetNetworkState();
+  AllocateNetworkArrays(1, 30, 1);
+  for (int u = 1; u <= 30; ++u) NetworkState().Units[u].Name = chinese;
+  messages_.clear(), styles_.clear();
+  ASSERT_TRUE(SaveNetworkFile(path));
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_EQ(messages_[0].count(chinese), 20);
+  EXPECT_TRUE(messages_[0].endsWith(QString::fromUtf8("و 10 متن دیگر"))) << messages_[0].toStdString();
+  // A set keeps them, and says nothing.
+  messages_.clear();
+  NetworkPorts().AskCsvSeparator = [] { return QStringLiteral(";"); };
+  ASSERT_TRUE(SaveNetworkFile(Path(QStringLiteral("names.csv"))));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+}
+
 TEST_F(ProjectTest, SavingToAnotherEndingWritesNothing) {
   EXPECT_FALSE(SaveNetworkFile(Path(QStringLiteral("net1.txt"))));
   ASSERT_EQ(messages_.size(), 1);

@@ -15,6 +15,7 @@
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/tempfiles.h"
+#include "core/codepageholds.h"
 #include "core/texts.h"
 #include "editors/labelsfile.h"
 #include "route/trackfile.h"
@@ -32,9 +33,7 @@ namespace {
 // (Hebrew, a Chinese name, a Swiss 'a' with its dots) is written as '?'.
 bool CodePageHoldsAll(const QStringList& lines) {
   for (const QString& line : lines) {
-    const QString text = line.trimmed();
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) continue;
-    if (core::WideToCodePage(text).count('?') != text.count(QLatin1Char('?'))) return false;
+    if (!core::CodePageHolds(line.trimmed())) return false;
   }
   return true;
 }

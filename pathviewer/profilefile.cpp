@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/csv.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/rounding.h"
@@ -118,8 +119,12 @@ void ClearProfilePoints(ViewerProfileRecord& p) {
   p.LandCoverHeight.fill(0);
 }
 
-ProfileReadOutcome ReadPathProfile(const QByteArray& file, ViewerProfileRecord& out) {
+ProfileReadOutcome ReadPathProfile(const QByteArray& bytesAsSaved, ViewerProfileRecord& out) {
   ProfileReadOutcome o;
+  // A profile a Windows editor saved as "Unicode" (UTF-16 behind its mark)
+  // is the same text as marked UTF-8: read byte by byte, none of its lines
+  // was the start line.
+  const QByteArray file = core::Utf16AsMarkedUtf8(bytesAsSaved);
   const bool utf8 = IsUtf8Text(file);
   const QByteArray bytes = core::HasUtf8Mark(file) ? file.mid(core::kUtf8Mark.size()) : file;
   LineReader reader(bytes);

@@ -76,6 +76,8 @@ void ClearProfilePoints(ViewerProfileRecord& profile);
 // point 1 on, at most kViewerPointCapacity (the lines after them are not
 // read). What was stored before a failure stays, the fields of the failing
 // record taken before its bad field among it. The caller clears the points first.
+// Bytes behind a UTF-16 mark are read as that text; others as UTF-8 behind
+// its mark or valid UTF-8 with letters beyond ASCII, else code page text.
 ProfileReadOutcome ReadPathProfile(const QByteArray& bytes, ViewerProfileRecord& profile);
 
 // The same for a file by path: a missing or unreadable file, one that is not

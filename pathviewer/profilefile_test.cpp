@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -92,9 +93,16 @@ TEST(ProfileFile, TakesSitesValuesAndTheFirstFourFieldsOfEachRecord) {
 }
 
 // The writer writes code page 1256; a profile written by hand in an editor is
-// often UTF-8, with or without its mark. Its Persian names read as typed, and
+// often UTF-8, with or without its mark, or UTF-16 behind its mark (a Windows
+// editor's "Unicode"). Its Persian names read as typed, and
 // the writer's own file reads as before, a name whose code page bytes happen
 // to form UTF-8 ("عپ", DA 81) among them.
+// The text in UTF-16 of the given byte order, behind its byte-order mark.
+QByteArray Utf16(const QString& text, QStringConverter::Encoding order) {
+  QStringEncoder encode(order, QStringEncoder::Flag::WriteBom);
+  return encode(text);
+}
+
 TEST(ProfileFile, SiteNamesReadInTheFormTheFileWasWrittenIn) {
   const QString persian = QString::fromUtf8("قله دماوند");
   const QString lucky = QString::fromUtf8("عپ");
@@ -114,6 +122,9 @@ TEST(ProfileFile, SiteNamesReadInTheFormTheFileWasWrittenIn) {
       {"UTF-8 behind its mark", QByteArray(core::kUtf8Mark.data(), 3) + byHand.toUtf8(), persian, lucky},
       {"UTF-8 without a mark", byHand.toUtf8(), persian, lucky},
       {"code page written by hand", core::WideToCodePage(byHand), core::ThroughCodePage(persian), lucky},
+      // A Windows editor's "Unicode" save: UTF-16 behind its mark, either byte order.
+      {"UTF-16 little-endian behind its mark", Utf16(byHand, QStringConverter::Utf16LE), persian, lucky},
+      {"UTF-16 big-endian behind its mark", Utf16(byHand, QStringConverter::Utf16BE), persian, lucky},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/tempfiles.h"
 #include "core/kmlfilelink.h"
+#include "core/codepageholds.h"
 #include "core/texts.h"
 #include "radiolink/kmltext.h"
 
@@ -32,13 +33,6 @@ constexpr char kOutputIsRoute[] =
     "003A0020";
 
 QString T(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
-
-// Whether the code page holds every character of a text (its conversion
-// puts '?' for what it cannot hold; its best fit keeps Persian yeh and
-// digits as their code-page letters).
-bool CodePageHolds(const QString& text) {
-  return core::WideToCodePage(text).count('?') == text.count(QLatin1Char('?'));
-}
 
 QString E(const QString& text) { return core::EscapeXml(text); }
 
@@ -88,7 +82,7 @@ RouteDataText::RouteDataText(const RouteTableHead& head, QChar decimal) : comma_
   // A head the code page cannot hold (a path or name with such letters)
   // makes the table UTF-8 text behind the byte-order mark, so nothing
   // becomes '?'. The rows are ASCII, the same bytes either way.
-  utf8_ = !CodePageHolds(lines.join(QLatin1Char('\n')));
+  utf8_ = !core::CodePageHolds(lines.join(QLatin1Char('\n')));
   if (utf8_) bytes_ = core::kUtf8Mark.toByteArray();
   for (const QString& l : lines) bytes_ += Line(l);
 }

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -265,7 +266,20 @@ void BindMessageBox() {
       default: break;
     }
     FitMessageBoxToScreen(box);
+    // The box has no owner (a window it belonged to could be deleted while it
+    // is open, and it with it). Closed, it gives the keyboard back to the
+    // window that was active when it opened and to the control that had it:
+    // left to the window system, a floating window's question gave it to the
+    // main window.
+    const QPointer<QWidget> asking = QApplication::activeWindow();
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     const int pressed = box.exec();
+    box.hide();
+    if (asking && asking->isVisible() && asking->isEnabled()) {
+      asking->activateWindow();
+      if (focused && focused->window() == asking && focused->isVisible() && focused->isEnabled())
+        focused->setFocus(Qt::ActiveWindowFocusReason);
+    }
     for (const Button& b : buttons)
       if (pressed == b.qt) return b.code;
     // Closed without a button: the cancel button of the style, else none.

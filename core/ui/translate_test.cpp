@@ -184,6 +184,35 @@ TEST(MessageBox, ClosesTheSplashAndReturnsThePressedButton) {
   core::SetMessageSink(old);
 }
 
+// A question asked from a floating window (the object editor, a tool window
+// over the main window) gives the keyboard back to that window and to the
+// control that had it once answered: the box has no owner, and left to the
+// window system the keyboard went to the main window (or to none), so the
+// next keys went to the map.
+TEST(MessageBox, TheKeyboardGoesBackToTheWindowThatAsked) {
+  const core::MessageSink old = core::SetMessageSink(nullptr);
+  core::BindMessageBox();
+  QMainWindow main;
+  main.setCentralWidget(new QLineEdit);
+  QWidget* tool = new QWidget(&main, Qt::Tool);
+  new QLineEdit(tool);  // the control the window gives the keyboard first
+  auto* second = new QLineEdit(tool);
+  second->move(0, 40);
+  main.show();
+  tool->show();
+  tool->activateWindow();
+  second->setFocus();
+  for (int i = 0; i < 20 && QApplication::activeWindow() != tool; ++i) QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), tool);
+  ASSERT_EQ(QApplication::focusWidget(), second);
+  PressWhenShown(QMessageBox::Yes);
+  EXPECT_EQ(core::ShowMessage(QStringLiteral("?"), core::vbYesNo | core::vbQuestion), core::vbYes);
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), tool);
+  EXPECT_EQ(QApplication::focusWidget(), second);
+  core::SetMessageSink(old);
+}
+
 // The text a user selects in a message box and copies (a path it names, a
 // figure) is the text as written: the direction marks and isolates that lay
 // it out inside the right-to-left box stay on the screen. They went onto the

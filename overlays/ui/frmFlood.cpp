@@ -21,6 +21,7 @@
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "core/ui/windowplace.h"
+#include "core/storednumbers.h"
 #include "overlays/flood.h"
 #include "overlays/overlaysettings.h"
 #include "overlays/ui/effectcontrols.h"
@@ -86,7 +87,7 @@ frmFlood::frmFlood(QWidget* owner)
 
 void frmFlood::Form_Load() {
   core::TranslateForm(this);
-  core::SetTextSelectAll(OverlaySetting("FloodHeight").trimmed(), Text1);
+  core::SetTextSelectAll(core::UserFormOfStoredNumber(OverlaySetting("FloodHeight").trimmed()), Text1);
   double height = 0;
   Check1->setChecked(!BoxNumber(Text1, height) || height < 0);
   Check1_Click();
@@ -111,7 +112,8 @@ void frmFlood::Command1_Click() {
 void frmFlood::Mode_Click(int index) { mode_ = int16_t(index); }
 
 void frmFlood::Command2_Click() {
-  SaveOverlaySetting("FloodHeight", Text1->text());
+  // The settings keep the point, whatever the user's number form.
+  SaveOverlaySetting("FloodHeight", core::PlainFormOfBoxNumber(Text1->text()));
   SaveOverlaySetting("FloodCol", QString::number(color_));
   SaveOverlaySetting("FloodMod", QString::number(mode_));
   if (Check1->isChecked()) Text1->setText(QStringLiteral("-1"));

@@ -18,6 +18,7 @@
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "core/ui/windowplace.h"
+#include "core/storednumbers.h"
 #include "overlays/annotation.h"
 #include "overlays/effectframe.h"
 #include "overlays/overlaysettings.h"
@@ -153,7 +154,7 @@ void frmScale::Command1_Click() {
   }
   SaveOverlaySetting("LegendPosition", QString::number(corner_));
   SaveOverlaySetting("DistanceUnit", QString::number(unit_));
-  SaveOverlaySetting("DistanceValue", Text1->text());
+  SaveOverlaySetting("DistanceValue", core::PlainFormOfBoxNumber(Text1->text()));  // with the point
   // A bar whose drawing throws is taken off the picture and said, and the
   // dialog closes; the keep question's job state is put back on every path.
   // (The throw went on out of the dialog, and one from the keep question

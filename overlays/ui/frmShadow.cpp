@@ -14,6 +14,7 @@
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "core/ui/windowplace.h"
+#include "core/storednumbers.h"
 #include "overlays/overlaysettings.h"
 #include "overlays/shading.h"
 #include "overlays/ui/effectcontrols.h"
@@ -81,8 +82,9 @@ void frmShadow::Command1_Click() {
   if (!BoxNumber(Text1, elevation)) return ComplainNoNumber(Label1, Text1);
   if (!BoxNumber(Text2, reduction)) return ComplainNoNumber(Label2, Text2);
   hide();
-  SaveOverlaySetting("LightElevation", Text1->text());
-  SaveOverlaySetting("LightReduction", Text2->text());
+  // The settings keep the point, whatever the user's number form.
+  SaveOverlaySetting("LightElevation", core::PlainFormOfBoxNumber(Text1->text()));
+  SaveOverlaySetting("LightReduction", core::PlainFormOfBoxNumber(Text2->text()));
   core::JobControlSink sink;
   ShadePicture(elevation, reduction, sink);
   accept();

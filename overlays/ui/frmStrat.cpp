@@ -15,6 +15,7 @@
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "core/ui/windowplace.h"
+#include "core/storednumbers.h"
 #include "network/networkstate.h"
 #include "overlays/elevationband.h"
 #include "overlays/overlaysettings.h"
@@ -80,8 +81,8 @@ void frmStrat::SetSwatchColor(int32_t color) {
 
 void frmStrat::Form_Load() {
   core::TranslateForm(this);
-  core::SetTextSelectAll(OverlaySetting("Strath1").trimmed(), Text1);
-  core::SetTextSelectAll(OverlaySetting("Strath2").trimmed(), Text2);
+  core::SetTextSelectAll(core::UserFormOfStoredNumber(OverlaySetting("Strath1").trimmed()), Text1);
+  core::SetTextSelectAll(core::UserFormOfStoredNumber(OverlaySetting("Strath2").trimmed()), Text2);
   SetSwatchColor(OverlayColorSetting("Stratcol", kDefaultBandColor));
   Check1->setChecked((network::NetworkState().CoverageSettings.AreaStyle & 2) != 0);
   keptSettings_.Take();
@@ -104,8 +105,9 @@ void frmStrat::Check1_Click() {
 }
 
 void frmStrat::Command2_Click() {
-  SaveOverlaySetting("Strath1", Text1->text());
-  SaveOverlaySetting("Strath2", Text2->text());
+  // The settings keep the point, whatever the user's number form.
+  SaveOverlaySetting("Strath1", core::PlainFormOfBoxNumber(Text1->text()));
+  SaveOverlaySetting("Strath2", core::PlainFormOfBoxNumber(Text2->text()));
   SaveOverlaySetting("Stratcol", QString::number(color_));
   hide();
   // A height that is no number leaves the band undrawn.

@@ -13,6 +13,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/storednumbers.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "network/networkstate.h"
@@ -121,10 +122,11 @@ void frmHaat::Form_Load() {
   if (!net.IsUnit(net.CurrentUnit)) net.CurrentUnit = static_cast<int16_t>(net.UnitCount + 1);
   Combo1->setCurrentIndex(net.CurrentUnit - 1);
   Text1->setText(UserNumber(net.CoverageSettings.SensorHeight));
-  Text2->setText(StudySetting("HaatAzt"));
-  Text3->setText(StudySetting("HaatDis"));
-  Text4->setText(StudySetting("HaatNbr"));
-  Text5->setText(StudySetting("HaatMin"));
+  // The settings keep the point; each box shows its number in the user's form.
+  Text2->setText(core::UserFormOfStoredNumber(StudySetting("HaatAzt")));
+  Text3->setText(core::UserFormOfStoredNumber(StudySetting("HaatDis")));
+  Text4->setText(core::UserFormOfStoredNumber(StudySetting("HaatNbr")));
+  Text5->setText(core::UserFormOfStoredNumber(StudySetting("HaatMin")));
   tselect();
 }
 
@@ -165,10 +167,13 @@ void frmHaat::Command1_Click() {
   request_.longitude = centre.longitude;
   request_.groundElevation = centre.groundElevation;
   request_.antennaHeight = antennaHeight_;
-  SaveStudySetting("HaatAzt", UserNumber(request_.azimuthStep));
-  SaveStudySetting("HaatDis", UserNumber(request_.distanceStep));
-  SaveStudySetting("HaatNbr", UserNumber(request_.points));
-  SaveStudySetting("HaatMin", UserNumber(request_.startDistance));
+  // In the plain form, which reads the same under every locale: in the
+  // user's form, a step of 0,26 km saved under a decimal-comma locale was
+  // read as 0 (then 0.1) under one with the point.
+  SaveStudySetting("HaatAzt", core::ShortestSingleText(request_.azimuthStep));
+  SaveStudySetting("HaatDis", core::ShortestSingleText(request_.distanceStep));
+  SaveStudySetting("HaatNbr", QString::number(request_.points));
+  SaveStudySetting("HaatMin", core::ShortestSingleText(request_.startDistance));
   compute_ = true;
   accept();
 }

@@ -24,6 +24,7 @@
 #include "core/settings.h"
 #include "core/tempfiles.h"
 #include "core/texts.h"
+#include "core/storednumbers.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/imagecanvas.h"
 #include "core/ui/inputs.h"
@@ -214,8 +215,8 @@ void frmHorizon::Form_Load() {
   Combo1_Click();
   core::SetTextSelectAll(net.CoverageSettings.SensorHeight, Text1);
   core::SetTextSelectAll(net.CoverageSettings.TargetHeight, Text4);
-  Text2->setText(StudySetting("AngleMin"));
-  Text3->setText(StudySetting("AngleMax"));
+  Text2->setText(core::UserFormOfStoredNumber(StudySetting("AngleMin")));
+  Text3->setText(core::UserFormOfStoredNumber(StudySetting("AngleMax")));
   Check1_Click();
   plotLeft_ = 0;
   keptSettings_.Take();
@@ -325,8 +326,9 @@ void frmHorizon::Picture1_KeyDown(int key) {
 void frmHorizon::SaveScaleTexts() {
   if (saved_) return;
   saved_ = true;
-  SaveStudySetting("AngleMin", Text2->text());
-  SaveStudySetting("AngleMax", Text3->text());
+  // The settings keep the point, whatever the user's number form.
+  SaveStudySetting("AngleMin", core::PlainFormOfBoxNumber(Text2->text()));
+  SaveStudySetting("AngleMax", core::PlainFormOfBoxNumber(Text3->text()));
 }
 
 void frmHorizon::closeEvent(QCloseEvent* event) {

@@ -25,10 +25,13 @@
 
 #include "core/jobs.h"
 #include "core/messages.h"
+#include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/ui/dialogs.h"
+#include "core/storednumbers.h"
+#include "core/usernumberform.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "platform/starter.h"
@@ -235,6 +238,54 @@ TEST_F(TerrainDialogTest, HaatDefaultsAndCompute) {
   EXPECT_EQ(d.Request().points, 51);
   EXPECT_FLOAT_EQ(d.Request().groundElevation, 200);
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("HaatNbr"), QString()), QStringLiteral("51"));
+}
+
+// A box's number a setting keeps reads the same under any locale: the
+// settings keep the point, and the box shows the user's form. Kept as typed,
+// HAAT's step "0,26" saved under French came back under C as 0 (then 0.1 km),
+// and the horizon's lowest angle "-2,5" as -2.
+TEST_F(TerrainDialogTest, NumbersKeptInTheSettingsReadTheSameUnderAnotherLocale) {
+  const QLocale before;
+  const QLocale french(QLocale::French, QLocale::France), german(QLocale::German, QLocale::Germany),
+      persian(QLocale::Persian, QLocale::Iran);
+  const struct {
+    QLocale saved, read;
+  } cases[] = {{french, QLocale::c()}, {QLocale::c(), french}, {persian, german}, {german, QLocale::c()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.saved.name() + QStringLiteral(" then ") + c.read.name()).toStdString());
+    QLocale::setDefault(c.saved);
+    {
+      frmHaat haat;
+      haat.Form_Load();
+      haat.Text3->setText(core::UserFormOfPlainNumber(QStringLiteral("0.26")));
+      haat.Command1_Click();
+      ASSERT_FLOAT_EQ(haat.Request().distanceStep, 0.26f);
+      frmHorizon horizon(nullptr);
+      horizon.Form_Load();
+      horizon.Text2->setText(core::UserFormOfPlainNumber(QStringLiteral("-2.5")));
+      horizon.close();
+    }
+    EXPECT_EQ(core::GetSettingValue(QStringLiteral("HaatDis"), QString()), QStringLiteral("0.26"));
+    EXPECT_EQ(core::GetSettingValue(QStringLiteral("AngleMin"), QString()), QStringLiteral("-2.5"));
+    QLocale::setDefault(c.read);
+    frmHaat haat;
+    haat.Form_Load();
+    haat.Command1_Click();
+    EXPECT_FLOAT_EQ(haat.Request().distanceStep, 0.26f) << haat.Text3->text().toStdString();
+    frmHorizon horizon(nullptr);
+    horizon.Form_Load();
+    double angle = 0;
+    EXPECT_TRUE(core::ReadNumberText(horizon.Text2->text(), angle) && angle == -2.5)
+        << horizon.Text2->text().toStdString();
+  }
+  // A step an earlier save kept in the French form reads as that number.
+  QLocale::setDefault(QLocale::c());
+  core::SaveSettingValue(QStringLiteral("HaatDis"), QStringLiteral("0,26"));
+  frmHaat haat;
+  haat.Form_Load();
+  haat.Command1_Click();
+  EXPECT_FLOAT_EQ(haat.Request().distanceStep, 0.26f);
+  QLocale::setDefault(before);
 }
 
 // A value of a thousand or more that a dialog shows in the user's number
