@@ -103,6 +103,15 @@ QString DeviceFailureText(const QIODevice& device, int savedErrno) {
   return text;
 }
 
+bool DeviceWriteStep(const QIODevice& device, const std::function<bool()>& step, QString* why) {
+  errno = 0;
+  if (step()) return true;
+  // Kept before anything else can change it.
+  const int savedErrno = errno;
+  if (why) *why = DeviceFailureText(device, savedErrno);
+  return false;
+}
+
 bool PlayCompletionSound() {
   QString folder = ProgramFolder();
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');

@@ -41,6 +41,11 @@ QString GetSystemErrorText(int32_t code);
 // recorded no reason (its "Unknown error", in English or in the installed
 // translation of Qt's texts, as for a write a full disk cuts short).
 QString DeviceFailureText(const QIODevice& device, int savedErrno);
+// One step of writing to a device (a write, a flush, a commit): the error
+// number is cleared, the step runs, and when it fails *why (when given) gets
+// DeviceFailureText with the error number the step left. True when the step
+// succeeded (*why then untouched).
+bool DeviceWriteStep(const QIODevice& device, const std::function<bool()>& step, QString* why);
 
 // Plays "complete.wav" of the program folder, when it exists and the study
 // option bit 0x100 is set, through the bound player (none: nothing plays).

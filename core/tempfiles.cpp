@@ -162,6 +162,9 @@ class ShortNamedSave {
   int errno_ = 0;
 };
 
+// The system's text of an error number.
+QString SystemText(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
+
 // Whether this user (its effective rights) may write the file, when there
 // is one: the rename of a save would replace a write-protected file in a
 // folder the user may write without a word. The saving file asks the same
@@ -246,13 +249,8 @@ bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error,
     std::unique_ptr<ShortNamedSave> shortNamed;
   };
   std::vector<Pending> pending;
-  const auto fail = [&](const QString& path, const Pending& p, int savedErrno) {
-    if (error) {
-      if (p.shortNamed) savedErrno = p.shortNamed->Errno();
-      QString reason = p.save ? DeviceFailureText(*p.save, savedErrno) : QString();
-      if (reason.isEmpty() && savedErrno != 0) reason = QString::fromLocal8Bit(std::strerror(savedErrno));
-      *error = path + QStringLiteral(": ") + reason;
-    }
+  const auto fail = [&](const QString& path, const QString& reason) {
+    if (error) *error = path + QStringLiteral(": ") + reason;
     for (auto& q : pending) {
       if (q.save) q.save->cancelWriting();
       if (q.shortNamed) q.shortNamed->Cancel();
@@ -278,32 +276,39 @@ bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error,
     pending.emplace_back();
     Pending& p = pending.back();
     errno = 0;
-    if (!WritableWhereThere(path)) return fail(file.path, p, errno != 0 ? errno : EACCES);
+    if (!WritableWhereThere(path)) return fail(file.path, SystemText(errno != 0 ? errno : EACCES));
     if (NeedsShortTemporary(path)) {
       p.shortNamed = std::make_unique<ShortNamedSave>(path);
-      if (!p.shortNamed->Open()) return fail(file.path, p, errno);
+      if (!p.shortNamed->Open()) return fail(file.path, SystemText(p.shortNamed->Errno()));
       for (qsizetype at = 0; at < file.bytes.size(); at += kWritePieceBytes) {
         if (stopped()) return false;
         const size_t piece = size_t(std::min(kWritePieceBytes, file.bytes.size() - at));
-        if (!p.shortNamed->Write(file.bytes.constData() + at, piece)) return fail(file.path, p, errno);
+        if (!p.shortNamed->Write(file.bytes.constData() + at, piece))
+          return fail(file.path, SystemText(p.shortNamed->Errno()));
       }
       continue;
     }
     p.save = std::make_unique<QSaveFile>(path);
     QSaveFile& f = *p.save;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file.path, p, errno);
+    QString reason;
+    if (!DeviceWriteStep(f, [&] { return f.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }, &reason))
+      return fail(file.path, reason);
     for (qsizetype at = 0; at < file.bytes.size(); at += kWritePieceBytes) {
       if (stopped()) return false;
       const qsizetype piece = std::min(kWritePieceBytes, file.bytes.size() - at);
-      errno = 0;
-      if (f.write(file.bytes.constData() + at, piece) != piece) return fail(file.path, p, errno);
+      if (!DeviceWriteStep(f, [&] { return f.write(file.bytes.constData() + at, piece) == piece; }, &reason))
+        return fail(file.path, reason);
     }
   }
   if (stopped()) return false;
   for (size_t i = 0; i < pending.size(); ++i) {
-    errno = 0;
-    const bool done = pending[i].save ? pending[i].save->commit() : pending[i].shortNamed->Commit();
-    if (!done) return fail(files[i].path, pending[i], errno);
+    Pending& p = pending[i];
+    QString reason;
+    if (p.save) {
+      if (!DeviceWriteStep(*p.save, [&] { return p.save->commit(); }, &reason)) return fail(files[i].path, reason);
+    } else if (!p.shortNamed->Commit()) {
+      return fail(files[i].path, SystemText(p.shortNamed->Errno()));
+    }
   }
   return true;
 }

@@ -1,19 +1,18 @@
 #include "core/tempfiles.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
 
+#include "testsupport/systemfaults.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -281,18 +280,8 @@ TEST(WriteFileAtomically, RefusesAWriteProtectedFileWhateverTheLengthOfItsName) 
 // short (here a file-size limit, as a full disk: part of the bytes go, then
 // the system refuses) names the system's reason in every language, both for
 // a name the saving file takes and for one within a few bytes of the limit.
-class PersianUnknownError : public QTranslator {
- public:
-  static QString Text() { return QString::fromUtf8("\xd8\xae\xd8\xb7\xd8\xa7\xdb\x8c \xd9\x86\xd8\xa7\xd8\xb4\xd9\x86\xd8\xa7\xd8\xae\xd8\xaa\xd9\x87"); }
-  bool isEmpty() const override { return false; }
-  QString translate(const char* context, const char* source, const char*, int) const override {
-    return QByteArray(context) == "QIODevice" && QByteArray(source) == "Unknown error" ? Text() : QString();
-  }
-};
-
 TEST(WriteFileAtomically, AWriteTheDiskCutsShortSaysWhyUnderTranslatedQtTexts) {
-  PersianUnknownError persian;
-  ASSERT_TRUE(QCoreApplication::installTranslator(&persian));
+  const testsupport::PersianUnknownError persian;
   QTemporaryDir dir;
   for (const QString& name : {QStringLiteral("picture.png"), QString(251, u'p') + QStringLiteral(".png")}) {
     SCOPED_TRACE(name.left(12).toStdString());
@@ -308,7 +297,6 @@ TEST(WriteFileAtomically, AWriteTheDiskCutsShortSaysWhyUnderTranslatedQtTexts) {
     EXPECT_EQ(error.toStdString(), (target + QStringLiteral(": ") + testsupport::FileTooLargeText()).toStdString());
     EXPECT_EQ(testsupport::ReadWholeFile(target), QByteArray("kept"));
   }
-  QCoreApplication::removeTranslator(&persian);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 

@@ -408,6 +408,13 @@ QString FindGeoTiffTool(const QString& programFolder) {
   return QStandardPaths::findExecutable(QStringLiteral("geotifcp"));
 }
 
+QStringList CompanionFilePaths(const QString& path) {
+  const QString base = PictureBaseName(path);
+  QStringList paths;
+  for (const char* extension : {"sig", "dat", "inf", "geo", "kml", "tag"}) paths << base + QLatin1String(extension);
+  return paths;
+}
+
 CompanionResult WriteCompanionFiles(const PictureRecord& picture, const QString& path, const QString& image,
                                     int32_t width, int32_t height, const QString& programFolder,
                                     const QString& programTitle) {

@@ -11,6 +11,7 @@
 // UTF-8. The KML is UTF-8.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -75,6 +76,11 @@ QString ShortForm(double value, int digits = 7);
 
 // Where geotifcp is found: the program folder first, then PATH; "" when not.
 QString FindGeoTiffTool(const QString& programFolder);
+
+// The files a save of a picture at `path` may write beside its image: the
+// signal layer and every companion (base + "sig", "dat", "inf", "geo", "kml",
+// "tag").
+QStringList CompanionFilePaths(const QString& path);
 
 // Writes every companion for the picture saved at `path` (width x height
 // pixels) in order: .dat; for map pictures .inf and .geo; for a georeferenced

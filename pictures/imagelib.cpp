@@ -8,6 +8,7 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -45,8 +46,11 @@ const Format* FormatOf(const QString& path) {
 }
 
 // Encodes the bitmap in memory and writes the bytes through a temporary file
-// and a rename, so a failed write never leaves half a file.
-bool WriteBitmap(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int flags, const QString& path, QString* error = nullptr) {
+// and a rename, so a failed write never leaves half a file. goOn (when
+// given) is asked before each piece of the file: a no ends the write with no
+// file written, and *stopped set.
+bool WriteBitmap(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int flags, const QString& path, QString* error = nullptr,
+                 const std::function<bool()>& goOn = {}, bool* stopped = nullptr) {
   FIMEMORY* memory = FreeImage_OpenMemory();
   bool ok = memory && FreeImage_SaveToMemory(format, bitmap, memory, flags) == TRUE;
   BYTE* data = nullptr;
@@ -55,7 +59,10 @@ bool WriteBitmap(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int flags, const QS
   if (!ok) {
     if (error) *error = path + core::ResolveText(kNotEncoded);
   } else {
-    ok = core::WriteFileAtomically(path, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), error);
+    bool wentOn = true;
+    ok = core::WriteFileAtomically(path, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)),
+                                   [&] { return wentOn = !goOn || goOn(); }, error);
+    if (!wentOn && stopped) *stopped = true;
   }
   if (memory) FreeImage_CloseMemory(memory);
   return ok;
@@ -466,21 +473,39 @@ void BuildTransparencyTable(const uint8_t* palette, const ImageOptions& o, uint8
   }
 }
 
+QString NoMemoryForImageText(const QString& path, int64_t width, int64_t height) {
+  return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOMEM)) + QStringLiteral(" (") +
+         QString::number(width) + QStringLiteral(" x ") + QString::number(height) + QLatin1Char(')');
+}
+
 ImageSaveStatus SaveBitmapImage(FIBITMAP* bitmap, const QString& path, const ImageOptions& o,
-                                const std::function<void()>& onQuantise, QString* error) {
+                                const std::function<void()>& onQuantise, QString* error,
+                                const std::function<bool()>& goOn) {
+  const auto stopped = [&] { return goOn && !goOn(); };
   const Format* format = FormatOf(path);
   if (!format) return ImageSaveStatus::kUnknownFormat;
   if (!bitmap) return ImageSaveStatus::kNoLibrary;
+  // A copy the library makes of a bitmap it can convert fails only for want
+  // of memory (a picture of many thousand pixels a side): said so, with the
+  // size, where it was called a missing library.
+  const auto noMemory = [&] {
+    if (error) *error = NoMemoryForImageText(path, FreeImage_GetWidth(bitmap), FreeImage_GetHeight(bitmap));
+    return ImageSaveStatus::kNoMemory;
+  };
+  const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
+  const bool convertible = type == FIT_BITMAP || type == FIT_UINT16 || type == FIT_RGB16 || type == FIT_RGBA16;
   // 16-bit grey samples, which the library's 24-bit conversion refuses, as
   // the picture shows them.
-  const Dib wide = FreeImage_GetImageType(bitmap) == FIT_UINT16 ? ConvertTo32Bits(bitmap) : Dib();
+  const Dib wide = type == FIT_UINT16 ? ConvertTo32Bits(bitmap) : Dib();
   Dib image(FreeImage_ConvertTo24Bits(wide ? wide.get() : bitmap));
-  if (!image) return ImageSaveStatus::kNoLibrary;
+  if (!image) return convertible ? noMemory() : ImageSaveStatus::kNoLibrary;
+  if (stopped()) return ImageSaveStatus::kStopped;
   const bool palette = format->format == FIF_GIF || format->format == FIF_PNG ||
                        (format->format == FIF_TIFF && (o.PngWhiteTrans || o.PngOptPallette));
   if (palette) {
     Dib quantised = ExactPalette(image.get());
     if (!quantised) {
+      if (stopped()) return ImageSaveStatus::kStopped;
       if (o.PngOptPallette && onQuantise) onQuantise();
       const FREE_IMAGE_QUANTIZE method = o.PngOptPallette ? FIQ_NNQUANT : FIQ_WUQUANT;
       quantised = QuantiseKeeping(image.get(), method, o.KeptColours);
@@ -501,13 +526,16 @@ ImageSaveStatus SaveBitmapImage(FIBITMAP* bitmap, const QString& path, const Ima
         // with their transparency become RGBA, the alpha marked unassociated.
         FreeImage_SetTransparencyTable(image.get(), table, 256);
         Dib rgba(FreeImage_ConvertTo32Bits(image.get()));
-        if (!rgba) return ImageSaveStatus::kNoLibrary;
+        if (!rgba) return noMemory();
         image = std::move(rgba);
       }
     }
   }
-  return WriteBitmap(image.get(), format->format, format->flags, path, error) ? ImageSaveStatus::kWritten
-                                                                              : ImageSaveStatus::kWriteFailed;
+  if (stopped()) return ImageSaveStatus::kStopped;
+  bool stoppedWriting = false;
+  if (WriteBitmap(image.get(), format->format, format->flags, path, error, goOn, &stoppedWriting))
+    return ImageSaveStatus::kWritten;
+  return stoppedWriting ? ImageSaveStatus::kStopped : ImageSaveStatus::kWriteFailed;
 }
 
 std::optional<bool> ConvertImageFile(const QString& source, const QString& target) {

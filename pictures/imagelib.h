@@ -81,7 +81,11 @@ struct ImageOptions {
 ImageOptions ProgramImageOptions();
 void SetProgramImageOptions(const ImageOptions& options);
 
-enum class ImageSaveStatus { kWritten, kUnknownFormat, kNoLibrary, kWriteFailed };
+enum class ImageSaveStatus { kWritten, kUnknownFormat, kNoLibrary, kWriteFailed, kNoMemory, kStopped };
+
+// Why a picture of width x height pixels could not be saved to path for want
+// of memory: "<path>: ", the system's text for it and the size in brackets.
+QString NoMemoryForImageText(const QString& path, int64_t width, int64_t height);
 
 // Writes a copy of the bitmap in the format its extension names (bmp, gif,
 // ico, jpg/jpeg at good quality, uncompressed tif/tiff, png). GIF and PNG,
@@ -93,9 +97,15 @@ enum class ImageSaveStatus { kWritten, kUnknownFormat, kNoLibrary, kWriteFailed 
 // The file appears only complete: it is written beside
 // the target under a temporary name and renamed. onQuantise runs before the
 // slower quantiser (the status text). A failed write (kWriteFailed) gives an
-// error naming the file and the system's reason.
+// error naming the file and the system's reason; a bitmap the library could
+// not convert for want of memory (kNoMemory, never "no library") gives
+// NoMemoryForImageText. goOn (when given) is asked between the steps (the
+// 24-bit copy, the palette, the encoding) and before each piece of the file
+// is written: a no ends the save there (kStopped), no file written. The
+// library's quantiser and encoder run to their end once begun.
 ImageSaveStatus SaveBitmapImage(FIBITMAP* bitmap, const QString& path, const ImageOptions& options,
-                                const std::function<void()>& onQuantise = {}, QString* error = nullptr);
+                                const std::function<void()>& onQuantise = {}, QString* error = nullptr,
+                                const std::function<bool()>& goOn = {});
 
 // The transparency table of a 256-entry palette under the options.
 void BuildTransparencyTable(const uint8_t* paletteRgb /* 256 x (b, g, r, reserved) */, const ImageOptions& options,

@@ -255,6 +255,7 @@ struct SaveTarget {
   std::function<Dib()> boxImage;                     // what the picture shows now
   std::function<void(const QString&)> setCaption;    // null: none
   int32_t width = 0, height = 0;
+  std::function<bool()> goOn;                        // null: the save cannot be stopped
 };
 
 bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const SaveTarget& target,
@@ -287,15 +288,23 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
         pump();
         core::SetStatusText(core::ResolveText(kTextOptimisingPalette) + QStringLiteral("..."));
         pump();
-      }, &writeError);
+      }, &writeError, target.goOn);
+      if (result == ImageSaveStatus::kNoLibrary && !image && target.width > 0 && target.height > 0) {
+        // The library is linked in: a picture with pixels that gave no
+        // bitmap (the copy of what it shows, its commit) found no memory.
+        result = ImageSaveStatus::kNoMemory;
+        writeError = NoMemoryForImageText(path, target.width, target.height);
+      }
       busy(false);
     }
+    // Stopped by its caller: nothing was written, and nothing more is.
+    if (result == ImageSaveStatus::kStopped) return false;
     if (result == ImageSaveStatus::kNoLibrary) core::ShowMessage(NoImageLibraryText(), core::vbCritical);
     imageWritten = result == ImageSaveStatus::kWritten;
-    if (result == ImageSaveStatus::kWriteFailed) {
+    if (result == ImageSaveStatus::kWriteFailed || result == ImageSaveStatus::kNoMemory) {
       // The image was not written (a full disk, a folder that cannot be
-      // written): said with the system's reason, and no companions are
-      // written for it.
+      // written, no memory for a picture this large): said with the
+      // system's reason, and no companions are written for it.
       core::ShowMessage(writeError, core::vbCritical);
       return false;
     }
@@ -380,8 +389,9 @@ bool SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, 
   return SaveRecord(window.Picture(), path, unattended, target, [&window] { window.PicSet(); });
 }
 
-bool SavePicture(Picture& picture, const QString& path, bool unattended) {
+bool SavePicture(Picture& picture, const QString& path, bool unattended, const std::function<bool()>& goOn) {
   SaveTarget target;
+  target.goOn = goOn;
   target.boxImage = [&picture] {
     Dib copy;
     ImageToBitmap(picture.image, copy);

@@ -93,8 +93,11 @@ QString NewPictureName(const QString& file, const QString& projectFile = QString
 // shows now, its signal layer and its companions; attended (unattended
 // false), the committed image, and an existing description is replaced only
 // when the user says so. True as for the window form above; a failure is
-// said through ShowMessage.
-bool SavePicture(Picture& picture, const QString& path, bool unattended = true);
+// said through ShowMessage. goOn (when given) is asked while the image is
+// made and written (SaveBitmapImage): a no ends the save with nothing
+// written and nothing said (false).
+bool SavePicture(Picture& picture, const QString& path, bool unattended = true,
+                 const std::function<bool()>& goOn = {});
 
 // The picture is the world map (its caption is the world map's name).
 bool IsWorldMap(const Picture& picture);

@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include <FreeImage.h>
 #include <functional>
@@ -26,6 +28,7 @@
 #include "pictures/pictureset.h"
 #include "pictures/pixels.h"
 #include "testsupport/fifo.h"
+#include "testsupport/systemfaults.h"
 #include "testsupport/testsupport.h"
 
 namespace pictures {
@@ -76,8 +79,9 @@ class FakeWindow : public PictureWindow {
     rec.dib = file.isEmpty() ? Dib() : LoadImageBitmap(file);
     box = Clone(rec.dib.get());
   }
-  void PicSet() override { rec.dib = Clone(box.get()); }
-  Dib CopyBoxImage() override { return Clone(box.get()); }
+  // No memory: no bitmap can be made of what the box shows (its commit, its copy).
+  void PicSet() override { rec.dib = noMemory ? Dib() : Clone(box.get()); }
+  Dib CopyBoxImage() override { return noMemory ? Dib() : Clone(box.get()); }
   int32_t PictureWidth() const override { return box ? int32_t(FreeImage_GetWidth(box.get())) : 0; }
   int32_t PictureHeight() const override { return box ? int32_t(FreeImage_GetHeight(box.get())) : 0; }
   void SetCaption(const QString& c) override { caption = c; }
@@ -88,7 +92,7 @@ class FakeWindow : public PictureWindow {
   PictureRecord rec;
   Dib box;  // what the drawing surface shows
   QString caption;
-  bool worldMap = false, shown = false;
+  bool worldMap = false, shown = false, noMemory = false;
   int loads = 0, layouts = 0;
 };
 
@@ -477,6 +481,83 @@ TEST_F(PictureFilesTest, FailedImageWriteLeavesNoFileAndKeepsPicIsNew) {
   EXPECT_EQ(w.caption, QStringLiteral("../area.xyz"));
   QDir(dir.path()).entryList(QDir::Files);
   for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) EXPECT_FALSE(f.contains(QStringLiteral("area.xyz"))) << f.toStdString();
+}
+
+// A picture too large for the memory left (a batch record of 20,000 cells a
+// side) gives no bitmap to write: said as that, with its size, and nothing
+// is written, no companions for it. It was said as a missing image library,
+// and the "save the DAT files anyway?" that followed took its default Yes
+// in a batch, which left a description, info and tie points of no picture.
+TEST_F(PictureFilesTest, APictureWithoutMemoryForItsBitmapSaysSoAndWritesNothing) {
+  for (const bool unattended : {true, false}) {
+    SCOPED_TRACE(unattended ? "unattended: the copy of what it shows" : "attended: its commit");
+    FakeWindow& w = NewMapPicture(400, 300);
+    w.noMemory = true;
+    messages.clear();
+    answer = core::vbYes;
+    EXPECT_FALSE(SavePicture(desk, w, Path("big.png"), unattended));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], Path("big.png") + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOMEM)) +
+                               QStringLiteral(" (400 x 300)"));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("big*")}, QDir::Files).isEmpty())
+        << QDir(dir.path()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(w.rec.PicIsNew);
+  }
+}
+
+// The library's copy of a picture it converts, with no memory left for it:
+// said as that, with the picture's size, and no file written; it was said
+// as a missing image library. Exits 0 when so, 1 for another status, 2 for
+// another text.
+[[noreturn]] void SaveWithoutMemoryForTheCopy(const QString& path) {
+  const Dib picture = SampleImage(3000, 2000);  // 18 MB, and its copy as much
+  if (!testsupport::LimitAddressSpaceToUsedPlus(4ll << 20)) std::_Exit(3);
+  QString error;
+  const ImageSaveStatus status = SaveBitmapImage(picture.get(), path, ImageOptions{}, {}, &error);
+  const QString expected = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOMEM)) +
+                           QStringLiteral(" (3000 x 2000)");
+  if (status != ImageSaveStatus::kNoMemory || QFile::exists(path)) std::_Exit(1);
+  std::_Exit(error == expected ? 0 : 2);
+}
+
+TEST_F(PictureFilesTest, ACopyTheLibraryHasNoMemoryForIsSaidAsThat) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocators end the process instead of failing the allocation";
+#else
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(SaveWithoutMemoryForTheCopy(Path("big.png")), ::testing::ExitedWithCode(0), "");
+#endif
+}
+
+// A save its caller stops (the batch's first Ctrl+C) ends where it stands,
+// between its steps or while the file is written: nothing is written and a
+// file already there keeps its bytes. Each format is stopped at its first
+// question, half way and at its last.
+TEST_F(PictureFilesTest, AStoppedImageSaveWritesNothing) {
+  const Dib picture = SampleImage(600, 400);
+  for (const char* name : {"stop.png", "stop.tif", "stop.jpg", "stop.bmp", "stop.gif"}) {
+    SCOPED_TRACE(name);
+    const QString path = Path(QString::fromLatin1(name));
+    int asked = 0;
+    ASSERT_EQ(SaveBitmapImage(picture.get(), path, ImageOptions{}, {}, nullptr, [&] {
+                ++asked;
+                return true;
+              }),
+              ImageSaveStatus::kWritten);
+    ASSERT_GE(asked, 3);
+    const int questions = asked;
+    ASSERT_TRUE(testsupport::WriteWholeFile(path, "kept"));
+    for (const int stopAt : {1, questions / 2, questions}) {
+      SCOPED_TRACE(stopAt);
+      asked = 0;
+      EXPECT_EQ(SaveBitmapImage(picture.get(), path, ImageOptions{}, {}, nullptr, [&] { return ++asked < stopAt; }),
+                ImageSaveStatus::kStopped);
+      EXPECT_EQ(asked, stopAt);
+      EXPECT_EQ(testsupport::ReadWholeFile(path), "kept");
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QString::fromLatin1(name)),
+                QStringList{QString::fromLatin1(name)});
+    }
+  }
 }
 
 // An image written whose signal layer or a companion is not: the failure is

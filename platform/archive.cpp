@@ -82,10 +82,6 @@ void SetError(QString* error, const QString& text) {
   if (error && error->isEmpty()) *error = text;
 }
 
-// The reason a file operation failed: the device's own text, or the system's
-// when the device recorded none (Qt keeps no errno for some paths).
-QString SystemReason(const QFileDevice& file, int savedErrno) { return core::DeviceFailureText(file, savedErrno); }
-
 // This machine's name as a temporary file carries it: letters, digits and
 // '-', anything else as '_'.
 QString MachineTag() {
@@ -139,7 +135,7 @@ QString WriteMember(zip_file_t* member, const QString& target, int64_t limit, QS
     errno = 0;
     if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) break;
     if (errno != EEXIST || attempt >= 100) {
-      *why = SystemReason(out, errno);
+      *why = core::DeviceFailureText(out, errno);
       return {};
     }
   }
@@ -151,6 +147,8 @@ QString WriteMember(zip_file_t* member, const QString& target, int64_t limit, QS
   };
   char buffer[65536];
   int64_t written = 0;
+  // A write the disk cuts short says the system's reason (DeviceWriteStep).
+  QString reason;
   for (;;) {
     const zip_int64_t n = zip_fread(member, buffer, sizeof buffer);
     if (n < 0) return fail(QString::fromUtf8(zip_error_strerror(zip_file_get_error(member))));
@@ -159,12 +157,11 @@ QString WriteMember(zip_file_t* member, const QString& target, int64_t limit, QS
       *tooLong = true;
       return fail(QString());
     }
-    errno = 0;
-    if (out.write(buffer, n) != n) return fail(SystemReason(out, errno));
+    if (!core::DeviceWriteStep(out, [&] { return out.write(buffer, n) == n; }, &reason)) return fail(reason);
     written += n;
   }
-  errno = 0;
-  if (!out.flush() || ::fsync(out.handle()) != 0) return fail(SystemReason(out, errno));
+  if (!core::DeviceWriteStep(out, [&] { return out.flush() && ::fsync(out.handle()) == 0; }, &reason))
+    return fail(reason);
   out.close();
   return out.fileName();
 }

@@ -4,6 +4,8 @@
 #include "platform/ports.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <zip.h>
 
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <unistd.h>
 
 #include "core/settings.h"
+#include "testsupport/systemfaults.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -308,22 +311,30 @@ TEST_F(ArchiveTest, LimitsComeFromTheSettings) {
 }
 
 // A write that the system refuses (here: the file size limit of the process,
-// standing for a full disk) is reported with the system's reason.
+// standing for a full disk) is reported with the system's reason, also where
+// Qt's own texts are installed in Persian (the program's: Qt records no
+// reason for a short write, and its "Unknown error" came translated).
 TEST_F(ArchiveTest, FailedWriteNamesTheSystemReason) {
   const QString zip = tmp.filePath("big.zip");
   ASSERT_TRUE(MakeZip(zip, {{"N47E009.hgt", std::string(200000, 'q')}}));
   ASSERT_TRUE(testsupport::WriteWholeFile(QDir(out).filePath("N47E009.hgt"), "previous"));
-  QString error;
-  bool ok = true;
-  {
-    const testsupport::FileSizeLimit limit(100000);
-    ok = platform::UnzipToFolder(zip, out, {}, &error);
+  for (const bool persian : {false, true}) {
+    SCOPED_TRACE(persian ? "Persian Qt texts" : "Qt's own texts");
+    std::optional<testsupport::PersianUnknownError> texts;
+    if (persian) texts.emplace();
+    QString error;
+    bool ok = true;
+    {
+      const testsupport::FileSizeLimit limit(100000);
+      ok = platform::UnzipToFolder(zip, out, {}, &error);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(error.contains(testsupport::FileTooLargeText())) << error.toStdString();
+    EXPECT_FALSE(error.contains("Unknown error") || error.contains(testsupport::PersianUnknownError::Text()))
+        << error.toStdString();
+    EXPECT_EQ(Read("N47E009.hgt"), "previous");
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"N47E009.hgt"});
   }
-  EXPECT_FALSE(ok);
-  EXPECT_TRUE(error.contains(testsupport::FileTooLargeText())) << error.toStdString();
-  EXPECT_FALSE(error.contains("Unknown error"));
-  EXPECT_EQ(Read("N47E009.hgt"), "previous");
-  EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"N47E009.hgt"});
 }
 
 }  // namespace

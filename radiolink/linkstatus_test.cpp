@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +32,7 @@
 #include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/barrecorder.h"
+#include "testsupport/systemfaults.h"
 #include "testsupport/testsupport.h"
 
 namespace radiolink {
@@ -921,17 +921,7 @@ TEST_F(LinkStatusTest, ProgramWideRunStartsTheJobAndScalesTheProgress) {
   network::ResetNetworkState();
   network::NetworkState().NetCount = network::kMaxNets;
   network::NetworkState().UnitCount = network::kMaxUnits;
-  long usedKb = 0;
-  if (FILE* f = std::fopen("/proc/self/status", "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, f))
-      if (std::sscanf(line, "VmSize: %ld kB", &usedKb) == 1) break;
-    std::fclose(f);
-  }
-  rlimit limit{};
-  limit.rlim_cur = rlim_t(usedKb + 64 * 1024) * 1024;
-  limit.rlim_max = RLIM_INFINITY;
-  if (usedKb <= 0 || setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
+  if (!testsupport::LimitAddressSpaceToUsedPlus(64ll << 20)) std::_Exit(3);
   int16_t mode = -1;
   core::QuietJobSink sink;
   const bool ran = ComputeAllLinks(mode, sink);

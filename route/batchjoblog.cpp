@@ -76,10 +76,9 @@ bool AppendBatchLog(const QString& logPath, const QByteArray& bytes, QString* er
   }
   // A line the disk cuts short (a full disk) leaves the file no reason of its
   // own: the system's, kept at the failure, is said.
-  errno = 0;
-  if (f.write(bytes) != bytes.size() || !f.flush()) {
-    const int savedErrno = errno;
-    if (error) *error = QStringLiteral("the log %1 cannot be written: %2").arg(logPath, core::DeviceFailureText(f, savedErrno));
+  QString reason;
+  if (!core::DeviceWriteStep(f, [&] { return f.write(bytes) == bytes.size() && f.flush(); }, &reason)) {
+    if (error) *error = QStringLiteral("the log %1 cannot be written: %2").arg(logPath, reason);
     return false;
   }
   return true;

@@ -26,6 +26,7 @@
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "pictures/colorscales.h"
+#include "pictures/companions.h"
 #include "pictures/mapdraw.h"
 #include "pictures/picturefiles.h"
 #include "pictures/pictureset.h"
@@ -657,11 +658,24 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     picture.PicIsNew = true;
     // 31. The picture with its companions.
     Log(logPath, BatchEventLine(QStringLiteral("SAVE_PIC"), threadId_, Now()));
-    if (!pictures::SavePicture(picture, output)) {
+    QStringList madeBySave;
+    for (const QString& companion : pictures::CompanionFilePaths(output))
+      if (!QFileInfo::exists(companion)) madeBySave << companion;
+    // The save of a large picture takes seconds: a stop (the first Ctrl+C)
+    // ends it while its image is made, before anything is written.
+    if (!pictures::SavePicture(picture, output, true, [this] { return !sink_.Stopped(); })) {
       // A picture whose signal layer or companions could not be written (a
       // full disk) is no finished output: it was not there before this
       // record, and a later run would skip the record as done, so it goes.
+      // So do the companions this save wrote before it failed (those there
+      // before stay): they would describe a picture that is not there.
       if (QFileInfo::exists(output)) QFile::remove(output);
+      for (const QString& companion : madeBySave) QFile::remove(companion);
+      if (sink_.Stopped()) {
+        outcome.end = RecordEnd::kBatchEnds;
+        outcome.reason = QStringLiteral("the picture %1 was not saved").arg(QDir::toNativeSeparators(output));
+        return outcome;
+      }
       throw RecordError(QStringLiteral("the picture %1 or its companion files were not written")
                             .arg(QDir::toNativeSeparators(output))
                             .toStdString());

@@ -604,25 +604,61 @@ TEST_F(BatchJobsTest, APictureRemovedAfterItsRecordEndedIsNotCalledAFailedRun) {
 
 TEST_F(BatchJobsTest, ACompanionNotWrittenFailsTheRecordAndLeavesNoPictureToSkip) {
   REQUIRE_TILE();
-  // A folder where the description would go: the image is written, its
-  // companions cannot be (as on a disk that fills up after the image).
-  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("cov1.dat")));
+  // A folder where a companion would go: the image is written, that
+  // companion cannot be (as on a disk that fills up after the image). The
+  // overlay comes after the description, the info and the tie points: those
+  // the save wrote go with the picture, and a file there before stays.
+  for (const char* blocked : {"cov1.dat", "cov1.kml"}) {
+    SCOPED_TRACE(blocked);
+    for (const QString& f : QDir(dir.path()).entryList({QStringLiteral("cov1.*")}, QDir::Files | QDir::Dirs))
+      ASSERT_TRUE(QFile::remove(dir.filePath(f)) || QDir(dir.filePath(f)).removeRecursively());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(blocked)));
+    ASSERT_TRUE(testsupport::WriteWholeFile(InDir("cov1.tag"), "earlier"));
+    const QString jobs = WriteJobs(Record());
+    const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+    EXPECT_EQ(report.exitStatus, kBatchFailed) << BatchSummaryText(jobs, report).toStdString();
+    EXPECT_EQ(report.completed, 0);
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(report.failures[0].line, 1);
+    EXPECT_TRUE(Messaged(QString::fromLatin1(blocked)));
+    // No picture stands as done without its companions: a second run does not
+    // skip the record as finished.
+    EXPECT_FALSE(QFile::exists(InDir("cov1.png")));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("cov1.*")}, QDir::Files | QDir::Dirs, QDir::Name),
+              QStringList({QString::fromLatin1(blocked), QStringLiteral("cov1.log"), QStringLiteral("cov1.tag")}));
+    EXPECT_EQ(testsupport::ReadWholeFile(InDir("cov1.tag")), "earlier");
+    const QByteArray log = testsupport::ReadWholeFile(InDir("cov1.log"));
+    EXPECT_TRUE(log.contains("\r\nABANDONED\t")) << log.toStdString();
+    EXPECT_FALSE(log.contains("END\t"));
+    const BatchRunReport again = RunBatchJobsWith(jobs, sink, stamp);
+    EXPECT_EQ(again.skippedExisting, 0);
+    EXPECT_EQ(again.exitStatus, kBatchFailed);
+  }
+}
+
+// A stop (the first Ctrl+C) while the record's picture is saved ends the
+// save there: no picture, no companions, the log without its end; the save
+// of a 4,000-pixel-square picture took no stop for 8 s.
+TEST_F(BatchJobsTest, AStopWhileThePictureIsSavedEndsTheSaveWithNothingWritten) {
+  REQUIRE_TILE();
+  struct StopAtTheSave : core::QuietJobSink {
+    QString log;
+    bool Stopped() const override {
+      return core::QuietJobSink::Stopped() || testsupport::ReadWholeFile(log).contains("SAVE_PIC");
+    }
+  } stopping;
+  stopping.log = InDir("cov1.log");
   const QString jobs = WriteJobs(Record());
-  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+  const BatchRunReport report = RunBatchJobsWith(jobs, stopping, stamp);
   EXPECT_EQ(report.exitStatus, kBatchFailed) << BatchSummaryText(jobs, report).toStdString();
   EXPECT_EQ(report.completed, 0);
   ASSERT_EQ(report.failures.size(), 1u);
-  EXPECT_EQ(report.failures[0].line, 1);
-  EXPECT_TRUE(Messaged(QStringLiteral("cov1.dat")));
-  // No picture stands as done without its companions: a second run does not
-  // skip the record as finished.
-  EXPECT_FALSE(QFile::exists(InDir("cov1.png")));
+  EXPECT_TRUE(report.failures[0].reason.contains(QStringLiteral("was not saved"))) << report.failures[0].reason.toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("cov1*")}, QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("cov1.log")});
   const QByteArray log = testsupport::ReadWholeFile(InDir("cov1.log"));
-  EXPECT_TRUE(log.contains("\r\nABANDONED\t")) << log.toStdString();
+  EXPECT_TRUE(log.contains("SAVE_PIC\t")) << log.toStdString();
   EXPECT_FALSE(log.contains("END\t"));
-  const BatchRunReport again = RunBatchJobsWith(jobs, sink, stamp);
-  EXPECT_EQ(again.skippedExisting, 0);
-  EXPECT_EQ(again.exitStatus, kBatchFailed);
 }
 
 TEST_F(BatchJobsTest, APowerRaisesTheThresholdAndAColourFileGivesTheScale) {

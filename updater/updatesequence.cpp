@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <sys/stat.h>
@@ -115,9 +114,10 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
   };
   // The system's reason, kept at the failure: a write the disk cuts short
   // leaves the file only Qt's "Unknown error".
-  auto failOnDisk = [&](int savedErrno) {
+  QString reason;
+  auto failOnDisk = [&] {
     if (onDisk) *onDisk = true;
-    return fail(localPath + QStringLiteral(": ") + core::DeviceFailureText(out, savedErrno));
+    return fail(localPath + QStringLiteral(": ") + reason);
   };
   QElapsedTimer clock, blockClock;
   bool shown = false;
@@ -139,8 +139,8 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
     if (r == platform::ReadStatus::Failed) return fail(address + QStringLiteral(": ") + why);
     qint64 keep = count;
     if (maxBytes > 0) keep = std::min<qint64>(count, maxBytes - received);
-    errno = 0;
-    if (keep > 0 && out.write(buffer, keep) != keep) return failOnDisk(errno);
+    if (keep > 0 && !core::DeviceWriteStep(out, [&] { return out.write(buffer, keep) == keep; }, &reason))
+      return failOnDisk();
     received += keep;
     if (hooks.Progress && (!shown || clock.elapsed() > 1000)) {
       hooks.Progress(DownloadProgressText(fileName, received));
@@ -151,8 +151,7 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
     if (hooks.KeepGoing && !hooks.KeepGoing()) return cancel();
     if (maxBytes > 0 && received >= maxBytes) break;
   }
-  errno = 0;
-  if (!out.flush()) return failOnDisk(errno);
+  if (!core::DeviceWriteStep(out, [&] { return out.flush(); }, &reason)) return failOnDisk();
   out.close();
   // The whole file's count, where the last one shown was up to a second old.
   if (hooks.Progress && shown && shownCount != received) hooks.Progress(DownloadProgressText(fileName, received));

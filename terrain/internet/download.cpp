@@ -5,7 +5,6 @@
 #include <QSaveFile>
 #include <QTime>
 
-#include <cerrno>
 #include <cstdlib>
 #include <memory>
 
@@ -416,26 +415,34 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
   // missing folder is not taken for the server's answer. A write the disk
   // cuts short (full, or past the file-size limit) leaves the file no reason
   // of its own: the system's, kept at the failure, is said.
-  const auto localFault = [&](const QString& why, int savedErrno = 0) {
+  const auto localFault = [&](const QString& why) {
     t.localFault = true;
-    t.error = why.isEmpty() ? localPath + QStringLiteral(": ") + core::DeviceFailureText(file, savedErrno) : why;
+    t.error = why;
+  };
+  // A step of the local file's writing (DeviceWriteStep); a failure is a
+  // local fault naming the file.
+  const auto written = [&](const std::function<bool()>& step) {
+    QString reason;
+    if (core::DeviceWriteStep(file, step, &reason)) return true;
+    localFault(localPath + QStringLiteral(": ") + reason);
+    return false;
   };
   const auto complete = [&] {
     // The saving file's commit does not check its flush of the last bytes
     // (see CopyLocalSource).
     if (kept) {
-      errno = 0;
-      if (saved.flush() && saved.commit()) return true;
-      localFault(QString(), errno);
+      if (written([&] { return saved.flush() && saved.commit(); })) return true;
       saved.cancelWriting();
       return false;
     }
-    errno = 0;
-    const bool flushed = plain.flush();
-    const int flushErrno = errno;
-    plain.close();
-    if (flushed && plain.error() == QFileDevice::NoError) return true;
-    localFault(QString(), flushErrno != 0 ? flushErrno : errno);
+    // Flushed and closed as one step: the close of a file whose last bytes
+    // did not go tries them again and fails for the same reason.
+    if (written([&] {
+          const bool flushed = plain.flush();
+          plain.close();
+          return flushed && plain.error() == QFileDevice::NoError;
+        }))
+      return true;
     QFile::remove(localPath);
     return false;
   };
@@ -471,9 +478,7 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
       t.empty = received == 0;
       break;
     }
-    errno = 0;
-    if (file.write(buffer, count) != count) {
-      localFault(QString(), errno);
+    if (!written([&] { return file.write(buffer, count) == count; })) {
       failed = true;
       break;
     }

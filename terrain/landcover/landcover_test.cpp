@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "core/folderlisting.h"
 #include "core/jobs.h"
@@ -36,6 +38,21 @@ class LandCoverTest : public TerrainTest {
     s.MapRecord.CentreLatitude = (south + north) / 2;
     s.MapRecord.SizeKm = (north - south) * 6367 * 0.017453292519943278;
     ComputeMapCorners(s.MapRecord);
+  }
+  // What a source refused by its length gives: no class at a point, no block
+  // of the point's degree and, loaded over a map of 41 x 41 cells between the
+  // corners given, no class at the cells named; the load names the file once.
+  void ExpectRefusedSource(const QString& file, float lat, float lon, float west, float east, float south, float north,
+                           std::initializer_list<std::pair<int, int>> cells) {
+    EXPECT_EQ(GetLandCoverClass(lat, lon), 15);
+    LandCoverBlock block;
+    EXPECT_FALSE(ReadLandCoverBlock(block, int16_t(std::floor(lat)), int16_t(std::floor(lon))));
+    messages.clear();
+    Map(41, 41, west, east, south, north);
+    ASSERT_TRUE(LoadLandCover(jobs));
+    for (const auto& [x, y] : cells) EXPECT_EQ(TerrainState().LandCoverGrid.At(x, y), 15) << x << ", " << y;
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].count(QDir::toNativeSeparators(file)), 1) << messages[0].toStdString();
   }
 };
 
@@ -107,18 +124,8 @@ TEST_F(LandCoverTest, ATileOfNoTilesLengthIsRefusedNamingIt) {
     TerrainState().LandCoverFile = tile;
     EXPECT_FALSE(SetupLandCoverGrid());
     TerrainState().LandCoverFile = folder + QStringLiteral("*.lcv");
-    EXPECT_EQ(GetLandCoverClass(45.1f, 10.5f), 15);
-    LandCoverBlock block;
-    EXPECT_FALSE(ReadLandCoverBlock(block, 45, 10));
-
-    messages.clear();
-    Map(41, 41, 10.2f, 10.8f, 45.2f, 45.8f);
-    ASSERT_TRUE(LoadLandCover(jobs));
-    const LandCoverGrid& g = TerrainState().LandCoverGrid;
-    EXPECT_EQ(g.At(20, 5), 15);  // no class, where another layout's cells stood
-    EXPECT_EQ(g.At(20, 35), 15);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(tile))) << messages[0].toStdString();
+    // No class where another layout's cells stood.
+    ExpectRefusedSource(tile, 45.1f, 10.5f, 10.2f, 10.8f, 45.2f, 45.8f, {{20, 5}, {20, 35}});
   }
 
   // A whole tile beside them reads, and the load says nothing.
@@ -283,15 +290,7 @@ TEST_F(LandCoverTest, AGlobalFileOfAnotherLengthIsRefusedNamingIt) {
     }
     TerrainState().LandCoverFile = path;
     EXPECT_FALSE(SetupLandCoverGrid());
-    EXPECT_EQ(GetLandCoverClass(47.5f, 9.5f), 15);
-    LandCoverBlock block;
-    EXPECT_FALSE(ReadLandCoverBlock(block, 47, 9));
-    messages.clear();
-    Map(41, 41, 9.3f, 9.7f, 47.3f, 47.7f);
-    ASSERT_TRUE(LoadLandCover(jobs));
-    EXPECT_EQ(TerrainState().LandCoverGrid.At(20, 20), 15);  // no class, not water
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].count(QDir::toNativeSeparators(path)), 1) << messages[0].toStdString();
+    ExpectRefusedSource(path, 47.5f, 9.5f, 9.3f, 9.7f, 47.3f, 47.7f, {{20, 20}});  // no class, not water
   }
   // The whole file reads, and the load says nothing.
   CloseLandCoverReaderFile();

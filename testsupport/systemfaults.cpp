@@ -1,0 +1,48 @@
+#include "testsupport/systemfaults.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace testsupport {
+
+bool LimitAddressSpaceToUsedPlus(long long room) {
+  long usedKb = 0;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "VmSize: %ld kB", &usedKb) == 1) break;
+    std::fclose(f);
+  }
+  rlimit limit{};
+  limit.rlim_cur = rlim_t(usedKb) * 1024 + rlim_t(room);
+  limit.rlim_max = RLIM_INFINITY;
+  return usedKb > 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+namespace {
+class PersianUnknownErrorTranslator : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char*, int) const override {
+    return QByteArray(context) == "QIODevice" && QByteArray(source) == "Unknown error" ? PersianUnknownError::Text()
+                                                                                      : QString();
+  }
+};
+}  // namespace
+
+PersianUnknownError::PersianUnknownError() : translator_(std::make_unique<PersianUnknownErrorTranslator>()) {
+  if (!QCoreApplication::installTranslator(translator_.get())) ADD_FAILURE() << "the Persian Qt text is not installed";
+}
+
+PersianUnknownError::~PersianUnknownError() { QCoreApplication::removeTranslator(translator_.get()); }
+
+QString PersianUnknownError::Text() {
+  return QString::fromUtf8("\xd8\xae\xd8\xb7\xd8\xa7\xdb\x8c \xd9\x86\xd8\xa7\xd8\xb4\xd9\x86\xd8\xa7\xd8\xae\xd8\xaa\xd9\x87");
+}
+
+}  // namespace testsupport
