@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/numbertext.h"
 #include "core/settings.h"
 #include "network/networkstate.h"
 #include "overlays/effectports.h"
@@ -90,6 +92,29 @@ TEST(EffectWindowsTest, ShadowClampsStoredValuesAndContourDefaultsKeepBold) {
   EXPECT_EQ(contour.SwatchColor(), kDefaultContourColor);
   EXPECT_TRUE(contour.Option1[1]->isChecked());
   EXPECT_TRUE(contour.Label1->font().bold());
+}
+
+// The contour interval the dialog keeps reads as the same number under
+// another locale: kept as typed, "12,5" saved under German opened under C as
+// a box that holds no number, and Draw drew no contours.
+TEST(EffectWindowsTest, TheContourIntervalKeptReadsTheSameUnderAnotherLocale) {
+  const QLocale before;
+  for (const QLocale& saved : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Persian, QLocale::Iran)}) {
+    SCOPED_TRACE(saved.name().toStdString());
+    QLocale::setDefault(saved);
+    {
+      frmContour d;
+      d.Text1->setText(saved.toString(12.5));
+      d.Command1_Click();
+    }
+    EXPECT_EQ(core::GetSettingValue(QStringLiteral("Contour"), QString()), QStringLiteral("12.5"));
+    QLocale::setDefault(QLocale::c());
+    frmContour d;
+    double interval = 0;
+    EXPECT_TRUE(core::ReadNumberText(d.Text1->text(), interval) && interval == 12.5) << d.Text1->text().toStdString();
+  }
+  QLocale::setDefault(before);
+  core::SaveSettingValue(QStringLiteral("Contour"), QStringLiteral("50"));
 }
 
 // A stored colour is hand-editable text: a number that is no RGB value

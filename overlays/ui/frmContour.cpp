@@ -11,6 +11,7 @@
 #include "core/jobsink.h"
 #include "core/numbertext.h"
 #include "core/settings.h"
+#include "core/storednumbers.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
@@ -96,7 +97,7 @@ void frmContour::Form_Load() {
   core::TranslateForm(this);
   SetBold(Label1, false);
   SetBold(Command4, true);
-  core::SetTextSelectAll(pictures::PictureSetting("Contour").trimmed(), Text1);
+  core::SetTextSelectAll(core::UserFormOfStoredNumber(pictures::PictureSetting("Contour").trimmed()), Text1);
   SetColor(OverlayColorSetting("ContourCol", kDefaultContourColor));
   if (core::LeadingNumber(OverlaySetting("ContourMod")) == 1)
     Option1[0]->setChecked(true);
@@ -119,7 +120,8 @@ void frmContour::Command3_Click() {
 }
 
 void frmContour::Command1_Click() {
-  pictures::SavePictureSetting("Contour", Text1->text().trimmed());
+  // The settings keep the point, whatever the user's number form.
+  pictures::SavePictureSetting("Contour", core::PlainFormOfBoxNumber(Text1->text().trimmed()));
   SaveOverlaySetting("ContourCol", QString::number(color_));
   SaveOverlaySetting("ContourMod", Option1[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   hide();

@@ -20,6 +20,7 @@
 #include "core/jobs.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
+#include "core/storednumbers.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
@@ -289,7 +290,7 @@ void frmPicPro::updatefields() {
   core::SetTextSelectAll(shown(QString::number(double(Pending.bri))), Text4);
   core::SetTextSelectAll(shown(QString::number(double(Pending.light))), Text5);
   core::SetTextSelectAll(settings.ObjectDrive.toLower(), Text7);
-  core::SetTextSelectAll(PictureSetting("Contour"), Text8);
+  core::SetTextSelectAll(core::UserFormOfStoredNumber(PictureSetting("Contour")), Text8);
   filling_ = false;
 }
 
@@ -362,7 +363,8 @@ void frmPicPro::TakeChecks() {
   // The box is read as the other boxes are: the user's number form or the point form.
   double interval = 0;
   if (core::ReadNumberText(Text8->text(), interval)) MapDrawingState().ContourInterval = float(interval);
-  SavePictureSetting("Contour", Text8->text().trimmed());
+  // The settings keep the point, whatever the user's number form.
+  SavePictureSetting("Contour", core::PlainFormOfBoxNumber(Text8->text().trimmed()));
   PendingCorners.city = Check3->checkState() != Qt::Unchecked ? -1 : 0;
   core::ProgramSettings().DrawObject = Check6->isChecked() ? -1 : 0;
 }

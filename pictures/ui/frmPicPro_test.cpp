@@ -79,17 +79,29 @@ TEST_F(PictureProperties, DrawTakesTheFieldsIntoTheMapRecord) {
 // The other contour interval is read as the user types it: in the user's
 // number form (a decimal comma, Persian or Arabic digits) as well as with a
 // point. Only the point form was read; any other left the interval as it was.
+// The setting keeps it with the point, so the dialog opened under another
+// locale reads it again as that number: kept as typed, "12,5" saved under
+// German was no number under C, and Draw left the interval at 50.
 TEST_F(PictureProperties, ContourIntervalInTheUsersNumberForm) {
   const QLocale before;
   for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
                                 QLocale(QLocale::Persian, QLocale::Iran), QLocale(QLocale::Arabic, QLocale::Egypt)}) {
-    QLocale::setDefault(locale);
     for (const QString& typed : {locale.toString(12.5), QStringLiteral("12.5")}) {
+      SCOPED_TRACE(locale.name().toStdString() + " " + typed.toStdString());
+      QLocale::setDefault(locale);
       MapDrawingState().ContourInterval = 50;
-      frmPicPro dialog(nullptr, nullptr);
-      dialog.Text8->setText(typed);
-      dialog.Command2->click();
-      EXPECT_EQ(MapDrawingState().ContourInterval, 12.5f) << locale.name().toStdString() << " " << typed.toStdString();
+      {
+        frmPicPro dialog(nullptr, nullptr);
+        dialog.Text8->setText(typed);
+        dialog.Command2->click();
+      }
+      EXPECT_EQ(MapDrawingState().ContourInterval, 12.5f);
+      core::ResetJobControl();
+      QLocale::setDefault(QLocale::c());
+      MapDrawingState().ContourInterval = 50;
+      frmPicPro again(nullptr, nullptr);
+      again.Command2->click();
+      EXPECT_EQ(MapDrawingState().ContourInterval, 12.5f) << again.Text8->text().toStdString();
       core::ResetJobControl();
     }
   }

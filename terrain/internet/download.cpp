@@ -452,7 +452,9 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
   QString refused;
   if (!(kept ? saved.open(QIODevice::WriteOnly)
              : core::OpenRegularFileForWriting(plain, localPath, QIODevice::WriteOnly, &refused))) {
-    localFault(refused);
+    // A kept file's saving file gives no refusal of its own: its device's
+    // reason (a missing folder) names the file.
+    localFault(refused.isEmpty() ? localPath + QStringLiteral(": ") + core::DeviceFailureText(file, 0) : refused);
     return t;
   }
   int64_t received = 0;
