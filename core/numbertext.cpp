@@ -126,6 +126,8 @@ bool ReadNumberText(QStringView text, double& value) {
   return WholeNumberIn(QLocale(), t, value) || WholeNumberIn(QLocale::c(), t, value);
 }
 
+bool ReadPlainNumberText(QStringView text, double& value) { return WholeNumberIn(QLocale::c(), text.toString(), value); }
+
 int32_t ParseHex(QStringView text) {
   uint32_t value = 0;  // unsigned, so that more than 8 digits wrap instead of overflowing
   for (QChar c : text) {

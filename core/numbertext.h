@@ -58,6 +58,10 @@ double TypedBoxNumber(QStringView text);
 // '.' form; false (value unchanged) when it is none.
 bool ReadNumberText(QStringView text, double& value);
 
+// The whole text as a finite number in the plain form alone ('.' as point,
+// ASCII digits, no group separator); false (value unchanged) when it is none.
+bool ReadPlainNumberText(QStringView text, double& value);
+
 // Hex digits without validation: each character (upper-cased) adds its code
 // less 48 (less 7 more above 9). Up to 8 digits; longer texts wrap.
 int32_t ParseHex(QStringView text);

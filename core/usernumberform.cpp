@@ -31,13 +31,9 @@ QString UserFormOfPlainNumber(const QString& plain) {
 }
 
 namespace {
-// The whole text as a plain number: '.' as point, no group separator.
 bool PlainNumber(const QString& text) {
-  QLocale c = QLocale::c();
-  c.setNumberOptions(QLocale::RejectGroupSeparator);
-  bool ok = false;
-  c.toDouble(text, &ok);
-  return ok;
+  double value = 0;
+  return ReadPlainNumberText(text, value);
 }
 }  // namespace
 
@@ -51,7 +47,7 @@ QString UserFormOfStoredNumber(const QString& stored) {
   QString plain = stored.trimmed();
   if (!PlainNumber(plain) && plain.count(QLatin1Char(',')) == 1) {
     QString pointed = plain;
-    pointed.replace(QLatin1Char(','), QLatin1Char('.'));
+    FixDecimalComma(pointed);
     if (PlainNumber(pointed)) plain = pointed;
   }
   if (!PlainNumber(plain)) return stored;
