@@ -370,14 +370,18 @@ TEST_F(HorizonTest, SaentisHorizonFollowsTheTerrain) {
   }
 }
 
-// The demo project's Saentis station (its map's node 131, 27, the highest
-// near the summit, eye and target 2 m): toward the south-south-west the
-// steep face below the summit falls away and the slope beyond it, out to the
-// map's southern edge about 2.8 km off, stands above the face's first node.
-// The scan's angles and far points there agree with the tile sampled along
-// each bearing up to that edge. The node one cell south used to be met by
-// two half steps on bearing 198, the second half a cell too far out, which
-// lifted its angle from -33 to -23.4 degrees and left the far point 150 m out.
+// The demo map's node 131, 27 on the Saentis summit ridge, 2439 m, one cell
+// west of the station's node (2450 m), eye and target 2 m: toward the
+// south-south-west the steep face below it falls away and the slope beyond
+// it, out to the map's southern edge about 2.8 km off, stands above the
+// face's first node. The scan's angles and far points there agree with the
+// tile sampled along each bearing up to that edge. The node one cell south
+// used to be met by two half steps on bearings 188 to 199, the second half a
+// cell too far out, which lifted its angle by up to 3 degrees and left the
+// far point 150 m out. (From the station's own node the first node south,
+// 17 m lower 100 m off, is the nearest node on every bearing from 177 to 210
+// and hides the face below it, which the tile sampled from 150 m out does
+// not see.)
 TEST_F(HorizonTest, DemoSaentisFarPointsFollowTheTileToTheMapsEdge) {
   ZV_REQUIRE_SHARED_FILE(path, "data/N47E009.hgt");
   QFile f(path);
@@ -386,9 +390,9 @@ TEST_F(HorizonTest, DemoSaentisFarPointsFollowTheTileToTheMapsEdge) {
   core::QuietJobSink quiet;
   ASSERT_TRUE(terrain::LoadMapFile(QStringLiteral(ZV_TESTDATA_DIR "/../../demo/demo.map"), quiet));
   const terrain::TerrainStateRecord& s = terrain::TerrainState();
-  ASSERT_EQ(s.ElevationGrid.At(131, 27), 2444);
+  ASSERT_EQ(s.ElevationGrid.At(131, 27), 2439);
   const HorizonTables t = Scan(At(131, 27));
-  const double lat = t.observer.latitude, lon = t.observer.longitude, eye = 2446;
+  const double lat = t.observer.latitude, lon = t.observer.longitude, eye = 2441;
   for (int a = 190; a <= 205; ++a) {
     const double toEdge = (lat - s.MapCorners.Lat[3]) * 111195.0 / -std::cos(a / kDeg);
     double tileFar = 0;
