@@ -1,11 +1,13 @@
 // The map drawing, the radio link window's profile and the combined,
 // interference and visual coverages on the demo project are held to their
-// pixels (the polar coverage is held in polar_program_test.cpp). Each digest is what the program drew, with this
-// demo project and the shipped antenna patterns, before pictures became data
-// of a picture set; moving the drawing between windows,
-// pictures and engines must not change a pixel. Neither drawing has text, so
-// the digests do not depend on the fonts installed (the studies run with no
-// legend).
+// pixels (the polar coverage is held in polar_program_test.cpp). Each digest
+// is what the program drew with this demo project and the shipped antenna
+// patterns (first taken before pictures became data of a picture set, taken
+// again when the demo was remade with each cell at its own place on the
+// tile: the same pictures over ground moved half a cell); moving the drawing
+// between windows, pictures and engines must not change a pixel. Neither
+// drawing has text, so the digests do not depend on the fonts installed (the
+// studies run with no legend).
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,9 +85,9 @@ TEST_F(MainWindowTest, MapDrawingOfTheDemoKeepsItsPixels) {
     const char* digest;
   };
   const Case cases[] = {
-      {0, 0, "0fde1ef80015eb64"}, {1, 0, "971e76beb78aff2a"}, {2, 0, "f50cc8e6cbb1a9f2"},
-      {3, 0, "a3209c4bf407c539"}, {4, 0, "a0365cfe803ea289"}, {5, 0, "6922dc374cc242f9"},
-      {6, 0, "54ee1f04ed30288d"}, {1, 3, "3a2c5dd0b81d5253"},  // 10 m and 100 m contours
+      {0, 0, "751ce06212f7632d"}, {1, 0, "728eb7d91389459d"}, {2, 0, "dee75360b13488b7"},
+      {3, 0, "a5d8b34a8e3f3ee7"}, {4, 0, "f6663cdd501a3ed6"}, {5, 0, "302fcd382240bf7d"},
+      {6, 0, "54ee1f04ed30288d"}, {1, 3, "29c97b1ca9842bc0"},  // 10 m and 100 m contours
   };
   const terrain::MapRecord map = t.MapRecord;
   for (const Case& c : cases) {
@@ -111,8 +113,8 @@ TEST_F(MainWindowTest, LinkProfileOfTheDemoKeepsItsPixels) {
     const char *a, *b, *digest;
   };
   const Case cases[] = {
-      {"Saentis", "Romanshorn", "f5e4806b85a485c4"},
-      {"St. Gallen", "Bregenz", "5b8f2d2b5ea0ff86"},
+      {"Saentis", "Romanshorn", "480efcacd978462c"},
+      {"St. Gallen", "Bregenz", "dc00fbbdf4e42766"},
   };
   for (const Case& c : cases) {
     const int a = UnitNamed(QString::fromLatin1(c.a)), b = UnitNamed(QString::fromLatin1(c.b));
@@ -175,7 +177,7 @@ TEST_F(MainWindowTest, CombinedCoverageOfTheDemoKeepsItsPixels) {
     EXPECT_TRUE(d.Command2->isEnabled());
     d.Command2_Click();
   });
-  EXPECT_EQ(digest.toStdString(), "f01c5c38df3a580e");
+  EXPECT_EQ(digest.toStdString(), "46cb82043200e553");
 }
 
 // The interference coverage: the Pfaender wanted, Lindau interfering,
@@ -192,7 +194,7 @@ TEST_F(MainWindowTest, InterferenceCoverageOfTheDemoKeepsItsPixels) {
     d.Check3->setChecked(false);
     d.Command2->click();
   });
-  EXPECT_EQ(digest.toStdString(), "5e2c6c0518745717");
+  EXPECT_EQ(digest.toStdString(), "45a095a95f315b6d");
 }
 
 // The visual coverage from the Saentis, 2 m over 2 m, 1 degree steps out to
@@ -214,7 +216,7 @@ TEST_F(MainWindowTest, VisualCoverageOfTheDemoKeepsItsPixels) {
     d.Check1[3]->setChecked(false);
     d.Apply->click();
   });
-  EXPECT_EQ(digest.toStdString(), "5824645a2e8442fc");
+  EXPECT_EQ(digest.toStdString(), "fa879179e72dbfbe");
 }
 
 // Best-unit maps paint each served cell in its unit's colour: the demo's
@@ -245,7 +247,8 @@ TEST(DemoProjectTest, EveryPlacedUnitHasAColourOfItsOwn) {
 // a new picture window, each from the demo's map picture, and the frames of a
 // flight along a link as the files hold them. The digests are those of the
 // 3-D views drawing on the picture set (and a flight written on its
-// workers); a later move of this code must not change a pixel.
+// workers), on the demo remade with each cell at its own place on the tile;
+// a later move of this code must not change a pixel.
 namespace {
 
 // FNV-1a (64 bits) over the bytes of the files, in order.
@@ -280,7 +283,7 @@ TEST_F(MainWindowTest, ThreeDPicturesOfTheDemoKeepTheirPixels) {
   core::JobControlSink sink;
   view3d::Draw3DPicture(sink);
   ASSERT_GE(pictures::PictureWindows().size(), 2u);
-  EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "83520eb75811bb21")
+  EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "718c68f1066c53b1")
       << NewestPictureImage().width() << " x " << NewestPictureImage().height();
   // The new window shows its picture at its size (as far as the window area
   // allows), not in a child of the first size showing one corner.
@@ -294,7 +297,7 @@ TEST_F(MainWindowTest, ThreeDPicturesOfTheDemoKeepTheirPixels) {
   const size_t before = pictures::PictureWindows().size();
   view3d::DrawAnaglyph(sink);
   ASSERT_EQ(pictures::PictureWindows().size(), before + 1);
-  EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "e7f7a7ba4dd58862");
+  EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "7a7769ebba9bc141");
 
   // The Saentis seen from St. Gallen, into a new picture window.
   const int saentis = UnitNamed(QStringLiteral("Saentis")), stGallen = UnitNamed(QStringLiteral("St. Gallen"));
@@ -303,13 +306,13 @@ TEST_F(MainWindowTest, ThreeDPicturesOfTheDemoKeepTheirPixels) {
   pictures::Pictures().SetCurrent(&map->Pic());
   view3d::DrawUnitViewInto(nullptr, {}, 1, int16_t(stGallen), int16_t(saentis), 40, false, 0);
   ASSERT_EQ(pictures::PictureWindows().size(), before + 2);
-  EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "1711d8e0ea7985cc")
+  EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "54bdd7383e936e7b")
       << NewestPictureImage().width() << " x " << NewestPictureImage().height();
   // Both eyes of the stereo view.
   pictures::Pictures().SetCurrent(&map->Pic());
   view3d::DrawUnitViewInto(nullptr, {}, 1, int16_t(stGallen), int16_t(saentis), 40, true, 0);
   ASSERT_EQ(pictures::PictureWindows().size(), before + 3);
-  EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "36fb333b46f503de");
+  EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "138ad53aba133694");
 }
 
 TEST_F(MainWindowTest, AFlightOfTheDemoKeepsItsFrameFiles) {
@@ -329,7 +332,7 @@ TEST_F(MainWindowTest, AFlightOfTheDemoKeepsItsFrameFiles) {
   const QDir frames(QDir(dir.path()).filePath(QStringLiteral("frames")));
   const QStringList written = frames.entryList({QStringLiteral("flig*.bmp")}, QDir::Files, QDir::Name);
   ASSERT_GT(written.size(), 60);
-  EXPECT_EQ(FileDigest(frames, written).toStdString(), "536b87bf0948f190") << written.size() << " frames";
+  EXPECT_EQ(FileDigest(frames, written).toStdString(), "2370e7f6bbccd4fd") << written.size() << " frames";
 }
 
 }  // namespace

@@ -258,14 +258,15 @@ TEST_F(MainWindowTest, PolarCoverageWithNoWindowGivesTheDialogsPixels) {
   const QImage after = window->Picture1->Image().copy();
   ASSERT_NE(DifferingPixels(before, after), "none");
   // The pixels the program drew here before pictures became data of a
-  // picture set: moving the study into an engine on a picture changed none.
+  // picture set: moving the study into an engine on a picture changed none
+  // (taken again on the demo remade with each cell at its own place).
   // The legend box in the bottom right corner holds text, whose glyphs come
   // from whatever fonts the machine has: the digest leaves its rows out (the
   // off-screen run below is compared with every pixel).
   QImage held = after.convertToFormat(QImage::Format_RGB32);
   for (int y = std::max(0, held.height() - 80); y < held.height(); ++y)
     std::fill_n(reinterpret_cast<uint32_t*>(held.scanLine(y)), held.width(), 0xFFFFFFFFu);
-  EXPECT_EQ(zvwirn::testing::PixelDigest(held).toStdString(), "01364e4a14c28d39");
+  EXPECT_EQ(zvwirn::testing::PixelDigest(held).toStdString(), "08db4dbdf0644432");
   const QByteArray rows = testsupport::ReadWholeFile(table);
   ASSERT_FALSE(rows.isEmpty());
   const double windowArea = studies::LastPolarRun().areaKm2;
