@@ -108,18 +108,7 @@ inline bool LoadLandCoverCase(const QString& hgtFolder, const QString& folder) {
   for (int s = 1; s <= 4; ++s) m.Systems[s].AntennaHeight = heights[s];
   m.Systems[3].TxPower = 50;
   const double places[5][2] = {{0, 0}, {47.155, 9.265}, {47.20, 9.33}, {47.17, 9.39}, {47.24, 9.275}};
-  for (int u = 1; u <= 4; ++u) {
-    network::UnitRecord& r = m.Units[static_cast<size_t>(u)];
-    r.Latitude = static_cast<float>(places[u][0]);
-    r.Longitude = static_cast<float>(places[u][1]);
-    float x = 0, y = 0, e = 0;
-    uint8_t c = 0;
-    terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, e, 0, c);
-    r.Elevation = e;
-    r.Flags = 1;
-    m.NetMembership(1, u) = 0x80;
-    m.UnitSystemIndex(1, u) = static_cast<int16_t>(u);
-  }
+  for (int u = 1; u <= 4; ++u) PlaceNetMember(m, u, places[u][0], places[u][1], static_cast<int16_t>(u));
   m.StudyAntennaFile[1] = QStringLiteral("omni.ant");
   m.StudyAntennaFile[3] = QStringLiteral("sector.ant");
   m.StudyAntennaAzimuth[3] = 250;
