@@ -67,6 +67,7 @@
 #include "terrain/terraintestsupport.h"
 #include "terrain/ui/frmGrid.h"
 #include "terrain/ui/frmMapPro.h"
+#include "testsupport/labeltext.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
 
@@ -720,7 +721,7 @@ TEST_F(MainWindowBindingTest, HighestAndLowestPointOfTheActivePicture) {
     EXPECT_NEAR(geodesy::GeodesyState().CursorLongitude, lon, 1e-5) << c.command << c.selection;
     EXPECT_NEAR(geodesy::GeodesyState().CursorLatitude, lat, 1e-5) << c.command << c.selection;
     // The message line shows the item's caption.
-    EXPECT_EQ(main->Label2->text(), Item(c.command)->text().remove(QLatin1Char('&')));
+    EXPECT_EQ(testsupport::ShownLabelText(main->Label2), Item(c.command)->text().remove(QLatin1Char('&')));
   }
   picture->close();
 }

@@ -110,6 +110,22 @@ QPoint PlaceKeptOnScreens(const QRect& place, const QList<QRect>& screens, const
   return FitRectInside(place, mainArea).topLeft();
 }
 
+namespace {
+
+// What a window's frame adds around its inner size: known once it is shown;
+// before, a title bar as high as the style draws one above, and borders
+// around as the dialogs' room allows for (a window moved in by its inner
+// width alone reached past the screen's edge by its borders).
+QSize FrameExtra(const QWidget* window) {
+  const QSize known = window->frameGeometry().size() - window->size();
+  if (known != QSize(0, 0)) return known;
+  constexpr int kBorder = 4;
+  const int title = window->style() ? window->style()->pixelMetric(QStyle::PM_TitleBarHeight) : 30;
+  return QSize(2 * kBorder, title + kBorder);
+}
+
+}  // namespace
+
 QPoint SavedPlaceKeptOnScreens(const QWidget* window, const QPoint& saved) {
   if (!window) return saved;
   QRect mainArea(0, 0, 1920, 1080);
@@ -117,16 +133,24 @@ QPoint SavedPlaceKeptOnScreens(const QWidget* window, const QPoint& saved) {
   QList<QRect> screens;
   for (const QScreen* s : QGuiApplication::screens())
     if (s) screens.append(s->geometry());
-  QSize frame = window->frameGeometry().size();
-  if (frame == window->size()) {
-    // Not shown yet: a title bar as high as the style draws one above, and
-    // borders around as the dialogs' room allows for (a window moved in by
-    // its inner width alone reached past the screen's edge by its borders).
-    constexpr int kBorder = 4;
-    const int title = window->style() ? window->style()->pixelMetric(QStyle::PM_TitleBarHeight) : 30;
-    frame += QSize(2 * kBorder, title + kBorder);
-  }
-  return PlaceKeptOnScreens(QRect(saved, frame), screens, mainArea);
+  return PlaceKeptOnScreens(QRect(saved, window->size() + FrameExtra(window)), screens, mainArea);
+}
+
+WindowOpening OpeningWithinArea(const QSize& inner, const QPoint& corner, const QSize& frameExtra, const QRect& area) {
+  const QRect frame(corner, inner + frameExtra);
+  if (area.isEmpty() || area.contains(frame)) return {inner, corner};
+  const QRect fitted = FitRectInside(frame, area);
+  return {(fitted.size() - frameExtra).expandedTo(QSize(1, 1)), fitted.topLeft()};
+}
+
+void OpenWithinWorkArea(QWidget* window, const QSize& inner, const QPoint& corner) {
+  if (!window) return;
+  QRect area = DialogWorkAreaForTests();
+  if (area.isNull())
+    if (const QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
+  const WindowOpening opening = OpeningWithinArea(inner, corner, FrameExtra(window), area);
+  window->resize(opening.inner);
+  window->move(opening.corner);
 }
 
 namespace {

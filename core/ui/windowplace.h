@@ -6,8 +6,8 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
-class QSize;
 class QWidget;
 
 namespace core {
@@ -53,6 +53,23 @@ QPoint PlaceKeptOnScreens(const QRect& place, const QList<QRect>& screens, const
 // draws one stands above the inner area, with borders of a few pixels
 // around.
 QPoint SavedPlaceKeptOnScreens(const QWidget* window, const QPoint& saved);
+
+// A window about to open at an inner size of its own with its frame's
+// corner at `corner` (pixels), its frame adding `frameExtra` around the
+// inner size: where that frame lies wholly on the work area it opens so;
+// one larger (a 600 x 400 window on a screen of 683 x 384 at a scale of 2)
+// is made no larger than the area less its frame and moved inside it, so
+// its title bar is on the screen.
+struct WindowOpening {
+  QSize inner;
+  QPoint corner;
+};
+WindowOpening OpeningWithinArea(const QSize& inner, const QPoint& corner, const QSize& frameExtra, const QRect& area);
+
+// The same for a window not shown yet, on the main screen's work area (the
+// dialogs' work area in tests): its frame guessed as SavedPlaceKeptOnScreens
+// guesses it. Resizes and moves the window.
+void OpenWithinWorkArea(QWidget* window, const QSize& inner, const QPoint& corner);
 
 // Lays a dialog out at its own size, centres it on the point and keeps it
 // inside the work area of the screen there (the title bar included): a

@@ -103,6 +103,33 @@ TEST(WindowPlace, APlaceOffTheScreensIsMovedOntoTheMainScreen) {
     EXPECT_EQ(core::PlaceKeptOnScreens(QRect(c.saved, link), c.screens, c.mainArea), c.opened) << c.name;
 }
 
+// A window opening at a size of its own keeps it and its place where its
+// frame fits the work area; a larger one is made as large as the area less
+// its frame and moved inside, its title bar on the area.
+TEST(WindowPlace, AWindowLargerThanTheWorkAreaOpensWithinIt) {
+  const QSize frame(8, 24);  // borders, and a title bar above
+  const struct {
+    const char* name;
+    QRect area;
+    QPoint corner;
+    QSize inner, openedInner;
+    QPoint opened;
+  } cases[] = {
+      {"fits: as asked", QRect(0, 0, 1366, 768), QPoint(383, 184), QSize(600, 400), QSize(600, 400), QPoint(383, 184)},
+      {"683 x 384: the top above the screen", QRect(0, 0, 683, 384), QPoint(41, -8), QSize(600, 400),
+       QSize(600, 360), QPoint(41, 0)},
+      {"512 x 285 below a panel", QRect(0, 15, 512, 285), QPoint(-44, 0), QSize(600, 400), QSize(504, 261),
+       QPoint(0, 15)},
+      {"fits but past the right edge", QRect(0, 0, 683, 384), QPoint(200, 10), QSize(600, 300), QSize(600, 300),
+       QPoint(75, 10)},
+  };
+  for (const auto& c : cases) {
+    const core::WindowOpening o = core::OpeningWithinArea(c.inner, c.corner, frame, c.area);
+    EXPECT_EQ(o.inner, c.openedInner) << c.name;
+    EXPECT_EQ(o.corner, c.opened) << c.name;
+  }
+}
+
 // A dialog taller than the work area is made as high as the area and kept
 // inside it; one that fits is only moved inside.
 TEST(WindowPlace, ADialogIsFittedInsideTheWorkArea) {

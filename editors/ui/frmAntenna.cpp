@@ -10,8 +10,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <cmath>
+
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/ui/clicks.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
@@ -321,7 +324,10 @@ bool frmAntenna::eventFilter(QObject* watched, QEvent* event) {
       return StepCursor(key->key() == Qt::Key_Left ? -1 : 1, key->modifiers());
   }
   if (watched == Picture1 && event->type() == QEvent::MouseButtonPress) {
-    Picture1_MouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
+    // The pixel the pointer is over, also at a screen scale other than 1,
+    // where the library hands the place rounded to the next pixel.
+    const QPointF at = core::ExactPointerPlace(*static_cast<QMouseEvent*>(event));
+    Picture1_MouseDown(QPoint(int(std::floor(at.x())), int(std::floor(at.y()))));
     return true;
   }
   if ((watched == Text1 || watched == Text4) && event->type() == QEvent::MouseButtonRelease &&

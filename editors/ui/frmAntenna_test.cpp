@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -26,6 +27,7 @@
 #include "network/antenna.h"
 #include "network/patterngen.h"
 #include "platform/ui/clipboard.h"
+#include "testsupport/scaledpointer.h"
 #include "testsupport/testsupport.h"
 
 namespace editors {
@@ -191,6 +193,32 @@ TEST_F(PatternViewerWindow, MouseAndKeysMoveTheCursor) {
   EXPECT_EQ(w.State.CursorAngle, -179);
   Click(w, 0, -0.5);
   EXPECT_EQ(w.State.CursorAngle, -90);
+}
+
+// At a screen scale of 2 a click over the right half of a pixel came to the
+// plot rounded to the next pixel, which near a degree's edge set the cursor
+// a degree on. A click takes the pixel it is over, as at a scale of 1.
+TEST_F(PatternViewerWindow, AClickAtAScaleOfTwoTakesThePixelItIsOver) {
+  frmAntenna w(nullptr, PatternViewRequest{});
+  int tried = 0;
+  for (const int y : {At(w, 0, 0.5).y(), At(w, 0, -0.3).y()}) {
+    for (int x = At(w, -0.6, 0).x(); x < At(w, 0.6, 0).x() && tried < 40; ++x) {
+      QMouseEvent whole(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QCoreApplication::sendEvent(w.Picture1, &whole);
+      const int16_t atScaleOne = w.State.CursorAngle;
+      QMouseEvent next(QEvent::MouseButtonPress, QPointF(x + 1, y), QPointF(x + 1, y), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QCoreApplication::sendEvent(w.Picture1, &next);
+      if (w.State.CursorAngle == atScaleOne) continue;  // both pixels in one degree
+      QMouseEvent half = testsupport::MouseEventAsDelivered(QEvent::MouseButtonPress, w.Picture1,
+                                                            QPointF(x + 0.5, y + 0.25), Qt::LeftButton, Qt::LeftButton);
+      QCoreApplication::sendEvent(w.Picture1, &half);
+      EXPECT_EQ(w.State.CursorAngle, atScaleOne) << "x " << x << ".5, y " << y;
+      ++tried;
+    }
+  }
+  EXPECT_GE(tried, 4);
 }
 
 TEST_F(PatternViewerWindow, FixedModeIgnoresMouseAndKeys) {

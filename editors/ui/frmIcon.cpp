@@ -9,8 +9,11 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <cmath>
+
 #include "core/guard.h"
 #include "core/texts.h"
+#include "core/ui/clicks.h"
 #include "editors/icongrid.h"
 #include "editors/ui/unitports.h"
 #include "network/networkstate.h"
@@ -148,8 +151,11 @@ void frmIcon::keyPressEvent(QKeyEvent* event) {
 bool frmIcon::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Picture1) {
     if (event->type() == QEvent::MouseButtonPress) {
-      const QPointF p = static_cast<QMouseEvent*>(event)->position();
-      Picture1_MouseDown(p.x(), p.y());
+      // The cell the pointer is over, also at a screen scale other than 1,
+      // where the library hands the place rounded to the next pixel (the
+      // right half of a cell's last column picked the next icon).
+      const QPointF p = core::ExactPointerPlace(*static_cast<QMouseEvent*>(event));
+      Picture1_MouseDown(std::floor(p.x()), std::floor(p.y()));
       return true;
     }
     if (event->type() == QEvent::MouseButtonDblClick) {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -17,6 +18,7 @@
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "network/unitvalues.h"
+#include "testsupport/scaledpointer.h"
 
 namespace editors {
 namespace {
@@ -73,6 +75,27 @@ TEST_F(IconPicker, LastIconOfAFullRowStartsANewRowAndIsSelectable) {
   EXPECT_EQ(network::NetworkState().NetworkChanged, -1);
   // The caption keeps the stored name's trailing blanks.
   EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("Hill 7") + QString(14, QLatin1Char(' '))));
+}
+
+// At a screen scale of 2 a click over the right half of a cell's last
+// pixel column came rounded to the next column, and so to the next icon.
+// A click picks the cell it is over, as at a scale of 1.
+TEST_F(IconPicker, AClickAtAScaleOfTwoPicksTheCellItIsOver) {
+  frmIcon w;
+  w.resize(7 * 33 + 4 + w.VScroll1->sizeHint().width(), 5 * 33 + 4);
+  w.LayoutIconGrid();
+  ASSERT_EQ(w.IconColumns, 7);
+  int tried = 0;
+  for (int x = 1; x < 3 * 33; ++x) {
+    const int cell = IconCellAt(x, 10, w.IconColumns, 21);
+    if (cell == IconCellAt(x + 1, 10, w.IconColumns, 21)) continue;  // not a cell's last column
+    QMouseEvent half = testsupport::MouseEventAsDelivered(QEvent::MouseButtonPress, w.Picture1, QPointF(x + 0.5, 10.5),
+                                                          Qt::LeftButton, Qt::LeftButton);
+    QCoreApplication::sendEvent(w.Picture1, &half);
+    EXPECT_EQ(w.SelectedIcon, cell) << "x " << x << ".5";
+    ++tried;
+  }
+  EXPECT_GE(tried, 2);
 }
 
 TEST_F(IconPicker, ArrowsStopAtTheEdgesAndEveryMoveIsStored) {

@@ -1772,7 +1772,11 @@ void frmMain::ShowProgress(float value, float maximum) {
 }
 
 void frmMain::ShowStatusText(const QString& text) {
-  Label2->setText(text);
+  // Shown as the window's other composed texts are: a path, name or number
+  // inside a right-to-left sentence keeps its place ("<path>: سطر 7: ... 1"
+  // began left to right at its path, and the sentence's last number stood
+  // beside the path). The text held stays as it was set.
+  Label2->setText(core::MixedDisplayText(text));
   FitStatusLabel(Label2);
 }
 

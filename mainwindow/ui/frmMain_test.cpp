@@ -57,7 +57,9 @@
 #include "terrain/mapfile.h"
 #include "terrain/maphistory.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/labeltext.h"
 #include "testsupport/mainwindowtest.h"
+#include "testsupport/shownline.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -337,6 +339,35 @@ TEST_F(MainWindowTest, EventDeliveryCatchesAndUnlocksAfterAFailedJobHandler) {
   core::StartupState().StartupFinished = 0;
 }
 
+// A status text that names a file and a line in a Persian sentence (an
+// objects file refused: "<path>: سطر 7: پهنای خط کمتر از 1") reads right to
+// left with its path whole at its start: laid out from its first letter, the
+// Latin path's, the line read left to right and the sentence's last number
+// stood beside the path. The text held is the one set.
+TEST_F(MainWindowTest, AStatusTextWithAPathReadsRightToLeftWithThePathWhole) {
+  OpenMainWindow m;
+  const QString path = QStringLiteral("/tmp/plans/objects.txt");
+  const QString word = QStringLiteral("\u0633\u0637\u0631");                  // line
+  const QString rest = QStringLiteral("\u067E\u0647\u0646\u0627\u06CC");  // width
+  const QString text = path + QStringLiteral(": ") + word + QStringLiteral(" 7: ") + rest +
+                       QStringLiteral(" \u062E\u0637 \u06A9\u0645\u062A\u0631 \u0627\u0632 1");
+  core::SetStatusText(text);
+  EXPECT_EQ(core::JobControl().StatusText, text);
+  EXPECT_EQ(testsupport::ShownLabelText(m.w.Label2), text);
+  const QString shown = m.w.Label2->text();
+  for (const Qt::LayoutDirection direction : {Qt::LayoutDirectionAuto, Qt::RightToLeft}) {
+    const testsupport::ShownLine line(shown, m.w.Label2->font(), direction);
+    const qreal pathLeft = line.Left(shown.indexOf(path), path.size());
+    // Right to left: the path, the word "line", its number, the width, the last number.
+    EXPECT_GT(pathLeft, line.Left(word)) << direction;
+    EXPECT_GT(line.Left(word), line.Left(QStringLiteral("7"))) << direction;
+    EXPECT_GT(line.Left(QStringLiteral("7")), line.Left(rest)) << direction;
+    EXPECT_GT(line.Left(rest), line.Left(shown.size() - 1)) << direction;
+    // The path's slash at its start, left of its letters.
+    EXPECT_LT(line.Left(shown.indexOf(path), 1), line.Left(QStringLiteral("tmp"))) << direction;
+  }
+}
+
 TEST_F(MainWindowTest, JobLocksTheInterfaceAndStopEndsIt) {
   OpenMainWindow m;
   core::BeginJob(14);
@@ -345,7 +376,7 @@ TEST_F(MainWindowTest, JobLocksTheInterfaceAndStopEndsIt) {
   EXPECT_TRUE(m.w.Image1[63]->isVisibleTo(&m.w));
   EXPECT_FALSE(m.w.Image1[0]->isVisibleTo(&m.w));
   EXPECT_FALSE(m.w.Label4->isVisibleTo(&m.w));
-  EXPECT_EQ(m.w.Label2->text(), core::JobStatusText(14));
+  EXPECT_EQ(testsupport::ShownLabelText(m.w.Label2), core::JobStatusText(14));
   EXPECT_TRUE(m.w.Shape1[1]->isVisibleTo(&m.w));
   EXPECT_EQ(m.w.Label1->text(), QStringLiteral("1%"));
 
@@ -358,7 +389,7 @@ TEST_F(MainWindowTest, JobLocksTheInterfaceAndStopEndsIt) {
   EXPECT_FALSE(m.w.Image1[63]->isVisibleTo(&m.w));
   EXPECT_TRUE(m.w.Image1[0]->isVisibleTo(&m.w));
   EXPECT_FALSE(m.w.Shape1[0]->isVisibleTo(&m.w));
-  EXPECT_EQ(m.w.Label2->text(), core::StoppedByUserText());
+  EXPECT_EQ(testsupport::ShownLabelText(m.w.Label2), core::StoppedByUserText());
   EXPECT_EQ(m.w.Label1->text(), core::ReadyText());
 
   // The Stop button of the toolbar and Escape stop a job too.
@@ -506,7 +537,7 @@ TEST_F(MainWindowTest, LongStatusTextsKeepToTheirPanels) {
   core::SetStatusText(longText);
   m.w.SetProgressLabel(longText);
   for (QLabel* l : {m.w.Label1, m.w.Label2}) {
-    EXPECT_EQ(l->text(), longText);
+    EXPECT_EQ(testsupport::ShownLabelText(l), longText);
     EXPECT_LE(l->geometry().right(), l->parentWidget()->width()) << l->objectName().toStdString();
     EXPECT_TRUE(l->alignment() & Qt::AlignRight) << l->objectName().toStdString();
   }

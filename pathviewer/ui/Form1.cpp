@@ -31,6 +31,7 @@
 #include "core/ui/imagecanvas.h"
 #include "core/ui/qttexts.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "pathviewer/profilefile.h"
 #include "pathviewer/profilegeometry.h"
 #include "pathviewer/profilepicture.h"
@@ -276,8 +277,10 @@ Form1::Form1(const QString& commandLine, QWidget* parent) : QMainWindow(parent) 
   menu3[8]->setChecked(false);
   resize(600, 400);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    // Centred; on a screen too small for it (1,366 x 768 at a scale of 2 is
+    // 683 x 384) no larger than the work area, its title bar on it.
     const QRect s = screen->availableGeometry();
-    move(s.x() + (s.width() - 600) / 2, s.y() + (s.height() - 400) / 2);
+    core::OpenWithinWorkArea(this, QSize(600, 400), QPoint(s.x() + (s.width() - 600) / 2, s.y() + (s.height() - 400) / 2));
   }
   ViewerColors = DefaultViewerColors();
   if (!commandLine.isEmpty()) LoadPathFile(commandLine);

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QGlyphRun>
@@ -18,6 +20,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/imagecanvas.h"
+#include "core/ui/windowplace.h"
 #include "pathviewer/profilegeometry.h"
 #include "pathviewer/profilepicture.h"
 #include "platform/ui/clipboard.h"
@@ -416,6 +419,37 @@ TEST_F(PathViewerWindow, AClickAtAScaleOfTwoTakesTheColumnItIsOver) {
                                                           QPointF(column + 0.5, 50.5), Qt::LeftButton, Qt::LeftButton);
     QApplication::sendEvent(w.Picture1, &half);
     EXPECT_EQ(w.CursorIndex, atScaleOne) << column;
+  }
+}
+
+// The window opens centred at 600 x 400; on a screen too small for that
+// (1,366 x 768 or 1,024 x 600 at a scale of 2) it opened with its title bar
+// above the screen's top and its foot below the bottom. It is made no larger
+// than the work area with its frame, and lies on it.
+TEST_F(PathViewerWindow, OpensWhollyOnAWorkAreaSmallerThanItsSize) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QRect s = screen->availableGeometry();
+  const struct {
+    const char* name;
+    QRect area;
+  } cases[] = {{"1366 x 768 at a scale of 2", QRect(0, 0, 683, 384)},
+               {"1024 x 600 at a scale of 2, a panel at the top", QRect(0, 15, 512, 285)},
+               {"1366 x 768", QRect(0, 0, 1366, 768)}};
+  for (const auto& c : cases) {
+    core::SetDialogWorkAreaForTests(c.area);
+    Form1 w;
+    core::SetDialogWorkAreaForTests(QRect());
+    const int title = w.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QRect frame(w.pos(), w.size() + QSize(8, title + 4));
+    EXPECT_TRUE(c.area.contains(frame)) << c.name << ": frame at " << frame.x() << "," << frame.y() << " "
+                                        << frame.width() << " x " << frame.height();
+    if (c.area.contains(QRect(QPoint(s.x() + (s.width() - 600) / 2, s.y() + (s.height() - 400) / 2),
+                              QSize(600, 400) + QSize(8, title + 4)))) {
+      // Where it fits it opens as before: 600 x 400, centred on the screen.
+      EXPECT_EQ(w.size(), QSize(600, 400)) << c.name;
+      EXPECT_EQ(w.pos(), QPoint(s.x() + (s.width() - 600) / 2, s.y() + (s.height() - 400) / 2)) << c.name;
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "pictures/ui/geocursor.h"
 #include "pictures/ui/mapdrawing.h"
 #include "pictures/ui/picturebox.h"
+#include "pictures/ui/picturewindowsize.h"
 #include "pictures/unitclicks.h"
 
 namespace pictures {
@@ -66,6 +67,7 @@ Picture* NewWhitePicture(const geodesy::PictureFrame& frame, const QString& desc
   target->Picture1->SetDrawingSize(frame.width, frame.height);
   p.dib = AllocDib(frame.width, frame.height);  // white
   target->PicCls();
+  FitWindowToDrawing(*target);
   LayoutPictureWindow(target);
   return &p;
 }

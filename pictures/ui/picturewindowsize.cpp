@@ -61,6 +61,10 @@ void FollowPicture(frmPic& window) {
   if (!picture.caption.isEmpty() && picture.caption != window.Caption()) window.SetCaption(picture.caption);
 }
 
+void FitWindowToDrawing(frmPic& window) {
+  FitWindowToPicture(&window, window.Picture1->ScaleWidth(), window.Picture1->ScaleHeight());
+}
+
 QWidget* PictureBoxOf(const PictureRecord& picture) {
   frmPic* f = WindowShowing(picture);
   return f ? f->Picture1 : nullptr;

@@ -20,6 +20,12 @@ struct PictureRecord;
 // is shown; a caption set on the picture becomes the window's. Nothing for
 // a picture without an image.
 void FollowPicture(frmPic& window);
+// A new picture's window sized to show its whole drawing surface, as far as
+// the window area allows, as a picture opened from a file is: a picture made
+// to be merged into (a turned, rectified or corrected copy) has its surface
+// at its size before any image reaches it, and its window kept the small
+// size it opened at.
+void FitWindowToDrawing(frmPic& window);
 // The drawing area of the window showing the picture; null when none does.
 QWidget* PictureBoxOf(const PictureRecord& picture);
 

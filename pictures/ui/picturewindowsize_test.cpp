@@ -79,5 +79,28 @@ TEST_F(FollowTest, APictureCommittedAfterItWasShownGetsItsScrollBars) {
   EXPECT_EQ(window->HScroll1->maximum(), 3000 - window->HScroll1->width());
 }
 
+// A picture made to be merged into (a turned, rectified or corrected copy)
+// opens at its size, as a picture opened from a file does, not at the
+// 370 x 167 a new window has, which showed one corner of it.
+TEST(NewWhitePictureTest, OpensAtTheSizeOfItsFrame) {
+  core::ResetJobControl();
+  geodesy::PictureFrame frame;
+  frame.Pictype = 2;
+  frame.width = 420;
+  frame.height = 260;
+  frame.lon1 = frame.lon4 = 9, frame.lon2 = frame.lon3 = 10;
+  frame.lat1 = frame.lat2 = 47, frame.lat3 = frame.lat4 = 46;
+  Picture* picture = NewWhitePicture(frame, QString());
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(PictureWindows().size(), 1u);
+  frmPic* window = PictureWindows().front();
+  EXPECT_EQ(window->Picture1->size(), QSize(420, 260));
+  EXPECT_EQ(window->size(), QSize(420, 260));
+  EXPECT_TRUE(window->HScroll1->isHidden());
+  EXPECT_TRUE(window->VScroll1->isHidden());
+  for (frmPic* w : PictureWindows()) delete w;
+  core::ResetJobControl();
+}
+
 }  // namespace
 }  // namespace pictures

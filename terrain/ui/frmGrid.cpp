@@ -37,6 +37,12 @@ int Px(double twips) { return int(core::RoundHalfEven(twips / kTwipsPerPixel)); 
 
 QPointer<frmGrid> g_window;
 
+// The magnifier button's caption: its arrow, ">" to open the magnifier right
+// of the cells and "<" to close it, drawn as it is in the right-to-left
+// program too, where a lone arrow took the program's direction and was
+// drawn mirrored, pointing away from the magnifier.
+QString ArrowCaption(const char* arrow) { return core::LeftToRightIsolate(QString::fromLatin1(arrow)); }
+
 std::function<double()>& ClockForTests() {
   static std::function<double()> clock;
   return clock;
@@ -102,7 +108,7 @@ frmGrid::frmGrid(QWidget* owner)
   Command2 = new QPushButton(QStringLiteral("+"), Frame1);
   Command2->setObjectName(QStringLiteral("Command2"));
   Command2->setGeometry(Px(2760), Px(1740), Px(375), Px(255));
-  Command1 = new QPushButton(QStringLiteral(">"), Frame1);
+  Command1 = new QPushButton(ArrowCaption(">"), Frame1);
   Command1->setObjectName(QStringLiteral("Command1"));
   Command1->setGeometry(Px(2760), Px(2040), Px(375), Px(255));
   for (QPushButton* b : {Command1, Command2}) b->setFocusPolicy(Qt::NoFocus);  // the arrow keys reach the window
@@ -129,7 +135,7 @@ void frmGrid::Form_Load() {
   GridWindowStateRecord& s = GridWindowState();
   if (s.SidePicture != 0) {
     Fill(s.CursorLongitude, s.CursorLatitude, s.CursorGridX, s.CursorGridY);
-    QString caption = QStringLiteral("<");
+    QString caption = ArrowCaption("<");
     core::SetControlCaption(Command1, caption);
     SetWidthForPicture(true);
   }
@@ -265,7 +271,7 @@ void frmGrid::Command1_Click() {
   GridWindowStateRecord& s = GridWindowState();
   if (s.SidePicture != 0) {
     s.SidePicture = 0;
-    QString caption = QStringLiteral(">");
+    QString caption = ArrowCaption(">");
     core::SetControlCaption(Command1, caption);
     SetWidthForPicture(false);
   } else {
@@ -273,7 +279,7 @@ void frmGrid::Command1_Click() {
     s.RedrawAfter = 0;
     if (!MoveCursor(s.CursorLongitude, s.CursorLatitude, false))
       Fill(s.CursorLongitude, s.CursorLatitude, s.CursorGridX, s.CursorGridY);
-    QString caption = QStringLiteral("<");
+    QString caption = ArrowCaption("<");
     core::SetControlCaption(Command1, caption);
     SetWidthForPicture(true);
   }

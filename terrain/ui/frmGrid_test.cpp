@@ -9,18 +9,22 @@
 #include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "terrain/ports.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
+#include "core/ui/bidi.h"
 #include "core/ui/shell.h"
 #include "testsupport/fakeshell.h"
 
@@ -223,13 +227,55 @@ TEST_F(GridWindowTest, SidePictureWidensTheWindowAndShowsTheMagnifiedSquare) {
   frmGrid* w = frmGrid::ShowCursor(nullptr, 10, 45, 0, 0);
   const int narrow = w->width();
   w->Command1_Click();
-  EXPECT_EQ(w->Command1->text(), "<");
+  EXPECT_EQ(core::WithoutDisplayMarks(w->Command1->text()), "<");
   EXPECT_GT(w->width(), narrow);
   const QImage shown = w->Picture1->pixmap().toImage();
   EXPECT_EQ(shown.pixelColor(75, 75), QColor(Qt::blue));
   w->Command1_Click();
-  EXPECT_EQ(w->Command1->text(), ">");
+  EXPECT_EQ(core::WithoutDisplayMarks(w->Command1->text()), ">");
   EXPECT_EQ(w->width(), narrow);
+}
+
+// Where the arrow drawn on the button points: right (1) when its dark
+// pixels in the middle band of rows lie further right than those of the top
+// and bottom bands, as in ">"; left (-1) as in "<"; 0 when none is drawn.
+int ArrowPoints(QWidget* button) {
+  const QImage image = button->grab().toImage();
+  const QColor text = button->palette().color(QPalette::ButtonText);
+  double sum[3] = {0, 0, 0};
+  int count[3] = {0, 0, 0};
+  int top = image.height(), bottom = -1;
+  auto dark = [&](int x, int y) { return std::abs(image.pixelColor(x, y).lightness() - text.lightness()) < 60; };
+  for (int y = 3; y < image.height() - 3; ++y)
+    for (int x = 3; x < image.width() - 3; ++x)
+      if (dark(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+  if (bottom <= top) return 0;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = 3; x < image.width() - 3; ++x)
+      if (dark(x, y)) {
+        const int band = std::min(2, 3 * (y - top) / (bottom - top + 1));
+        sum[band] += x, ++count[band];
+      }
+  if (!count[0] || !count[1] || !count[2]) return 0;
+  return sum[1] / count[1] > (sum[0] / count[0] + sum[2] / count[2]) / 2 ? 1 : -1;
+}
+
+// The magnifier opens right of the cells, and the button's arrow points
+// there (">"), back again once it shows ("<"). In the right-to-left window the
+// text's direction drew each arrow mirrored, pointing away.
+TEST_F(GridWindowTest, TheMagnifierButtonPointsWhereTheMagnifierOpens) {
+  shell.reset();
+  // The program's direction, as Qt's Persian texts set it.
+  QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+  const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+  frmGrid* w = frmGrid::ShowCursor(nullptr, 10, 45, 0, 0);
+  ASSERT_EQ(w->layoutDirection(), Qt::RightToLeft);
+  QApplication::processEvents();
+  EXPECT_EQ(ArrowPoints(w->Command1), 1) << "closed: \">\"";
+  w->Command1_Click();
+  QApplication::processEvents();
+  EXPECT_GT(w->Picture1->x(), w->Command1->mapTo(w, QPoint(0, 0)).x());
+  EXPECT_EQ(ArrowPoints(w->Command1), -1) << "open: \"<\"";
 }
 
 // The first place lies on the main screen wherever that screen lies among
