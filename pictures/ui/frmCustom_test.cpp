@@ -72,6 +72,7 @@ class CustomWindow : public testing::Test {
     core::ResetTextState();
     core::JobState() = 0;
     core::SetProgramFolderForTests(QString());
+    core::SetSettingsFilePath(QString());  // the folder goes with the fixture
     core::SetDialogRunner({});
     core::CorePorts().OpenConversionTool = nullptr;
   }
