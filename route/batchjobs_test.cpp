@@ -755,6 +755,30 @@ TEST_F(BatchJobsTest, ARecordWithoutALandHeightFileIsComputedAsInABatchOfItsOwn)
   EXPECT_EQ(DifferingPixels(first, second), 0) << "computed with the table the record before read";
 }
 
+// A record's land-height file with a row of no number ("l5" typed for 15)
+// was read as written: that class's clutter became 0 m, the record was done
+// and its picture the same as with no table at all. The record is abandoned
+// naming field 18, the file and the line; the next record runs.
+TEST_F(BatchJobsTest, ALandHeightFileWithARowOfNoNumberFailsTheRecord) {
+  REQUIRE_TILE();
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("lcv")));
+  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("lcv/N47E009.lcv"), QByteArray(121 * 121, '\x01')));
+  QByteArray typo;
+  for (int i = 0; i < 15; ++i) typo += i == 1 ? "l5,100\r\n" : "60,100\r\n";
+  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("typo.dat"), typo));
+  const QByteArray landCover = (InDir("lcv") + QLatin1Char('/')).toUtf8();
+  const QString jobs = WriteJobs(Record({{1, "typo.png"}, {13, "2"}, {16, landCover}, {18, "typo.dat"}}) +
+                                 Record({{1, "next.png"}, {13, "2"}, {16, landCover}}));
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_EQ(report.completed, 1);
+  EXPECT_EQ(report.exitStatus, kBatchFailed);
+  EXPECT_FALSE(QFile::exists(InDir("typo.png")));
+  EXPECT_TRUE(QFile::exists(InDir("next.png")));
+  const QByteArray log = testsupport::ReadWholeFile(InDir("typo.log"));
+  EXPECT_TRUE(log.contains("\r\nABANDONED\tthe land-height file of field 18")) << log.toStdString();
+  EXPECT_TRUE(log.contains(QDir::toNativeSeparators(InDir("typo.dat")).toUtf8() + ": 2: l5,100")) << log.toStdString();
+}
+
 // Field 16 names the land cover as a folder of tiles or as a file: the
 // global IMG file, a tile folder whose name ends in "lcv", or one tile. Each
 // holds class 6 around the transmitter, and the log's test line names it.
