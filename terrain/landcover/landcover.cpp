@@ -462,6 +462,22 @@ bool LoadLandCover(core::JobSink& sink) {
   return result;
 }
 
+int64_t HoldClassesOutsideTableAsNoClass(LandCoverGrid& grid) {
+  int64_t held = 0;
+  for (size_t i = 0; i < grid.size(); ++i) {
+    uint8_t& cls = grid.data()[i];
+    if (cls > kNoLandCoverClass) {
+      cls = kNoLandCoverClass;
+      ++held;
+    }
+  }
+  return held;
+}
+
+QString ClassesOutsideTableMessage(const QString& file) {
+  return core::ResolveText(kClassesOutsideTableHex) + QStringLiteral("\r\n") + file;
+}
+
 void RefreshLandCover(bool force) {
   TerrainStateRecord& s = TerrainState();
   if (s.UseLandCover == 0) return;
