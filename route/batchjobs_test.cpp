@@ -100,6 +100,19 @@ class BatchJobsTest : public ::testing::Test {
     return path;
   }
   QString InDir(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
+  // Land cover of class 1 over the test tile, as field 16 names it, and a
+  // land-height file of 60 m for every class but 0, whose row `row` (from
+  // 0) is `text` instead.
+  QByteArray ClassOneLandCover() {
+    EXPECT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("lcv")));
+    EXPECT_TRUE(testsupport::WriteWholeFile(InDir("lcv/N47E009.lcv"), QByteArray(121 * 121, '\x01')));
+    return (InDir("lcv") + QLatin1Char('/')).toUtf8();
+  }
+  void WriteLandHeights(const char* name, int row = 0, const char* text = "0,100") {
+    QByteArray rows;
+    for (int i = 0; i < 15; ++i) rows += i == row ? QByteArray(text) + "\r\n" : QByteArray("60,100\r\n");
+    EXPECT_TRUE(testsupport::WriteWholeFile(InDir(name), rows));
+  }
   bool Messaged(const QString& part) const {
     for (const QString& m : sink.messages)
       if (m.contains(part)) return true;
@@ -731,12 +744,8 @@ TEST_F(BatchJobsTest, ARecordWithoutALandHeightFileIsComputedAsInABatchOfItsOwn)
   REQUIRE_TILE();
   // Land cover of one class over the tile, and a table that gives it 60 m
   // of clutter where the built-in table gives 15.
-  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("lcv")));
-  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("lcv/N47E009.lcv"), QByteArray(121 * 121, '\x01')));
-  QByteArray tall;
-  for (int i = 0; i < 15; ++i) tall += i == 0 ? "0,100\r\n" : "60,100\r\n";
-  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("tall.dat"), tall));
-  const QByteArray landCover = (InDir("lcv") + QLatin1Char('/')).toUtf8();
+  const QByteArray landCover = ClassOneLandCover();
+  WriteLandHeights("tall.dat");
 
   // The record without a table of its own, alone, then after a record that
   // reads one; the program's table is the one start-up reads.
@@ -761,12 +770,8 @@ TEST_F(BatchJobsTest, ARecordWithoutALandHeightFileIsComputedAsInABatchOfItsOwn)
 // naming field 18, the file and the line; the next record runs.
 TEST_F(BatchJobsTest, ALandHeightFileWithARowOfNoNumberFailsTheRecord) {
   REQUIRE_TILE();
-  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("lcv")));
-  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("lcv/N47E009.lcv"), QByteArray(121 * 121, '\x01')));
-  QByteArray typo;
-  for (int i = 0; i < 15; ++i) typo += i == 1 ? "l5,100\r\n" : "60,100\r\n";
-  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("typo.dat"), typo));
-  const QByteArray landCover = (InDir("lcv") + QLatin1Char('/')).toUtf8();
+  const QByteArray landCover = ClassOneLandCover();
+  WriteLandHeights("typo.dat", 1, "l5,100");
   const QString jobs = WriteJobs(Record({{1, "typo.png"}, {13, "2"}, {16, landCover}, {18, "typo.dat"}}) +
                                  Record({{1, "next.png"}, {13, "2"}, {16, landCover}}));
   const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
