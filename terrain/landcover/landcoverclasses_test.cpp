@@ -2,6 +2,12 @@
 
 #include <QFile>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -117,6 +123,54 @@ TEST_F(TerrainTest, LandHeightFileWithEveryFormOfLineEnd) {
     EXPECT_EQ(t.LandHeightExtras.M, 3);
     EXPECT_DOUBLE_EQ(t.LandHeightExtras.Y, 2.5);
   }
+}
+
+// The most memory, in MiB (up to 254), that `read` adds to the peak of a
+// child of the test that runs it; -1 when `read` returned false or the
+// child did not end by itself.
+int64_t AddedPeakMiB(const std::function<bool()>& read) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    struct rusage before {}, after {};
+    ::getrusage(RUSAGE_SELF, &before);
+    const bool ok = read();
+    ::getrusage(RUSAGE_SELF, &after);
+    ::_exit(ok ? int(std::min<long>(254, (after.ru_maxrss - before.ru_maxrss) / 1024)) : 255);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A land-height file with one endless line (128 MiB of zeros with no line
+// end) is read a bounded line at a time, and the lines after it are read as
+// before; read whole, that line was held as bytes and again as text (384 MiB,
+// and a file of 2 GB held the program for minutes).
+TEST_F(TerrainTest, AnEndlessLineOfALandHeightFileIsNotHeldWhole) {
+  const QString path = Path("landheight.dat");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_GT(f.write("1.5, 20\r\n"), 0);
+    ASSERT_TRUE(f.resize(f.size() + (qint64(128) << 20)));
+    ASSERT_TRUE(f.seek(f.size()));
+    ASSERT_GT(f.write("\r\n7, 30\r\n"), 0);
+  }
+  TerrainState().LandHeightFile = path;
+  const int64_t reading = AddedPeakMiB([] {
+    GetLandCoverHeight(-2);
+    const auto& t = LandCoverTable();
+    return t.ClutterHeights[0] == 1.5 && t.ClutterHeights[1] == 0 && t.ClutterHeights[2] == 7 &&
+           t.ClutterDensities[2] == 0.3 && t.ClutterHeights[3] == 15;  // the file ended: a default
+  });
+  EXPECT_GE(reading, 0);
+  EXPECT_LT(reading, 64);
+  const int64_t checking = AddedPeakMiB([&path] {
+    const QStringList faults = LandHeightFileFaults(path);
+    return faults.size() == 1 && faults[0].startsWith(QStringLiteral("2: "));
+  });
+  EXPECT_GE(checking, 0);
+  EXPECT_LT(checking, 64);
 }
 
 TEST_F(TerrainTest, LandHeightFileSaving) {
