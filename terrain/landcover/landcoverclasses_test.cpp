@@ -2,17 +2,12 @@
 
 #include <QFile>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <functional>
 #include <thread>
 #include <vector>
 
 #include "core/texts.h"
 #include "terrain/terraintestsupport.h"
+#include "testsupport/addedpeak.h"
 #include "testsupport/testsupport.h"
 
 namespace terrain {
@@ -20,6 +15,7 @@ namespace {
 
 using testing::TerrainTest;
 using testing::WriteBytes;
+using testsupport::AddedPeakMiB;
 
 TEST_F(TerrainTest, LandCoverColorsAndNames) {
   EXPECT_EQ(GetLandCoverColor(13), 0xFFFF00u);  // (0, 255, 255), red in the low byte
@@ -123,23 +119,6 @@ TEST_F(TerrainTest, LandHeightFileWithEveryFormOfLineEnd) {
     EXPECT_EQ(t.LandHeightExtras.M, 3);
     EXPECT_DOUBLE_EQ(t.LandHeightExtras.Y, 2.5);
   }
-}
-
-// The most memory, in MiB (up to 254), that `read` adds to the peak of a
-// child of the test that runs it; -1 when `read` returned false or the
-// child did not end by itself.
-int64_t AddedPeakMiB(const std::function<bool()>& read) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    struct rusage before {}, after {};
-    ::getrusage(RUSAGE_SELF, &before);
-    const bool ok = read();
-    ::getrusage(RUSAGE_SELF, &after);
-    ::_exit(ok ? int(std::min<long>(254, (after.ru_maxrss - before.ru_maxrss) / 1024)) : 255);
-  }
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
-  return WEXITSTATUS(status);
 }
 
 // A land-height file with one endless line (128 MiB of zeros with no line
