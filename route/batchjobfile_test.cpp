@@ -1,10 +1,12 @@
 #include "route/batchjobfile.h"
 
+#include <QIODevice>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -118,6 +120,54 @@ TEST_F(BatchJobFileTest, BadRecordsNameTheirLineAndTheReaderGoesOnAfterThem) {
   r = reader.Next();
   EXPECT_EQ(r.status, BatchReadStatus::kRecord);
   EXPECT_EQ(r.record.line, 4);
+}
+
+// A job file of a record, a line of `zeros` zero bytes and another record,
+// made up as it is read, counting the reads asked of it.
+class EndlessLineJobs : public QIODevice {
+ public:
+  explicit EndlessLineJobs(qint64 zeros) : head_(Line(20) + "\n"), zeros_(zeros), tail_("\n" + Line(20) + "\n") {}
+  bool isSequential() const override { return false; }
+  qint64 size() const override { return head_.size() + zeros_ + tail_.size(); }
+  int64_t reads = 0;
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    ++reads;
+    const qint64 at = pos();
+    const qint64 n = std::max<qint64>(0, std::min(maxSize, size() - at));
+    for (qint64 i = 0; i < n; ++i) {
+      const qint64 k = at + i;
+      data[i] = k < head_.size() ? head_[k] : k < head_.size() + zeros_ ? '\0' : tail_[k - head_.size() - zeros_];
+    }
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray head_;
+  qint64 zeros_;
+  QByteArray tail_;
+};
+
+// A job line of 64 MiB of zeros (a damaged or hostile file) is read over a
+// megabyte at a time, named too long, and the line after it is read; read
+// byte by byte through the device's 16 KiB buffer (4,096 reads here), a job
+// file of 2 GB held the batch half a minute before it said so.
+TEST_F(BatchJobFileTest, AnEndlessLineIsReadOverInLargeReads) {
+  EndlessLineJobs jobs(qint64(64) << 20);
+  ASSERT_TRUE(jobs.open(QIODevice::ReadOnly));
+  BatchJobReader reader;
+  reader.Attach(&jobs);
+  EXPECT_EQ(reader.Next().status, BatchReadStatus::kRecord);
+  const BatchRead r = reader.Next();
+  EXPECT_EQ(r.status, BatchReadStatus::kBadRecord);
+  EXPECT_EQ(r.record.line, 2);
+  EXPECT_TRUE(r.problem.contains(QStringLiteral("longer"))) << r.problem.toStdString();
+  const BatchRead after = reader.Next();
+  EXPECT_EQ(after.status, BatchReadStatus::kRecord);
+  EXPECT_EQ(after.record.line, 3);
+  EXPECT_LT(jobs.reads, 200);
 }
 
 TEST_F(BatchJobFileTest, ABlankLineOrTheFileEndEndsTheBatch) {
