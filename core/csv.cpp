@@ -60,8 +60,17 @@ QByteArray ReadRecordLine(QIODevice& file) {
   char c;
   while (file.getChar(&c)) {
     if (c == '\n') return line;
-    // Bytes past the bound are read over, not kept.
-    if (c != '\r' && line.size() < kMaxCsvLineBytes) line.append(c);
+    if (c == '\r') continue;
+    if (line.size() < kMaxCsvLineBytes) {
+      line.append(c);
+      continue;
+    }
+    // Bytes past the bound are read over, not kept, up to and including the
+    // line's LF (a megabyte at a time in a file: byte by byte, a list of 2 GB
+    // of zeros took a minute).
+    bool rest = false;
+    ReadBoundedLine(file, 0, &rest);
+    return line;
   }
   // The file's last line: an old editor's end-of-file marks after it are
   // no text of it (alone they made a line of one field).

@@ -1,17 +1,16 @@
 #include "route/batchjobfile.h"
 
-#include <QIODevice>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QSet>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <functional>
 #include <map>
 
 #include <gtest/gtest.h>
 
+#include "testsupport/zeroline.h"
 #include "testsupport/testsupport.h"
 
 namespace route {
@@ -122,40 +121,12 @@ TEST_F(BatchJobFileTest, BadRecordsNameTheirLineAndTheReaderGoesOnAfterThem) {
   EXPECT_EQ(r.record.line, 4);
 }
 
-// A job file of a record, a line of `zeros` zero bytes and another record,
-// made up as it is read, counting the reads asked of it.
-class EndlessLineJobs : public QIODevice {
- public:
-  explicit EndlessLineJobs(qint64 zeros) : head_(Line(20) + "\n"), zeros_(zeros), tail_("\n" + Line(20) + "\n") {}
-  bool isSequential() const override { return false; }
-  qint64 size() const override { return head_.size() + zeros_ + tail_.size(); }
-  int64_t reads = 0;
-
- protected:
-  qint64 readData(char* data, qint64 maxSize) override {
-    ++reads;
-    const qint64 at = pos();
-    const qint64 n = std::max<qint64>(0, std::min(maxSize, size() - at));
-    for (qint64 i = 0; i < n; ++i) {
-      const qint64 k = at + i;
-      data[i] = k < head_.size() ? head_[k] : k < head_.size() + zeros_ ? '\0' : tail_[k - head_.size() - zeros_];
-    }
-    return n;
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
- private:
-  QByteArray head_;
-  qint64 zeros_;
-  QByteArray tail_;
-};
-
 // A job line of 64 MiB of zeros (a damaged or hostile file) is read over a
 // megabyte at a time, named too long, and the line after it is read; read
 // byte by byte through the device's 16 KiB buffer (4,096 reads here), a job
 // file of 2 GB held the batch half a minute before it said so.
 TEST_F(BatchJobFileTest, AnEndlessLineIsReadOverInLargeReads) {
-  EndlessLineJobs jobs(qint64(64) << 20);
+  testsupport::ZeroLineDevice jobs(Line(20) + "\n", qint64(64) << 20, "\n" + Line(20) + "\n");
   ASSERT_TRUE(jobs.open(QIODevice::ReadOnly));
   BatchJobReader reader;
   reader.Attach(&jobs);
