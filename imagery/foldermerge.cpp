@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "core/csv.h"
@@ -35,10 +36,13 @@ constexpr char16_t kNoPictureRead[] = u" تصویر روی این تصویر خ�
 // A description file is small; more is not one.
 constexpr qint64 kMaxDescriptionBytes = 64 * 1024;
 
+// A corner is kept as a single: a number beyond its range ("1e39", or a
+// field of a hundred digits) is no corner, where made a single it became
+// infinite and the picture was taken with a corner at infinity.
 bool ReadNumber(const QString& text, float& value) {
   bool ok = false;
   const double v = text.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(v)) return false;
+  if (!ok || !(std::fabs(v) <= double(std::numeric_limits<float>::max()))) return false;
   value = float(v);
   return true;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/folderlisting.h"
 #include "core/jobs.h"
@@ -44,6 +45,8 @@ TEST(FolderMerge, ReadPictureCornersTakesFourCornersOrNone) {
       {"a type with text after it", "1 map\n9.1,47.6\n9.8,47.6\n9.8,47.2\n9.1,47.2\n", 1},
       {"three corners", "1\n9.1,47.6\n9.8,47.6\n9.8,47.2\n", 0},
       {"a corner that is no number", "1\n9.1,47.6\n9.8,x\n9.8,47.2\n9.1,47.2\n", 0},
+      {"a corner beyond a single's range", "1\n9.1,47.6\n1e39,47.6\n9.8,47.2\n9.1,47.2\n", 0},
+      {"a corner of a hundred digits", "1\n9.1,47.6\n9" + QByteArray(100, '2') + ".8,47.6\n9.8,47.2\n9.1,47.2\n", 0},
       {"empty", "", 0},
   };
   for (const Case& c : cases) {
@@ -313,6 +316,21 @@ TEST_F(FolderMergeTest, AFolderThatCannotBeListedIsNamedAndNothingIsAsked) {
                                               QStringLiteral(": ") + core::CannotBeOpenedText() + QStringLiteral(" (") +
                                               testsupport::PermissionDeniedText() + QLatin1Char(')')))
       << lockedSink.messages[0].toStdString();
+}
+
+// A picture whose description gives a corner beyond a single's range is
+// left out as one without corners; pasted with a corner at infinity, its
+// pixels landed on the target where its three other corners put them.
+TEST_F(FolderMergeTest, APictureWithACornerBeyondASinglesRangeIsLeftOut) {
+  Picture(QStringLiteral("a.png"), 1, 9, 48, 10, 47, 0xFF0000);
+  WriteFileMakingFolders(folder_ + QStringLiteral("/b.png"), MakePicture(40, 40, [](int, int) { return 0x00FF00u; }));
+  WriteFileMakingFolders(folder_ + QStringLiteral("/b.dat"), QByteArray("1\n9,48\n1e39,48\n10,47\n9,47\n"));
+  FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0);
+  MergeFolderPictures(target, MergeOptions{}, folder_, QStringLiteral("*.png"), sink_);
+  ASSERT_EQ(target.asked, QStringList{FolderMergeKeepText()});
+  for (const auto& [x, y] : {std::pair{1, 1}, {10, 10}, {18, 18}, {1, 18}})
+    EXPECT_EQ(target.box.At(x, y), Bgr(0, 0, 0xFF)) << x << "," << y;
+  EXPECT_FALSE(Told(QStringLiteral("2/2 - ") + folder_ + QStringLiteral("/b.png")));
 }
 
 // Pictures over the target that cannot be read (not a picture, a BMP form
