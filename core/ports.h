@@ -28,7 +28,7 @@ struct Ports {
   Port<void(const QString& name)> SelectCoordinateSystem{"core.SelectCoordinateSystem"};
   Port<void()> SetupLandCoverGrid{"core.SetupLandCoverGrid"};
   Port<void()> InitLandCoverClasses{"core.InitLandCoverClasses"};
-  Port<void()> LoadLandCoverHeights{"core.LoadLandCoverHeights"};  // GetLandCoverHeight(-2)
+  Port<void()> LoadLandCoverHeights{"core.LoadLandCoverHeights"};  // LoadLandHeightsAtStart
   Port<void()> CreateNewNetwork{"core.CreateNewNetwork"};          // CreateNewNetwork(0)
   Port<void()> CheckForUpdateSilently{"core.CheckForUpdateSilently"};  // CheckForUpdate(0)
   // closeOpenProject: the open project is offered for saving and closed after

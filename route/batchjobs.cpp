@@ -486,8 +486,19 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     }
     // 17. and 18.
     if (!r.LandHeightFile.trimmed().isEmpty()) {
+      const QString landHeights = ResolveJobPath(r.LandHeightFile, jobFolder_);
+      // A table with a row that holds no number (a typo such as "l5") is
+      // refused, as start-up, the data options and a project refuse it:
+      // read, that class's clutter became 0 m and the record was done.
+      if (landHeights.right(3).toLower() == QLatin1String("dat") && core::FileExists(landHeights)) {
+        const QStringList faults = terrain::LandHeightFileFaults(landHeights);
+        if (!faults.isEmpty())
+          throw RecordError(QStringLiteral("the land-height file of field 18 has lines with no number: %1: %2")
+                                .arg(QDir::toNativeSeparators(landHeights), faults.join(QStringLiteral("; ")))
+                                .toStdString());
+      }
       recordLandHeights_ = true;
-      terrainState.LandHeightFile = ResolveJobPath(r.LandHeightFile, jobFolder_);
+      terrainState.LandHeightFile = landHeights;
       terrain::GetLandCoverHeight(-2);
     } else if (recordLandHeights_) {
       recordLandHeights_ = false;

@@ -100,6 +100,19 @@ class BatchJobsTest : public ::testing::Test {
     return path;
   }
   QString InDir(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
+  // Land cover of class 1 over the test tile, as field 16 names it, and a
+  // land-height file of 60 m for every class but 0, whose row `row` (from
+  // 0) is `text` instead.
+  QByteArray ClassOneLandCover() {
+    EXPECT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("lcv")));
+    EXPECT_TRUE(testsupport::WriteWholeFile(InDir("lcv/N47E009.lcv"), QByteArray(121 * 121, '\x01')));
+    return (InDir("lcv") + QLatin1Char('/')).toUtf8();
+  }
+  void WriteLandHeights(const char* name, int row = 0, const char* text = "0,100") {
+    QByteArray rows;
+    for (int i = 0; i < 15; ++i) rows += i == row ? QByteArray(text) + "\r\n" : QByteArray("60,100\r\n");
+    EXPECT_TRUE(testsupport::WriteWholeFile(InDir(name), rows));
+  }
   bool Messaged(const QString& part) const {
     for (const QString& m : sink.messages)
       if (m.contains(part)) return true;
@@ -731,12 +744,8 @@ TEST_F(BatchJobsTest, ARecordWithoutALandHeightFileIsComputedAsInABatchOfItsOwn)
   REQUIRE_TILE();
   // Land cover of one class over the tile, and a table that gives it 60 m
   // of clutter where the built-in table gives 15.
-  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("lcv")));
-  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("lcv/N47E009.lcv"), QByteArray(121 * 121, '\x01')));
-  QByteArray tall;
-  for (int i = 0; i < 15; ++i) tall += i == 0 ? "0,100\r\n" : "60,100\r\n";
-  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("tall.dat"), tall));
-  const QByteArray landCover = (InDir("lcv") + QLatin1Char('/')).toUtf8();
+  const QByteArray landCover = ClassOneLandCover();
+  WriteLandHeights("tall.dat");
 
   // The record without a table of its own, alone, then after a record that
   // reads one; the program's table is the one start-up reads.
@@ -753,6 +762,26 @@ TEST_F(BatchJobsTest, ARecordWithoutALandHeightFileIsComputedAsInABatchOfItsOwn)
   ASSERT_EQ(second.size(), first.size());
   EXPECT_GT(DifferingPixels(first, clutter), 0) << "60 m of clutter changes the coverage";
   EXPECT_EQ(DifferingPixels(first, second), 0) << "computed with the table the record before read";
+}
+
+// A record's land-height file with a row of no number ("l5" typed for 15)
+// was read as written: that class's clutter became 0 m, the record was done
+// and its picture the same as with no table at all. The record is abandoned
+// naming field 18, the file and the line; the next record runs.
+TEST_F(BatchJobsTest, ALandHeightFileWithARowOfNoNumberFailsTheRecord) {
+  REQUIRE_TILE();
+  const QByteArray landCover = ClassOneLandCover();
+  WriteLandHeights("typo.dat", 1, "l5,100");
+  const QString jobs = WriteJobs(Record({{1, "typo.png"}, {13, "2"}, {16, landCover}, {18, "typo.dat"}}) +
+                                 Record({{1, "next.png"}, {13, "2"}, {16, landCover}}));
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_EQ(report.completed, 1);
+  EXPECT_EQ(report.exitStatus, kBatchFailed);
+  EXPECT_FALSE(QFile::exists(InDir("typo.png")));
+  EXPECT_TRUE(QFile::exists(InDir("next.png")));
+  const QByteArray log = testsupport::ReadWholeFile(InDir("typo.log"));
+  EXPECT_TRUE(log.contains("\r\nABANDONED\tthe land-height file of field 18")) << log.toStdString();
+  EXPECT_TRUE(log.contains(QDir::toNativeSeparators(InDir("typo.dat")).toUtf8() + ": 2: l5,100")) << log.toStdString();
 }
 
 // Field 16 names the land cover as a folder of tiles or as a file: the

@@ -293,6 +293,7 @@ bool LoadMapFile(const QString& path, core::JobSink& sink, QString* notAMapFile)
   TerrainStateRecord& s = TerrainState();
   bool result = false;
   bool landCoverRead = false;
+  int64_t outsideTable = 0;
 
   // Find the file: as given, then in the folder of the current network file,
   // then in the program folder (names matched without regard to case).
@@ -334,6 +335,12 @@ bool LoadMapFile(const QString& path, core::JobSink& sink, QString* notAMapFile)
         s.ElevationGrid.swap(contents.grid);
         s.GridHoldsNoTerrain = false;
         if (contents.landCoverRead) {
+          // A file written from a land-cover source of another
+          // classification holds its bytes above 15: no class, as the
+          // land-cover load holds them, and the file is named below.
+          // Kept, they showed no class name and the exported profile
+          // printed them beside class 15's clutter.
+          outsideTable = HoldClassesOutsideTableAsNoClass(contents.landCover);
           s.LandCoverGrid.swap(contents.landCover);
           landCoverRead = true;
         } else if (s.LandCoverGrid.SameSize(s.ElevationGrid.width(), s.ElevationGrid.height())) {
@@ -355,6 +362,7 @@ bool LoadMapFile(const QString& path, core::JobSink& sink, QString* notAMapFile)
 
   TerrainPorts().RebuildColorThresholds();
   sink.End();
+  if (outsideTable > 0) sink.Message(ClassesOutsideTableMessage(QDir::toNativeSeparators(found)), core::vbExclamation);
   if (result && s.UseLandCover != 0 && !landCoverRead) LoadLandCover(sink);
   // A failed load leaves the model as it was, so it still differs from its
   // file exactly as much as before.

@@ -337,6 +337,28 @@ TEST_F(TerrainTest, AMapWithoutLandCoverDoesNotTakeThePreviousMapsLandCover) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
+// A map file whose land cover holds bytes above 15 (extracted from a source
+// of another classification before the land-cover load held such bytes as
+// no class) loads with them as no class, as the load holds a source's, and
+// the file is named once: kept, the cursor named no class there and the
+// exported profile printed "200" beside class 15's clutter.
+TEST_F(TerrainTest, LandCoverBytesAboveTheTableInAMapFileAreReadAsNoClass) {
+  MakeModel(6, 5, 6, 5);
+  TerrainState().LandCoverGrid.At(1, 1) = 200;
+  TerrainState().LandCoverGrid.At(2, 1) = 16;
+  const QString path = Path("odd.map");
+  ASSERT_TRUE(SaveMapFile(path));
+  ResetTerrainState();
+  TerrainState().UseLandCover = -1;
+  ASSERT_TRUE(LoadMapFile(path, ProgramJob()));
+  const LandCoverGrid& g = TerrainState().LandCoverGrid;
+  EXPECT_EQ(g.At(1, 1), 15);
+  EXPECT_EQ(g.At(2, 1), 15);
+  EXPECT_EQ(g.At(3, 1), (1 * 6 + 3) % 15);  // a class of the table stays
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0].count(QDir::toNativeSeparators(path)), 1) << messages[0].toStdString();
+}
+
 TEST_F(TerrainTest, SaveReplacesLargerFileAndFailureKeepsOldFile) {
   const QString path = Path("map.map");
   MakeModel(50, 40, 50, 40);

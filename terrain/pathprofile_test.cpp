@@ -7,6 +7,7 @@
 
 #include "geodesy/geodesystate.h"
 #include "terrain/formats/directreaders.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/mapfile.h"
 #include "terrain/profilestate.h"
 #include "terrain/sampling.h"
@@ -189,6 +190,34 @@ TEST_F(PathProfileTest, TableRows) {
   ASSERT_EQ(lowFirst.size(), 11);
   EXPECT_EQ(lowFirst[9], QStringLiteral("0050.0"));
   EXPECT_EQ(lowFirst[10], QStringLiteral("-0050.0"));
+}
+
+// The exported table's class column and its clutter agree: a land-cover
+// byte above 15 (a file of another classification) is printed as 15, no
+// class, beside class 15's height, where it printed "200".
+TEST_F(PathProfileTest, TableRowsPrintAClassOutsideTheTableAsNoClass) {
+  TerrainState().ElevationGrid.Resize(11, 11);
+  TerrainState().ElevationGrid.Fill(100);
+  TerrainState().MapCorners.Lon = {9, 11, 11, 9};
+  TerrainState().MapCorners.Lat = {41, 41, 39, 39};
+  for (const char* tile : {"N39E010.lcv", "N40E010.lcv"})
+    ASSERT_TRUE(testing::WriteBytes(Path(QStringLiteral("lcv/") + QLatin1String(tile)), QByteArray(121 * 121, char(200))));
+  TerrainState().LandCoverFile = Path(QStringLiteral("lcv/*.lcv"));
+  TerrainState().UseLandCover = 1;
+  ProfileRequest r = Request(39.5, 10, 40.5, 10, 1, 4);
+  r.Height1 = 120;
+  r.Height2 = 120;
+  QBuffer table;
+  table.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(BuildPathProfile(r, &table));
+  const QStringList rows = QString::fromLatin1(table.data()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(rows.size(), 5);
+  for (const QString& row : rows) {
+    const QStringList fields = row.split(QLatin1Char('\t'));
+    ASSERT_GE(fields.size(), 4) << row.toStdString();
+    EXPECT_EQ(fields[2], QStringLiteral("15")) << row.toStdString();
+    EXPECT_EQ(fields[3], QString::number(GetLandCoverHeight(15))) << row.toStdString();
+  }
 }
 
 TEST_F(PathProfileTest, OtherNegativeModesFailWithoutWritingPastTheDisplayProfile) {

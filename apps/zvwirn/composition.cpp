@@ -139,7 +139,7 @@ void BindCoreLogicPorts() {
   p.SelectCoordinateSystem(core::ProgramSettings().Coor);
   p.SetupLandCoverGrid = [] { terrain::SetupLandCoverGrid(); };
   p.InitLandCoverClasses = terrain::InitLandCoverClasses;
-  p.LoadLandCoverHeights = [] { terrain::GetLandCoverHeight(-2); };
+  p.LoadLandCoverHeights = terrain::LoadLandHeightsAtStart;
   p.CreateNewNetwork = [] { network::CreateNewNetwork(0); };
   p.OpenNetworkFile = [](const QString& path, bool closeOpenProject) {
     network::OpenNetworkFile(path, closeOpenProject);

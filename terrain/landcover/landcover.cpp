@@ -222,7 +222,11 @@ uint8_t GetLandCoverClass(float latitude, float longitude) {
   if (column >= 0 && row >= 0 && column < g.Columns && row < g.Rows) {
     char byte = 0;
     const int64_t offset = static_cast<int64_t>(row) * g.Columns + static_cast<int64_t>(column);
-    if (r.file->seek(offset) && r.file->read(&byte, 1) == 1) result = static_cast<uint8_t>(byte);
+    // A byte above 15 (a file of another classification) is no class, as
+    // the grid's load holds it: read as it stood, the cursor named no class
+    // and the link export printed it ("200") beside class 15's clutter.
+    if (r.file->seek(offset) && r.file->read(&byte, 1) == 1)
+      result = std::min(static_cast<uint8_t>(byte), kNoLandCoverClass);
   }
   return result;
 }
@@ -456,6 +460,22 @@ bool LoadLandCover(core::JobSink& sink) {
   tell(kTileNotReadHex, refused);
   tell(kClassesOutsideTableHex, outsideTable);
   return result;
+}
+
+int64_t HoldClassesOutsideTableAsNoClass(LandCoverGrid& grid) {
+  int64_t held = 0;
+  for (size_t i = 0; i < grid.size(); ++i) {
+    uint8_t& cls = grid.data()[i];
+    if (cls > kNoLandCoverClass) {
+      cls = kNoLandCoverClass;
+      ++held;
+    }
+  }
+  return held;
+}
+
+QString ClassesOutsideTableMessage(const QString& file) {
+  return core::ResolveText(kClassesOutsideTableHex) + QStringLiteral("\r\n") + file;
 }
 
 void RefreshLandCover(bool force) {

@@ -75,6 +75,13 @@ bool LoadLandCover(core::JobSink& sink);
 // (15); returns how many cells had one.
 int64_t LoadLandCoverTile(int16_t latitude, int16_t longitude, core::JobSink& sink);
 
+// Holds every byte above 15 of a land-cover grid (a map file's, written from
+// a source of another classification before its load held them so) as 15,
+// no class, as the load holds a source's; returns how many there were.
+int64_t HoldClassesOutsideTableAsNoClass(LandCoverGrid& grid);
+// The message that names a file whose land cover held such bytes.
+QString ClassesOutsideTableMessage(const QString& file);
+
 // Reloads the grid when land cover is on and the grid no longer matches the
 // elevation grid, or when forced, as a job of the program's job control.
 void RefreshLandCover(bool force);

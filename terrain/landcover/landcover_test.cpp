@@ -264,6 +264,21 @@ TEST_F(LandCoverTest, ClassesOutsideTheTableAreReadAsNoClassNamingTheFile) {
   EXPECT_FALSE(messages[0].contains(QStringLiteral("N45E011"))) << messages[0].toStdString();
 }
 
+// The point look-up (the cursor's read-out, a profile built from the files,
+// the link export's class column) reads the same bytes as the grid: it gave
+// 200 and 16 as they stood, a class with no name whose clutter was class
+// 15's, so the export printed "200" beside no-class heights.
+TEST_F(LandCoverTest, ThePointLookUpReadsClassesOutsideTheTableAsNoClass) {
+  const QString folder = Path("lcv/");
+  ASSERT_TRUE(WriteBytes(folder + "N45E010.lcv", Tile(121, [](int c, int) { return uint8_t(c < 40 ? 5 : c < 80 ? 200 : 16); })));
+  TerrainState().LandCoverFile = folder + QStringLiteral("*.lcv");
+  const struct {
+    float longitude;
+    uint8_t cls;
+  } cases[] = {{10.1f, 5}, {10.5f, 15}, {10.9f, 15}};
+  for (const auto& c : cases) EXPECT_EQ(GetLandCoverClass(45.5f, c.longitude), c.cls) << c.longitude;
+}
+
 // The global file holds exactly 43200 x 21600 bytes. One cut short (a broken
 // download of its 933 MB) had its missing rows read as nothing: the cells of
 // a map south of the cut stayed water (class 0) and the load said nothing,

@@ -3,12 +3,14 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
 
 #include "core/csv.h"
+#include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/tempfiles.h"
@@ -147,6 +149,21 @@ QString LandHeightFileFaultMessage(const QString& path, const QStringList& fault
       "00250031000A0641062706CC0644002006270631062A06410627063900200632064506CC0646002006280627063106AF06300627063106CC"
       "002006460634062F061B0020062706CC064600200633063706310647062700200639062F062F00200646062F062706310646062F003A";
   return core::ResolveText(kNotLoaded).arg(path) + QLatin1Char('\n') + faults.join(QLatin1Char('\n'));
+}
+
+void LoadLandHeightsAtStart() {
+  TerrainStateRecord& s = TerrainState();
+  const QString file = s.LandHeightFile;
+  if (file.right(3).toLower() == QLatin1String("dat") && core::FileExists(file)) {
+    const QStringList faults = LandHeightFileFaults(file);
+    if (!faults.isEmpty()) {
+      core::ShowMessage(LandHeightFileFaultMessage(
+                            QDir::toNativeSeparators(QFileInfo(core::FindFileNoCase(file)).absoluteFilePath()), faults),
+                        core::vbExclamation);
+      s.LandHeightFile.clear();
+    }
+  }
+  GetLandCoverHeight(-2);
 }
 
 LandCoverTableRecord& LandCoverTable() {

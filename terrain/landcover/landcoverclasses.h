@@ -61,6 +61,15 @@ QStringList LandHeightFileFaults(const QString& path);
 // LandHeightFileFaults.
 QString LandHeightFileFaultMessage(const QString& path, const QStringList& faults);
 
+// Start-up's reading of the land-height file the settings name (or the
+// program folder's landheight.dat): a file with a row that holds no number is
+// not taken, as the data options and a project refuse it. The message
+// (LandHeightFileFaultMessage, through ShowMessage: a box, or the standard
+// error of a batch) names the file and its lines; LandHeightFile is left
+// empty, so no later reload reads it, and the table holds the built-in
+// heights. Any other file is read as GetLandCoverHeight(-2) reads it.
+void LoadLandHeightsAtStart();
+
 // One row of the land-height file to save: height in m, density in percent.
 struct LandHeightRow {
   double HeightM = 0;

@@ -1,5 +1,6 @@
 #include "terrain/landcover/landcoverclasses.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <thread>
@@ -117,6 +118,38 @@ TEST_F(TerrainTest, LandHeightFileWithEveryFormOfLineEnd) {
     EXPECT_EQ(t.LandHeightExtras.M, 3);
     EXPECT_DOUBLE_EQ(t.LandHeightExtras.Y, 2.5);
   }
+}
+
+// Start-up read the land-height file the settings name as written: a row
+// with a typo ("l5" for 15) became 0 m in silence, so every study of the
+// run went without that class's clutter. Such a file is refused as the data
+// options refuse it: one message naming the file and the line, the built-in
+// heights, and no file held for a later reload (a batch record's) to read.
+// A sound file is read, and nothing is said.
+TEST_F(TerrainTest, StartUpRefusesALandHeightFileWithARowOfNoNumberNamingIt) {
+  const QString path = Path("landheight.dat");
+  QByteArray rows;
+  for (int i = 0; i < 15; ++i) rows += i == 2 ? "l5, 60\r\n" : "7, 50\r\n";
+  ASSERT_TRUE(WriteBytes(path, rows));
+  TerrainState().LandHeightFile = path;
+  LoadLandHeightsAtStart();
+  EXPECT_FLOAT_EQ(GetLandCoverHeight(2), 25);  // the built-in height, not 0
+  EXPECT_FLOAT_EQ(GetLandCoverHeight(1), 15);  // nothing of the file taken
+  EXPECT_TRUE(TerrainState().LandHeightFile.isEmpty());
+  GetLandCoverHeight(-2);                       // a later reload reads no file
+  EXPECT_FLOAT_EQ(GetLandCoverHeight(2), 25);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0].count(QDir::toNativeSeparators(path)), 1) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("3: l5, 60"))) << messages[0].toStdString();
+
+  messages.clear();
+  ASSERT_TRUE(WriteBytes(path, QByteArray(rows).replace("l5", "15")));
+  TerrainState().LandHeightFile = path;
+  LoadLandHeightsAtStart();
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(TerrainState().LandHeightFile, path);
+  EXPECT_FLOAT_EQ(GetLandCoverHeight(2), 15);
+  EXPECT_FLOAT_EQ(GetLandCoverHeight(1), 7);
 }
 
 TEST_F(TerrainTest, LandHeightFileSaving) {
