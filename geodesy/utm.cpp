@@ -66,6 +66,9 @@ bool ReadWholeOffset(const QString& text, int16_t& out) {
   return true;
 }
 
+// The most of a coordinate-system file read: a name and three lines of numbers.
+constexpr qint64 kMaxCoordinateSystemBytes = 64 * 1024;
+
 // Reads the four lines of a coordinate-system file into the record and the
 // name; false when it cannot (then the caller restores the defaults).
 bool ReadCoordinateSystemFile(const QString& name, QString& displayName, CoordinateSystemRecord& cs) {
@@ -73,7 +76,10 @@ bool ReadCoordinateSystemFile(const QString& name, QString& displayName, Coordin
   QFile file(core::FindFileNoCase(wanted));
   if (!core::OpenRegularFile(file)) return false;
   // A file saved as UTF-16 behind its mark is read as that text, in UTF-8.
-  QByteArray bytes = core::Utf16AsMarkedUtf8(file.readAll());
+  // Only its first four lines are read, which the first kMaxCoordinateSystemBytes
+  // hold many times over: read whole, a file of 2 GB was held in memory
+  // (and its first line again) for a minute.
+  QByteArray bytes = core::Utf16AsMarkedUtf8(file.read(kMaxCoordinateSystemBytes));
   // A file behind the UTF-8 mark is UTF-8 text after it (its name line);
   // any other is code page text.
   const bool marked = core::HasUtf8Mark(bytes);

@@ -16,6 +16,7 @@
 
 #include "core/paths.h"
 #include "geodesy/geodesystate.h"
+#include "testsupport/addedpeak.h"
 
 namespace geodesy {
 namespace {
@@ -550,6 +551,30 @@ TEST_F(Utm, CoordinateSystemFileBehindAUtf8OrUtf16Mark) {
     EXPECT_EQ(GeodesyState().CoordinateSystem.SemiMinorAxis, 6356911.946);
     EXPECT_EQ(GeodesyState().CoordinateSystem.RowLetterOffset, 12);
   }
+}
+
+// A coordinate-system file with 256 MiB of zeros after its four lines is
+// taken from those lines, and only its first lines are read; read whole, the
+// file was held in memory and its last line again (512 MiB, and 2 GB files
+// held the program for a minute).
+TEST_F(Utm, ACoordinateSystemFileIsReadNoFurtherThanItsLines) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("long.dat"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_GT(f.write("Long grid\r\n6378388\r\n6356911.946\r\n12\r\n"), 0);
+    ASSERT_TRUE(f.resize(f.size() + (qint64(256) << 20)));
+  }
+  const int64_t added = testsupport::AddedPeakMiB([&path] {
+    QString name = path;
+    SelectCoordinateSystem(name);
+    return GeodesyState().CoordinateSystemName == QStringLiteral("Long grid") &&
+           GeodesyState().CoordinateSystem.RowLetterOffset == 12;
+  });
+  EXPECT_GE(added, 0);
+  EXPECT_LT(added, 64);
 }
 
 TEST_F(Utm, FileSystemUsesItsOffsetsBothWays) {

@@ -63,6 +63,25 @@ void RestoreDefaults(LandCoverTableRecord& t) {
 // lines many times over (a longer one is read as one line).
 constexpr qint64 kMaxLoneCrLandHeightBytes = 64 * 1024;
 
+// The most of one line kept: a row is a height and a density, perhaps with
+// a note after them.
+constexpr qint64 kMaxLandHeightLineBytes = 64 * 1024;
+
+// One line, its end dropped: at most kMaxLandHeightLineBytes of it kept and
+// the rest read over a block at a time. Read whole, one endless line (a file
+// of 2 GB of zeros) was held in memory twice over, as bytes and as text.
+QString ReadLandHeightLine(QIODevice& f) {
+  const QByteArray line = f.readLine(kMaxLandHeightLineBytes);
+  if (!line.endsWith('\n')) {
+    char block[16384];
+    for (;;) {
+      const qint64 n = f.readLine(block, sizeof block);
+      if (n <= 0 || block[n - 1] == '\n') break;
+    }
+  }
+  return QString::fromLatin1(line).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+}
+
 // Reads the land-height file over the table; classes not reached keep their
 // defaults.
 void ReadLandHeightFile(LandCoverTableRecord& t, const QString& path) {
@@ -74,7 +93,7 @@ void ReadLandHeightFile(LandCoverTableRecord& t, const QString& path) {
   QIODevice& f = *core::LoneCrLinesAsLfDevice(file, kMaxLoneCrLandHeightBytes, loneCrAsLf);
   for (int i = 0; i < 15; ++i) {
     if (f.atEnd()) return;
-    const QString line = QString::fromLatin1(f.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    const QString line = ReadLandHeightLine(f);
     const qsizetype comma = line.indexOf(QLatin1Char(','));
     const QString heightPart = (comma < 0 ? line : line.left(comma)).trimmed();
     const QString densityPart = comma < 0 ? QString() : line.mid(comma + 1).trimmed();
@@ -82,7 +101,7 @@ void ReadLandHeightFile(LandCoverTableRecord& t, const QString& path) {
     if (!densityPart.isEmpty()) t.ClutterDensities[i] = core::LeadingNumber(densityPart) / 100.0;
   }
   if (f.atEnd()) return;
-  const QString line = QString::fromLatin1(f.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+  const QString line = ReadLandHeightLine(f);
   if (line.trimmed().isEmpty()) return;
   const QStringList fields = line.split(QLatin1Char(','));
   t.LandHeightExtras.M = core::RoundHalfEven(core::LeadingNumber(fields[0].trimmed()));
@@ -121,7 +140,7 @@ QStringList LandHeightFileFaults(const QString& path) {
   QBuffer loneCrAsLf;
   QIODevice& f = *core::LoneCrLinesAsLfDevice(file, kMaxLoneCrLandHeightBytes, loneCrAsLf);
   for (int n = 1; n <= 16 && !f.atEnd(); ++n) {
-    const QString line = QString::fromLatin1(f.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    const QString line = ReadLandHeightLine(f);
     // Class rows: the height before the first comma, the density after it;
     // the last line: M, and K, X and Y when it has four fields or more. The
     // reading passes over the rest (a note after them), so it is no fault.

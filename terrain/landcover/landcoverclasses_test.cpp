@@ -8,6 +8,7 @@
 
 #include "core/texts.h"
 #include "terrain/terraintestsupport.h"
+#include "testsupport/addedpeak.h"
 #include "testsupport/testsupport.h"
 
 namespace terrain {
@@ -15,6 +16,7 @@ namespace {
 
 using testing::TerrainTest;
 using testing::WriteBytes;
+using testsupport::AddedPeakMiB;
 
 TEST_F(TerrainTest, LandCoverColorsAndNames) {
   EXPECT_EQ(GetLandCoverColor(13), 0xFFFF00u);  // (0, 255, 255), red in the low byte
@@ -150,6 +152,37 @@ TEST_F(TerrainTest, StartUpRefusesALandHeightFileWithARowOfNoNumberNamingIt) {
   EXPECT_EQ(TerrainState().LandHeightFile, path);
   EXPECT_FLOAT_EQ(GetLandCoverHeight(2), 15);
   EXPECT_FLOAT_EQ(GetLandCoverHeight(1), 7);
+}
+
+// A land-height file with one endless line (128 MiB of zeros with no line
+// end) is read a bounded line at a time, and the lines after it are read as
+// before; read whole, that line was held as bytes and again as text (384 MiB,
+// and a file of 2 GB held the program for minutes).
+TEST_F(TerrainTest, AnEndlessLineOfALandHeightFileIsNotHeldWhole) {
+  const QString path = Path("landheight.dat");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_GT(f.write("1.5, 20\r\n"), 0);
+    ASSERT_TRUE(f.resize(f.size() + (qint64(128) << 20)));
+    ASSERT_TRUE(f.seek(f.size()));
+    ASSERT_GT(f.write("\r\n7, 30\r\n"), 0);
+  }
+  TerrainState().LandHeightFile = path;
+  const int64_t reading = AddedPeakMiB([] {
+    GetLandCoverHeight(-2);
+    const auto& t = LandCoverTable();
+    return t.ClutterHeights[0] == 1.5 && t.ClutterHeights[1] == 0 && t.ClutterHeights[2] == 7 &&
+           t.ClutterDensities[2] == 0.3 && t.ClutterHeights[3] == 15;  // the file ended: a default
+  });
+  EXPECT_GE(reading, 0);
+  EXPECT_LT(reading, 64);
+  const int64_t checking = AddedPeakMiB([&path] {
+    const QStringList faults = LandHeightFileFaults(path);
+    return faults.size() == 1 && faults[0].startsWith(QStringLiteral("2: "));
+  });
+  EXPECT_GE(checking, 0);
+  EXPECT_LT(checking, 64);
 }
 
 TEST_F(TerrainTest, LandHeightFileSaving) {
