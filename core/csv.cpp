@@ -60,8 +60,17 @@ QByteArray ReadRecordLine(QIODevice& file) {
   char c;
   while (file.getChar(&c)) {
     if (c == '\n') return line;
-    // Bytes past the bound are read over, not kept.
-    if (c != '\r' && line.size() < kMaxCsvLineBytes) line.append(c);
+    if (c == '\r') continue;
+    if (line.size() < kMaxCsvLineBytes) {
+      line.append(c);
+      continue;
+    }
+    // Bytes past the bound are read over, not kept, up to and including the
+    // line's LF (a megabyte at a time in a file: byte by byte, a list of 2 GB
+    // of zeros took a minute).
+    bool rest = false;
+    ReadBoundedLine(file, 0, &rest);
+    return line;
   }
   // The file's last line: an old editor's end-of-file marks after it are
   // no text of it (alone they made a line of one field).
@@ -106,9 +115,26 @@ QByteArray ReadBoundedLine(QIODevice& file, qint64 maxBytes, bool* overlong, qin
   if (end >= 0) n = std::min(n, end - file.pos() + 1);
   const QByteArray bytes = file.readLine(n);
   *overlong = bytes.size() > maxBytes && !bytes.endsWith('\n');
-  if (*overlong) {
+  if (!*overlong) return bytes;
+  if (file.isSequential()) {
     const auto more = [&] { return end >= 0 ? file.pos() < end : !file.atEnd(); };
     while (more() && !file.readLine(maxBytes + 1).endsWith('\n')) {
+    }
+    return bytes;
+  }
+  // A file or a buffer is read over a megabyte at a time, back to just past
+  // the line's LF: a piece of the bound at a time, a line of 2 GB (a file of
+  // zeros) took half a minute.
+  for (;;) {
+    const qint64 at = file.pos();
+    const qint64 want = end >= 0 ? std::min(qint64(1) << 20, end - at) : qint64(1) << 20;
+    if (want <= 0) break;
+    const QByteArray block = file.read(want);
+    if (block.isEmpty()) break;
+    const qsizetype lf = block.indexOf('\n');
+    if (lf >= 0) {
+      file.seek(at + lf + 1);
+      break;
     }
   }
   return bytes;

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "testsupport/zeroline.h"
+
 namespace {
 
 // Reads every record of a text through ReadCsvRecord.
@@ -82,6 +84,34 @@ TEST(ReadCsvRecord, AnOverlongLineIsKeptUpToTheBound) {
   EXPECT_EQ(records[0].first, 2);
   EXPECT_EQ(records[0].second[1].size(), core::kMaxCsvLineBytes - 2);
   EXPECT_EQ(records[1].second, (QStringList{"next", "2", ""}));
+}
+
+// A line of 64 MiB of zeros is read over in large reads by both line
+// readers, and the line after it is read whole; read byte by byte through
+// the device's buffer (thousands of reads), a file of 2 GB of zeros took
+// half a minute to a minute.
+TEST(ReadBoundedLine, AnEndlessLineIsReadOverInLargeReads) {
+  const qint64 zeros = qint64(64) << 20;
+  {
+    testsupport::ZeroLineDevice file("a,b\n", zeros, "\nc,d\n");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> fields(4);
+    EXPECT_EQ(core::ReadCsvRecordBytes(file, fields, 2), 2);
+    EXPECT_EQ(core::ReadCsvRecordBytes(file, fields, 2), 1);
+    EXPECT_EQ(fields[0].size(), core::kMaxCsvLineBytes);
+    EXPECT_EQ(core::ReadCsvRecordBytes(file, fields, 2), 2);
+    EXPECT_EQ(fields[1], QByteArray("d"));
+    EXPECT_LT(file.reads, 200);
+  }
+  {
+    testsupport::ZeroLineDevice file("", zeros, "\nnext\n");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    bool overlong = false;
+    EXPECT_EQ(core::ReadBoundedLine(file, 4, &overlong).size(), 5);
+    EXPECT_TRUE(overlong);
+    EXPECT_EQ(core::ReadBoundedLine(file, 4, &overlong), QByteArray("next\n"));
+    EXPECT_LT(file.reads, 200);
+  }
 }
 
 // A bounded line: a line within the bound comes whole with its line end; a

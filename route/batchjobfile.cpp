@@ -172,8 +172,17 @@ BatchRead BatchJobReader::Next() {
       break;
     }
     if (c == '\r') continue;
-    if (bytes.size() < kBatchLineLimit) bytes.append(c);
-    else tooLong = true;
+    if (bytes.size() < kBatchLineLimit) {
+      bytes.append(c);
+      continue;
+    }
+    // The rest of the line is read over, up to and including its LF (a
+    // megabyte at a time in a file: byte by byte, a job file of 2 GB of
+    // zeros held the batch half a minute before it said the line was too long).
+    tooLong = true;
+    bool rest = false;
+    core::ReadBoundedLine(*device_, 0, &rest);
+    break;
   }
   // An old editor's end-of-file marks after the last line are none of its
   // last field (a colour file or land-cover name then named no file).

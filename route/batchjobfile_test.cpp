@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/zeroline.h"
 #include "testsupport/testsupport.h"
 
 namespace route {
@@ -118,6 +119,26 @@ TEST_F(BatchJobFileTest, BadRecordsNameTheirLineAndTheReaderGoesOnAfterThem) {
   r = reader.Next();
   EXPECT_EQ(r.status, BatchReadStatus::kRecord);
   EXPECT_EQ(r.record.line, 4);
+}
+
+// A job line of 64 MiB of zeros (a damaged or hostile file) is read over a
+// megabyte at a time, named too long, and the line after it is read; read
+// byte by byte through the device's 16 KiB buffer (4,096 reads here), a job
+// file of 2 GB held the batch half a minute before it said so.
+TEST_F(BatchJobFileTest, AnEndlessLineIsReadOverInLargeReads) {
+  testsupport::ZeroLineDevice jobs(Line(20) + "\n", qint64(64) << 20, "\n" + Line(20) + "\n");
+  ASSERT_TRUE(jobs.open(QIODevice::ReadOnly));
+  BatchJobReader reader;
+  reader.Attach(&jobs);
+  EXPECT_EQ(reader.Next().status, BatchReadStatus::kRecord);
+  const BatchRead r = reader.Next();
+  EXPECT_EQ(r.status, BatchReadStatus::kBadRecord);
+  EXPECT_EQ(r.record.line, 2);
+  EXPECT_TRUE(r.problem.contains(QStringLiteral("longer"))) << r.problem.toStdString();
+  const BatchRead after = reader.Next();
+  EXPECT_EQ(after.status, BatchReadStatus::kRecord);
+  EXPECT_EQ(after.record.line, 3);
+  EXPECT_LT(jobs.reads, 200);
 }
 
 TEST_F(BatchJobFileTest, ABlankLineOrTheFileEndEndsTheBatch) {

@@ -67,24 +67,12 @@ constexpr qint64 kMaxLoneCrLandHeightBytes = 64 * 1024;
 // a note after them.
 constexpr qint64 kMaxLandHeightLineBytes = 64 * 1024;
 
-// One line, its end dropped: at most kMaxLandHeightLineBytes of it kept and
-// the rest read over a megabyte at a time, up to just past its LF. Read
-// whole, one endless line (a file of 2 GB of zeros) was held in memory twice
-// over, as bytes and as text.
+// One line, its end dropped: at most kMaxLandHeightLineBytes of it kept,
+// the rest read over. Read whole, one endless line (a file of 2 GB of zeros)
+// was held in memory twice over, as bytes and as text.
 QString ReadLandHeightLine(QIODevice& f) {
-  const QByteArray line = f.readLine(kMaxLandHeightLineBytes);
-  if (!line.endsWith('\n')) {
-    for (;;) {
-      const qint64 at = f.pos();
-      const QByteArray block = f.read(qint64(1) << 20);
-      if (block.isEmpty()) break;
-      const qsizetype end = block.indexOf('\n');
-      if (end >= 0) {
-        f.seek(at + end + 1);
-        break;
-      }
-    }
-  }
+  bool overlong = false;
+  const QByteArray line = core::ReadBoundedLine(f, kMaxLandHeightLineBytes, &overlong);
   return QString::fromLatin1(line).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
 }
 
