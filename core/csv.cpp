@@ -117,8 +117,12 @@ QByteArray ReadBoundedLine(QIODevice& file, qint64 maxBytes, bool* overlong, qin
   *overlong = bytes.size() > maxBytes && !bytes.endsWith('\n');
   if (!*overlong) return bytes;
   if (file.isSequential()) {
+    // A stream is read over a piece at a time up to the LF. readLine reads
+    // nothing when asked for fewer than two bytes, so a bound of 0 asked for
+    // pieces of nothing and never ended.
     const auto more = [&] { return end >= 0 ? file.pos() < end : !file.atEnd(); };
-    while (more() && !file.readLine(maxBytes + 1).endsWith('\n')) {
+    const qint64 piece = std::max<qint64>(maxBytes, 64 * 1024) + 1;
+    while (more() && !file.readLine(piece).endsWith('\n')) {
     }
     return bytes;
   }

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -131,6 +133,47 @@ TEST(ReadBoundedLine, LinesWithinAndPastTheBound) {
   EXPECT_EQ(core::ReadBoundedLine(file, 4, &overlong), QByteArray("last"));
   EXPECT_FALSE(overlong);
   EXPECT_TRUE(file.atEnd());
+}
+
+// A stream that can only be read on (a pipe's kind), which stops saying it
+// has more after `polls` questions, so that a reader that never ends its
+// line ends here.
+class StreamOf : public QIODevice {
+ public:
+  explicit StreamOf(QByteArray bytes) : bytes_(std::move(bytes)) {}
+  bool isSequential() const override { return true; }
+  qint64 bytesAvailable() const override { return bytes_.size() - at_ + QIODevice::bytesAvailable(); }
+  bool atEnd() const override { return ++polls > 100000 || QIODevice::atEnd(); }
+  mutable int64_t polls = 0;
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    const qint64 n = std::min<qint64>(maxSize, bytes_.size() - at_);
+    std::memcpy(data, bytes_.constData() + at_, size_t(n));
+    at_ += n;
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray bytes_;
+  qint64 at_ = 0;
+};
+
+// On a stream the rest of an overlong line is read over up to its LF for
+// every bound, 0 too (the job file's and the records' readers pass 0 to read
+// over a line's rest): asked for a piece of 0 bytes, the stream gave nothing
+// and the reading went on for ever.
+TEST(ReadBoundedLine, AStreamsOverlongLineIsReadOverForEveryBound) {
+  for (const qint64 bound : {qint64(0), qint64(2)}) {
+    StreamOf stream("abcdef\nnext\n");
+    ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
+    bool overlong = false;
+    EXPECT_EQ(core::ReadBoundedLine(stream, bound, &overlong), QByteArray("abc").left(bound + 1)) << bound;
+    EXPECT_TRUE(overlong) << bound;
+    EXPECT_EQ(core::ReadBoundedLine(stream, 10, &overlong), QByteArray("next\n")) << bound;
+    EXPECT_LT(stream.polls, 100) << bound;
+  }
 }
 
 // Line ends: a text with CRs and no LF at all (a classic Mac editor's or

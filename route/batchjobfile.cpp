@@ -112,14 +112,19 @@ int32_t BatchJobReader::CountRemainingLines() {
   if (!device_) return 0;
   int32_t count = 0;
   bool content = false;
-  char c;
   // A line of blanks, or of an old editor's end-of-file marks, is no line.
-  while (device_->getChar(&c)) {
-    if (c == '\n') {
-      if (content) ++count;
-      content = false;
-    } else if (c != ' ' && c != '\t' && c != '\r' && c != '\x1a') {
-      content = true;
+  // The rest is read a megabyte at a time: byte by byte, a job file of 2 GB
+  // after its end held the batch's summary half a minute.
+  for (;;) {
+    const QByteArray block = device_->read(qint64(1) << 20);
+    if (block.isEmpty()) break;
+    for (const char c : block) {
+      if (c == '\n') {
+        if (content) ++count;
+        content = false;
+      } else if (c != ' ' && c != '\t' && c != '\r' && c != '\x1a') {
+        content = true;
+      }
     }
   }
   if (content) ++count;

@@ -141,6 +141,21 @@ TEST_F(BatchJobFileTest, AnEndlessLineIsReadOverInLargeReads) {
   EXPECT_LT(jobs.reads, 200);
 }
 
+// The lines left after the batch's end are counted a megabyte at a time:
+// 64 MiB of zeros after the blank line (a line, as is the job after it) are
+// counted in a few reads, where byte by byte (thousands of reads here) a job
+// file of 2 GB held the batch's summary half a minute.
+TEST_F(BatchJobFileTest, TheLinesLeftAreCountedInLargeReads) {
+  testsupport::ZeroLineDevice jobs(Line(20) + "\n\n", qint64(64) << 20, "\n" + Line(20) + "\n");
+  ASSERT_TRUE(jobs.open(QIODevice::ReadOnly));
+  BatchJobReader reader;
+  reader.Attach(&jobs);
+  EXPECT_EQ(reader.Next().status, BatchReadStatus::kRecord);
+  EXPECT_EQ(reader.Next().status, BatchReadStatus::kEndOfBatch);
+  EXPECT_EQ(reader.CountRemainingLines(), 2);
+  EXPECT_LT(jobs.reads, 200);
+}
+
 TEST_F(BatchJobFileTest, ABlankLineOrTheFileEndEndsTheBatch) {
   BatchJobReader reader;
   ASSERT_TRUE(reader.Open(Write(Line(16) + "\r\n\r\n" + Line(16) + "\r\n")));

@@ -773,40 +773,60 @@ void EndStartedProgram(mainwindow::frmMain* main, const core::MessageSink& oldSi
   network::ResetNetworkState();
 }
 
+// The program started with the real windows and the maker's library of this
+// build in a fresh program folder, whose settings give a new user's home
+// position and map size and whose landheight.dat holds `landHeights`; the
+// messages it shows are kept. Ended with the test.
+struct StartedProgram {
+  // False when the maker's library is not built.
+  bool Start(const QByteArray& landHeights) {
+    const QString library = ProgramFolderOfThisBuild() + QStringLiteral("/libzvwdlx32.so");
+    if (!QFile::exists(library)) return false;
+    core::SetProgramFolderForTests(dir.path());
+    core::SetRegistryFolderForTests(registry.path());
+    core::MakerLibrary::Instance().SetLibraryPathForTests(library);
+    core::SetSettingsFilePath(QString());
+    EXPECT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(QStringLiteral("zvw.ini")),
+                                            "HomeLat\t47.75\r\nHomeLon\t9.25\r\nHomeSize\t20"));
+    EXPECT_TRUE(testsupport::WriteWholeFile(LandHeightFile(), landHeights));
+    core::ResetJobControl();
+    core::ResetProgramSettings();
+    core::ResetTextState();
+    core::StartupState() = {};
+    core::RecentFiles() = {};
+    terrain::ResetTerrainState();
+    zvwirn::RegisterProgramSettings();
+    terrain::ResetLandCoverTable();
+    ResetCursor();
+    old = core::SetMessageSink([this](const QString& p, int32_t) {
+      messages.push_back(p);
+      return int32_t(core::vbYes);
+    });
+    started = true;
+    EXPECT_TRUE(core::Main(startup));
+    return true;
+  }
+  QString LandHeightFile() const { return QDir(dir.path()).filePath(QStringLiteral("landheight.dat")); }
+  ~StartedProgram() {
+    if (started) EndStartedProgram(startup.mainWindow(), old);
+  }
+  QTemporaryDir dir, registry;
+  std::vector<QString> messages;
+  core::MessageSink old;
+  mainwindow::ProgramStartup startup{zvwirn::ComposeProgram};
+  bool started = false;
+};
+
 // Start-up with the real windows and the maker's library of this build: the
 // land-cover classes, the land-height file named by the settings and the
 // cursor at the map centre.
 TEST(ProgramStartupTest, StartUpSetsUpLandCoverAndPutsTheCursorAtTheMapCentre) {
-  const QString library = ProgramFolderOfThisBuild() + QStringLiteral("/libzvwdlx32.so");
-  if (!QFile::exists(library)) GTEST_SKIP() << "maker's library not built";
-  QTemporaryDir dir, registry;
-  core::SetProgramFolderForTests(dir.path());
-  core::SetRegistryFolderForTests(registry.path());
-  core::MakerLibrary::Instance().SetLibraryPathForTests(library);
-  core::SetSettingsFilePath(QString());
-  // A new user's home position and map size: the default project's map takes them.
-  ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(QStringLiteral("zvw.ini")),
-                                          "HomeLat\t47.75\r\nHomeLon\t9.25\r\nHomeSize\t20"));
   QByteArray heights;
   for (int i = 0; i < 15; ++i) heights += "42,100\r\n";
-  ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(QStringLiteral("landheight.dat")), heights));
-  core::ResetJobControl();
-  core::ResetProgramSettings();
-  core::ResetTextState();
-  core::StartupState() = {};
-  core::RecentFiles() = {};
-  terrain::ResetTerrainState();
-  zvwirn::RegisterProgramSettings();
-  terrain::ResetLandCoverTable();
-  ResetCursor();
-  std::vector<QString> messages;
-  const core::MessageSink old = core::SetMessageSink([&](const QString& p, int32_t) {
-    messages.push_back(p);
-    return int32_t(core::vbYes);
-  });
-
-  mainwindow::ProgramStartup startup(zvwirn::ComposeProgram);
-  ASSERT_TRUE(core::Main(startup));
+  StartedProgram program;
+  if (!program.Start(heights)) GTEST_SKIP() << "maker's library not built";
+  if (HasFailure()) return;
+  const std::vector<QString>& messages = program.messages;
   EXPECT_TRUE(messages.empty());
   EXPECT_FALSE(terrain::LandCoverTable().LandCoverNames[1].isEmpty());  // classes set up
   EXPECT_TRUE(terrain::LandCoverTable().LandHeightTableReady);
@@ -822,8 +842,25 @@ TEST(ProgramStartupTest, StartUpSetsUpLandCoverAndPutsTheCursorAtTheMapCentre) {
   EXPECT_FLOAT_EQ(geodesy::GeodesyState().CursorLongitude, 9.25f);
   EXPECT_FLOAT_EQ(geodesy::GeodesyState().CursorLatitude, 47.75f);
   EXPECT_TRUE(core::CorePorts().ElevationGridLastRow);  // bound at start-up
+}
 
-  EndStartedProgram(startup.mainWindow(), old);
+// A land-height file with a row of no number ("l5" typed for 15) is refused
+// at start-up, as the data options and a project refuse it: one message
+// names the file and its line, and the clutter table keeps its built-in
+// heights, where the row's class went without clutter in silence.
+TEST(ProgramStartupTest, StartUpRefusesALandHeightFileWithARowOfNoNumber) {
+  QByteArray heights;
+  for (int i = 0; i < 15; ++i) heights += i == 3 ? "l5,100\r\n" : "42,100\r\n";
+  StartedProgram program;
+  if (!program.Start(heights)) GTEST_SKIP() << "maker's library not built";
+  if (HasFailure()) return;
+  ASSERT_EQ(program.messages.size(), 1u);
+  const QString& message = program.messages[0];
+  EXPECT_TRUE(message.contains(QDir::toNativeSeparators(program.LandHeightFile()))) << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("4: l5,100"))) << message.toStdString();
+  EXPECT_TRUE(terrain::LandCoverTable().LandHeightTableReady);
+  EXPECT_FLOAT_EQ(float(terrain::LandCoverTable().ClutterHeights[3]), 15);  // built in, not 0
+  EXPECT_FLOAT_EQ(float(terrain::LandCoverTable().ClutterHeights[2]), 25);  // nothing of the file
 }
 
 // The program started on a copy of the demo project, as the command line

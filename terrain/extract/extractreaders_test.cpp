@@ -12,6 +12,7 @@
 #include "terrain/extract/extract_testfixtures.h"
 #include "terrain/maphistory.h"
 #include "terrain/terraintestsupport.h"
+#include "testsupport/addedpeak.h"
 
 namespace terrain {
 namespace {
@@ -161,6 +162,31 @@ TEST_F(ReaderTest, BilHeaderRulesDecideWhetherARasterIsRead) {
     if (c.read) {
       EXPECT_EQ(At(5, 5), 155) << c.name;
     }
+  }
+}
+
+// A BIL header or world file with 256 MiB of zeros after its lines is read
+// from those lines alone, and the raster lands as before; read whole, each
+// was held in memory to its last byte.
+TEST_F(ReaderTest, BilCompanionsAreReadNoFurtherThanTheirLines) {
+  const auto padded = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.resize(f.size() + (qint64(256) << 20));
+  };
+  const auto heights = [](int col, int row) { return 100 + col + 10 * row; };
+  WriteBil(Path("h"), "NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47\n", 11, 11, 16, heights);
+  ASSERT_TRUE(padded(Path("h.hdr")));
+  WriteBil(Path("w"), "NROWS 11\nNCOLS 11\nNBITS 16\n", 11, 11, 16, heights);
+  ASSERT_TRUE(testing::WriteBytes(Path("w.blw"), "0.1\n0\n0\n-0.1\n9\n48\n"));
+  ASSERT_TRUE(padded(Path("w.blw")));
+  for (const char* raster : {"h.bil", "w.bil"}) {
+    const int64_t added = testsupport::AddedPeakMiB([&] {
+      Grid(11, -1);
+      ReadBilFile(Path(raster), jobs);
+      return At(5, 5) == 155;
+    });
+    EXPECT_GE(added, 0) << raster << ": not read";
+    EXPECT_LT(added, 64) << raster;
   }
 }
 

@@ -15,6 +15,15 @@ namespace terrain::bil {
 
 using core::LeadingNumber;
 
+namespace {
+
+// The most of a header or world file read: a few lines of keys and numbers,
+// held many times over. Read whole, a companion padded to gigabytes was held
+// in memory to its last byte.
+constexpr qint64 kMaxCompanionBytes = 64 * 1024;
+
+}  // namespace
+
 QStringList CompleteLines(const QByteArray& bytes, int dropAtOrBelow) {
   QStringList lines;
   QString line;
@@ -72,7 +81,7 @@ bool ReadRaster(const QString& path, Raster* out) {
 
   QFile hf(core::FindFileNoCase(header));
   if (!core::OpenRegularFile(hf)) return false;
-  const Header h = ParseHeader(hf.readAll());
+  const Header h = ParseHeader(hf.read(kMaxCompanionBytes));
   hf.close();
   if (!h.accepted) return false;
 
@@ -86,7 +95,7 @@ bool ReadRaster(const QString& path, Raster* out) {
     if (world.isEmpty()) return false;
     QFile wf(core::FindFileNoCase(world));
     if (!core::OpenRegularFile(wf)) return false;
-    const QStringList lines = CompleteLines(wf.readAll(), 32);
+    const QStringList lines = CompleteLines(wf.read(kMaxCompanionBytes), 32);
     wf.close();
     auto line = [&](int n) { return n <= lines.size() ? LeadingNumber(lines[n - 1]) : 0.0; };
     r.xStep = line(1);

@@ -41,7 +41,8 @@ struct Raster {
   double Sample(int32_t column, int32_t row) const;
 };
 
-// Reads a ".bil" raster with its header and world file. False, quietly, when
+// Reads a ".bil" raster with its header and world file (the first 64 KiB of
+// each, where their lines are). False, quietly, when
 // a file is missing or unreadable, the header refuses the raster, the
 // georeference or sample width is unusable, or the raster is shorter than
 // its counts say.
