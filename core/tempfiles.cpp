@@ -12,6 +12,7 @@
 #include <memory>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -193,6 +194,8 @@ void SetAsideTmpdirThatIsNoFolder() {
   struct stat st;
   if (!named.isEmpty() && (::stat(named.constData(), &st) != 0 || !S_ISDIR(st.st_mode))) qunsetenv("TMPDIR");
 }
+
+void FailWritesPastFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void KeepTempFolder(const QString& folder) {
   QString f = folder.isEmpty() ? TempFolder() : folder;

@@ -18,6 +18,12 @@ QString TempFolder();
 // from it was empty, and temporary files and folders were tried in the root
 // folder or the current one.
 void SetAsideTmpdirThatIsNoFolder();
+// Called first by each program too: a write past the user's file-size limit
+// (ulimit -f, a limit an administrator sets) fails with the system's reason,
+// as on a full disk, and the save that made it says so; the signal the
+// system otherwise sends for it ended the program where it stood, its window
+// gone without a word and its unsaved work with it.
+void FailWritesPastFileSizeLimit();
 // Keeps TempFolder() for the temporary file names of this run (start-up),
 // or the given folder (tests).
 void KeepTempFolder(const QString& folder = QString());

@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
   // A TMPDIR naming no folder gives way to the system's temporary folder.
   core::SetAsideTmpdirThatIsNoFolder();
+  core::FailWritesPastFileSizeLimit();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("zvUpdate"));
   QApplication::setApplicationVersion(QString::fromLatin1(core::kProgramVersion));

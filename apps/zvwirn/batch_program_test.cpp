@@ -18,6 +18,7 @@
 #include <csignal>
 #include <map>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -67,8 +68,15 @@ class BatchProgramTest : public ::testing::Test {
   QByteArray Record(std::map<int, QByteArray> given = {}) { return route::testing::BatchTestRecord(srtm, given); }
 
   // No display: the program picks its platform for a job file itself.
-  RunResult Run(const QString& jobFile, bool noDisplay = false) {
+  // fileSizeLimit: the user's limit on the size of a file written (ulimit -f), none when 0.
+  RunResult Run(const QString& jobFile, bool noDisplay = false, rlim_t fileSizeLimit = 0) {
     QProcess p;
+    if (fileSizeLimit > 0) {
+      p.setChildProcessModifier([fileSizeLimit] {
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      });
+    }
     Start(p, jobFile, noDisplay);
     EXPECT_TRUE(p.waitForFinished(180000)) << "zvwirn did not end";
     RunResult r;
@@ -184,6 +192,20 @@ TEST_F(BatchProgramTest, FailuresEndWithStatusOneAndNameTheRecord) {
     EXPECT_TRUE(r.errors.contains(QString::fromLatin1(c.named))) << r.errors.toStdString();
     EXPECT_EQ(QFile::exists(Job("good.png")), c.goodDone);
   }
+}
+
+// A picture larger than the user's file-size limit (ulimit -f) is a failed
+// record, said and counted as a full disk's is; the signal the system sends
+// for such a write ended the program where it stood (status 153 from the
+// shell, no summary), as it ended the window program in the middle of a save
+// with its unsaved work.
+TEST_F(BatchProgramTest, AFileSizeLimitFailsTheRecordNotTheProgram) {
+  const QString file = WriteJobs(QStringLiteral("limit.txt"), Record({{1, "limit.png"}, {13, "20"}}));
+  const RunResult r = Run(file, false, 1024);
+  ASSERT_EQ(r.exitCode, 1) << "ended by a signal (-1) or as done (0): " << r.errors.toStdString();
+  EXPECT_TRUE(r.errors.contains(QStringLiteral("limit.txt line 1"))) << r.errors.toStdString();
+  EXPECT_TRUE(r.errors.contains(QStringLiteral("0 done"))) << r.errors.toStdString();
+  EXPECT_FALSE(QFile::exists(Job("limit.png")));
 }
 
 TEST_F(BatchProgramTest, RunsWithNoDisplayAndNoPauses) {

@@ -15,6 +15,7 @@
 int main(int argc, char** argv) {
   // A TMPDIR naming no folder gives way to the system's temporary folder.
   core::SetAsideTmpdirThatIsNoFolder();
+  core::FailWritesPastFileSizeLimit();
   // A job file runs with no window: unless a platform is asked for, the
   // off-screen one, chosen before the application exists, so that a batch
   // runs where there is no display at all.

@@ -14,10 +14,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <csignal>
-
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/tempfiles.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
 #include "core/ui/translate.h"
@@ -235,9 +234,8 @@ void EndOnTerminationRequest(Form1& window) {
 
 int RunUpdater(const QString& commandLine) {
   // A file that grows past the user's file-size limit (ulimit -f) fails its
-  // write, which the update reports and undoes; the signal the system sends
-  // for it ended the updater on the spot, its window gone without a word.
-  std::signal(SIGXFSZ, SIG_IGN);
+  // write, which the update reports and undoes.
+  core::FailWritesPastFileSizeLimit();
   const QString folder = core::ProgramFolder();
   QLockFile lock(UpdaterLockPath());
   lock.setStaleLockTime(0);
