@@ -52,20 +52,11 @@ void MakeNetwork(int n) {
   m.Systems[1] = two.Systems[1];
   m.Systems[2] = two.Systems[2];
   for (int u = 1; u <= n + 2; ++u) {
-    network::UnitRecord& r = m.Units[static_cast<size_t>(u)];
     const double a = 2 * 3.14159265358979 * u / n;
     double lat = kLat + 0.108 * std::cos(a), lon = kLon + 0.16 * std::sin(a);
     if (u == 1) lat = kLat, lon = kLon;
     if (u == n + 2) lat = 47.249, lon = 9.343;
-    r.Latitude = static_cast<float>(lat);
-    r.Longitude = static_cast<float>(lon);
-    float x = 0, y = 0, e = 0;
-    uint8_t c = 0;
-    terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, e, 0, c);
-    r.Elevation = e;
-    r.Flags = 1;
-    m.NetMembership(1, u) = 0x80;
-    m.UnitSystemIndex(1, u) = (u == 1 || u == n + 2) ? 1 : 2;
+    studies::testing::PlaceNetMember(m, u, lat, lon, (u == 1 || u == n + 2) ? 1 : 2);
   }
   m.StudyNet = 1;
 }

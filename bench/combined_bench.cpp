@@ -38,18 +38,10 @@ void MakeNetwork(int n) {
   m.Systems[1] = two.Systems[1];
   m.Systems[2] = two.Systems[2];
   for (int u = 1; u <= n + 1; ++u) {
-    network::UnitRecord& r = m.Units[static_cast<size_t>(u)];
     const bool mobile = u == n + 1;
     const double a = 2 * 3.14159265358979 * u / n;
-    r.Latitude = static_cast<float>(kLat + (mobile ? 0.0 : 0.108 * std::cos(a)));
-    r.Longitude = static_cast<float>(kLon + (mobile ? 0.0 : 0.16 * std::sin(a)));
-    float x = 0, y = 0, e = 0;
-    uint8_t c = 0;
-    terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, e, 0, c);
-    r.Elevation = e;
-    r.Flags = 1;
-    m.NetMembership(1, u) = 0x80;
-    m.UnitSystemIndex(1, u) = mobile ? 2 : 1;
+    studies::testing::PlaceNetMember(m, u, kLat + (mobile ? 0.0 : 0.108 * std::cos(a)),
+                                     kLon + (mobile ? 0.0 : 0.16 * std::sin(a)), mobile ? 2 : 1);
     m.StudyUnitFlags[static_cast<size_t>(u)] = mobile ? 0 : 1;
   }
   studies::StudyStateRecord& s = studies::StudyState();

@@ -1,5 +1,6 @@
 #include "route/routejob.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -17,6 +18,7 @@
 #include "network/unitvalues.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
+#include "studies/landcovertestcase.h"
 #include "studies/polartestmap.h"
 #include "studies/studystate.h"
 #include "terrain/ports.h"
@@ -82,6 +84,8 @@ class RouteJobTest : public ::testing::Test {
     radiolink::UnitRadioValues() = radiolink::UnitRadioSources{};
     network::ResetNetworkState();
     terrain::ResetTerrainState();
+    terrain::ResetLandCoverTable();
+    core::StartupState().AntennaFolder.clear();
     radiolink::ResetLinkState();
     studies::ResetStudyState();
   }
@@ -430,6 +434,50 @@ TEST_F(RouteJobTest, TheKmlLineOfARouteWithoutAltitudesStandsOverTheGround) {
     EXPECT_EQ(r.table.Elevation.front(), c.ground) << c.what << ": the link's mobile end";
   }
   core::StartupState().FixedElevationThreshold = threshold;
+}
+
+// A route over real terrain with land cover (studies/landcovertestcase.h)
+// from unit 3 and its sector (250 degrees, tilt 2) to the mobile unit, from
+// the high city across pasture into the mixed forest, with profiles from the
+// map grid and from the elevation files: the levels agree with a computation
+// written apart from the program (the profile sampled by the Parts' rules,
+// the class of each point from the map's grid or read from the land-cover
+// tile at the point, the model of zvwdlx32, the sector's gain from its
+// file), which agreed at all 37 points of both. The table splits the clutter
+// loss by class: urban in the city, forest in the forest.
+TEST_F(RouteJobTest, ARouteOverLandCoverAgreesWithAnOutsideComputation) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  ASSERT_TRUE(studies::testing::LoadLandCoverCase(QFileInfo(tile).absolutePath(), dir.path()));
+  const auto& m = terrain::TerrainState().MapCorners;
+  choices.centralUnit = 3;
+  choices.antennaFile = QStringLiteral("sector.ant");
+  choices.azimuthText = QStringLiteral("250");
+  choices.tiltText = QStringLiteral("2");
+  choices.stepMetres = 500;
+  choices.frame.lon1 = m.Lon[0], choices.frame.lat1 = m.Lat[0], choices.frame.lon2 = m.Lon[1];
+  choices.frame.lat2 = m.Lat[1], choices.frame.lon3 = m.Lon[2], choices.frame.lat3 = m.Lat[2];
+  choices.frame.lon4 = m.Lon[3], choices.frame.lat4 = m.Lat[3];
+  choices.frame.width = choices.frame.height = 201;
+  ASSERT_TRUE(testsupport::WriteWholeFile(choices.routeFile, "47.145000\t9.250000\t0\r\n47.270000\t9.400000\t0\r\n"));
+  struct Source {
+    int16_t direct;
+    float level0, level10, level30;  // dB over the threshold at points 0, 10 and 30
+  };
+  for (const Source& s : {Source{0, -88.087379f, -37.100597f, -80.731590f}, Source{1, -88.030655f, -37.185593f, -81.300140f}}) {
+    terrain::TerrainState().DirectElevationSource = s.direct;
+    const RouteJobResult r = ProcessJob(choices, sink);
+    ASSERT_EQ(r.status, RouteJobStatus::kDone) << r.message.toStdString();
+    ASSERT_EQ(r.table.Count(), 37) << s.direct;
+    EXPECT_NEAR(r.table.RelativeLevel[0], s.level0, 1e-4) << s.direct;
+    EXPECT_NEAR(r.table.RelativeLevel[10], s.level10, 1e-4) << s.direct;
+    EXPECT_NEAR(r.table.RelativeLevel[30], s.level30, 1e-4) << s.direct;
+  }
+  terrain::TerrainState().DirectElevationSource = 0;
+  choices.outputFile = dir.filePath(QStringLiteral("table.txt"));
+  ASSERT_EQ(ProcessJob(choices, sink).status, RouteJobStatus::kDone);
+  const QByteArray table = testsupport::ReadWholeFile(choices.outputFile);
+  EXPECT_TRUE(table.contains("\t39.4\t0.0\r\n")) << "urban loss in the high city";
+  EXPECT_TRUE(table.contains("\t0.0\t13.8\r\n")) << "forest loss in the mixed forest";
 }
 
 }  // namespace

@@ -127,6 +127,21 @@ inline bool LoadPostAlignedTileMap(const QString& hgtPath, int tileLat, int tile
   return true;
 }
 
+// Unit u at (lat, lon) on its ground (the map's elevation there), enabled,
+// a member of net 1 on the given system.
+inline void PlaceNetMember(network::NetworkStateRecord& m, int u, double lat, double lon, int16_t system) {
+  network::UnitRecord& r = m.Units[static_cast<size_t>(u)];
+  r.Latitude = static_cast<float>(lat);
+  r.Longitude = static_cast<float>(lon);
+  float x = 0, y = 0, e = 0;
+  uint8_t c = 0;
+  terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, e, 0, c);
+  r.Elevation = e;
+  r.Flags = 1;
+  m.NetMembership(1, u) = 0x80;
+  m.UnitSystemIndex(1, u) = system;
+}
+
 // Unit 1 the centre (antenna centreHeight m), unit 2 the mobile (2 m), both
 // omnidirectional, in one net of 448 to 452 MHz with percentages 50 and
 // climate 5; 10 W, -107 dBm, 0.5 dB line loss, 2 dBi.
