@@ -1371,7 +1371,9 @@ void frmMain::Label4_Click() {
   terrain::RefreshLandCover(false);
 }
 
-void frmMain::menu_Click(int /*index*/) {
+void frmMain::menu_Click(int /*index*/) { CloseFloatingToolWindows(); }
+
+bool frmMain::CloseFloatingToolWindows() {
   // Opening any top-level menu closes the floating tool windows. The grid
   // window closed this way leaves View > elevation and grid ticked, so that
   // the next cursor move shows it again.
@@ -1383,9 +1385,20 @@ void frmMain::menu_Click(int /*index*/) {
   using core::ToolWindow;
   core::CloseToolWindows({ToolWindow::Grid, ToolWindow::Link, ToolWindow::MapProperties,
                           ToolWindow::CustomGeoreference});
-  if (objectEntry) core::CloseToolWindows({ToolWindow::ObjectEditor});
+  const bool editorKept = objectEntry && !core::CloseToolWindows({ToolWindow::ObjectEditor});
   core::CloseToolWindows({ToolWindow::Debug});
   if (grid) grid->setChecked(gridTicked);
+  return editorKept;
+}
+
+bool frmMain::ObjectEditorKeptOpen() {
+  // The floating windows close first; the object editor that took points
+  // was asked there, and its No stands: asked again at once, the same
+  // question came twice, and a Yes to the second threw away the track the
+  // first answer kept.
+  bool kept = false;
+  RunGuarded([&] { kept = CloseFloatingToolWindows() || !core::CloseToolWindows({core::ToolWindow::ObjectEditor}); });
+  return kept;
 }
 
 void frmMain::mnuStop_Click() { core::JobState() = 0; }
@@ -1584,6 +1597,10 @@ bool frmMain::CommitSessionData(bool interactionAllowed) {
     core::JobState() = 0;
     if (interactionAllowed) return true;
   } else if (interactionAllowed && core::StartupState().StartupFinished) {
+    // The object editor asks first, as at the close box: its list is in no
+    // file until saved, and the logout went on past it and lost the track.
+    // Kept open by its answer, it cancels the logout as the offer's cancel does.
+    if (ObjectEditorKeptOpen()) return true;
     bool cancelled = false;
     RunGuarded([&cancelled] { cancelled = MainWindowPorts().OfferProjectSave(); });
     if (cancelled) return true;
@@ -1635,12 +1652,7 @@ bool frmMain::MDIForm_QueryUnload() {
     // the main window and its list with it: the program goes on instead, as
     // after a cancelled save offer. The clean-up closes the floating windows
     // first in the same order.
-    bool editorKept = false;
-    RunGuarded([&] {
-      menu_Click(0);
-      editorKept = !core::CloseToolWindows({core::ToolWindow::ObjectEditor});
-    });
-    if (editorKept || CleanNet()) {
+    if (ObjectEditorKeptOpen() || CleanNet()) {
       // The program goes on running, so its timer does too.
       cancel = true;
       if (timerWasRunning) Timer1->start();
@@ -1675,14 +1687,11 @@ void frmMain::SaveSettingsOnExit() {
 }
 
 bool frmMain::CleanNet() {
-  menu_Click(0);
   // The object editor asks whether to close; kept open by its answer, it
   // would go on editing a track of the project being closed: the clean-up
   // stops there, as when the save offer is cancelled, and the project and
   // its windows stay.
-  bool editorKept = false;
-  RunGuarded([&editorKept] { editorKept = !core::CloseToolWindows({core::ToolWindow::ObjectEditor}); });
-  if (editorKept) return true;
+  if (ObjectEditorKeptOpen()) return true;
   // The save offer: the project's save-files window, shown when the map or
   // the project changed or a picture is new.
   bool cancelled = false;

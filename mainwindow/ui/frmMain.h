@@ -280,6 +280,13 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   // Runs a menu item for its key, the way its menu runs it.
   void RunItemKey(QAction* item);
   void MDIForm_Load();
+  // Closes the floating tool windows as opening a menu does (the object
+  // editor among them while it takes points); true when the object editor,
+  // so asked, stayed open by its answer.
+  bool CloseFloatingToolWindows();
+  // The clean-up's closing of the floating tool windows and the object
+  // editor, whose question is asked once: true when the editor stays open.
+  bool ObjectEditorKeptOpen();
   // Moves children that a smaller window area no longer holds back into it.
   void KeepChildrenInReach();
   void FitLamps();

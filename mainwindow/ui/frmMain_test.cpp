@@ -1577,7 +1577,12 @@ namespace {
 // keep is set.
 struct KeptEditor : QDialog {
   bool keep = true;
+  int asked = 0;  // its close question, once a close
+  // Taking points from a picture: its question ends that, as the editor's does.
+  bool entry = false;
   void closeEvent(QCloseEvent* e) override {
+    ++asked;
+    entry = false;
     if (keep) e->ignore();
     else e->accept();
   }
@@ -1639,6 +1644,73 @@ TEST_F(MainWindowStarterTest, CleanUpStopsWhenTheObjectEditorStaysOpen) {
     editor.keep = false;
     editor.close();
   }
+  MainWindowPorts().OfferProjectSave = nullptr;
+}
+
+// The object editor taking points is closed with the floating windows and
+// asked there; its answer stands for the exit, the clean-up and a logout the
+// session manager lets the program ask about (the editor's list is in no
+// file until saved). The exit and the clean-up asked it a second time at
+// once, so a Yes to the repeated question threw away what the No had kept;
+// the logout never asked, and the session ended over the unsaved track.
+TEST_F(MainWindowStarterTest, TheObjectEditorIsAskedOnceAndItsNoKeepsEverything) {
+  enum class Closing { kExit, kCleanUp, kLogout };
+  for (const Closing closing : {Closing::kExit, Closing::kCleanUp, Closing::kLogout}) {
+    for (const bool keep : {true, false}) {
+      SCOPED_TRACE(testing::Message() << int(closing) << " keep " << keep);
+      OpenMainWindow m(RegisterCommands);
+      m.w.UnaskedEndSeconds = 3600;
+      KeptEditor editor;
+      editor.keep = keep;
+      editor.entry = true;
+      pictures::PicturePorts().ObjectEntryMode = [&editor] { return editor.entry; };
+      core::RegisterToolWindow(&editor, core::ToolWindow::ObjectEditor);
+      editor.show();
+      m.w.mdiArea->addSubWindow(new QWidget)->show();
+      int offers = 0;
+      MainWindowPorts().OfferProjectSave = [&] {
+        ++offers;
+        return false;
+      };
+      core::StartupState().StartupFinished = -1;
+      answer = core::vbYes;  // the exit question
+      bool cancelled = false;
+      switch (closing) {
+        case Closing::kExit:
+          m.w.close();
+          cancelled = m.w.ExitCancelled;
+          break;
+        case Closing::kCleanUp:
+          cancelled = m.w.CleanNet();
+          break;
+        case Closing::kLogout:
+          cancelled = m.w.CommitSessionData(true);
+          break;
+      }
+      EXPECT_EQ(editor.asked, 1);
+      EXPECT_EQ(cancelled, keep);
+      EXPECT_EQ(editor.isVisible(), keep);
+      EXPECT_EQ(offers, keep ? 0 : 1);
+      if (closing != Closing::kLogout) {
+        EXPECT_EQ(m.w.mdiArea->subWindowList().isEmpty(), !keep);
+      }
+      core::StartupState().StartupFinished = 0;
+      editor.keep = false;
+      editor.close();
+    }
+  }
+  // Where the session manager lets nobody be asked, nothing is.
+  OpenMainWindow m(RegisterCommands);
+  KeptEditor editor;
+  core::RegisterToolWindow(&editor, core::ToolWindow::ObjectEditor);
+  editor.show();
+  core::StartupState().StartupFinished = -1;
+  EXPECT_FALSE(m.w.CommitSessionData(false));
+  EXPECT_EQ(editor.asked, 0);
+  core::StartupState().StartupFinished = 0;
+  editor.keep = false;
+  editor.close();
+  pictures::PicturePorts().ObjectEntryMode = nullptr;
   MainWindowPorts().OfferProjectSave = nullptr;
 }
 

@@ -2,6 +2,7 @@
 #include "overlays/ui/frmObject.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +179,40 @@ TEST(ObjectEditorWindow, ANewFileIsOfferedInAnObjectFolderThatExists) {
     ObjectEditorState() = ObjectEditorStateRecord{};
     qputenv("XDG_DATA_HOME", oldData);
   }
+}
+
+// The object folder is kept in lower case once a map picture is drawn (the
+// picture properties store it so): a new track or label file was offered
+// in that spelling of a folder that, on a system that tells cases apart,
+// does not exist, and the save dialog opened in the folder the program
+// started in. The file is offered in the folder as it is spelt on the disk.
+TEST(ObjectEditorWindow, ANewFileIsOfferedInTheObjectFolderAsItIsSpeltOnTheDisk) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString folder = root.filePath(QStringLiteral("Plans/Lake Objects"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString drive = core::ProgramSettings().ObjectDrive;
+  for (const bool labels : {false, true}) {
+    SCOPED_TRACE(labels ? "labels" : "track");
+    core::ProgramSettings().ObjectDrive = folder.toLower() + QLatin1Char('/');
+    ASSERT_FALSE(QFileInfo(folder.toLower()).isDir()) << "a file system that tells cases apart";
+    QString offered;
+    core::DialogRunner runner;
+    runner.file = [&offered](QWidget*, const core::FileDialogRequest& r) {
+      offered = r.name;
+      return QString();
+    };
+    const core::DialogRunner old = core::SetDialogRunner(runner);
+    {
+      frmObject w(nullptr);
+      (labels ? w.mnuLabel : w.mnuLine)->trigger();
+      w.mnuSave->trigger();
+    }
+    core::SetDialogRunner(old);
+    EXPECT_EQ(core::GetFolderPart(offered).toStdString(), (folder + QLatin1Char('/')).toStdString());
+    ObjectEditorState() = ObjectEditorStateRecord{};
+  }
+  core::ProgramSettings().ObjectDrive = drive;
 }
 
 // The five placement buttons sit where the text lies around the point, as
