@@ -80,6 +80,9 @@ struct Ports {
   // a load found elsewhere when the name given names none): the project names
   // it as its map.
   core::Port<void(const QString& path)> MapFileNamed{"terrain.MapFileNamed"};
+  // The data options put another land-height file in use (loaded or saved
+  // there): the project names it as its land-height file.
+  core::Port<void()> LandHeightFileChanged{"terrain.LandHeightFileChanged"};
 
   // ---- the propagation model's callers (radiolink)
   // The data options dialog's speed test of the propagation model: runs it

@@ -438,6 +438,11 @@ void BindProjectDialogs(frmMain& main) {
     if (!same(s.MapFileName, path)) s.NetworkChanged = -1;
     s.MapFileName = path;
   };
+  // The project file names its land-height file: another one put in use
+  // by the data options marks the network changed, so exit or opening
+  // another project offers to save it (unoffered, the project opened again
+  // with the file it named before).
+  terrain::TerrainPorts().LandHeightFileChanged = [] { network::NetworkState().NetworkChanged = -1; };
   // Fit the map to the units: the units as the fit sees them.
   mainwindow::MainWindowPorts().UnitsForFit = network::UnitsForFit;
 }

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <vector>
+
 #include "apps/zvwirn/programtest.h"
 #include "core/ui/dialogs.h"
 #include "mainwindow/ports.h"
@@ -15,8 +17,11 @@
 #include "network/networkfile.h"
 #include "network/networkstate.h"
 #include "network/ui/frmSaveNet.h"
+#include "terrain/terrainstate.h"
+#include "terrain/ui/frmData.h"
 #include "pictures/pictureset.h"
 #include "testsupport/mainwindowtest.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -75,6 +80,57 @@ TEST_F(SaveOfferTest, APictureSavedUnderANewNameIsOfferedAtExit) {
   ASSERT_EQ(network::ReadNetworkFile(demo.net, &contents, &error), network::NetworkReadStatus::kOk) << error.toStdString();
   ASSERT_FALSE(contents.Pictures.isEmpty());
   EXPECT_EQ(QDir(demo.project.path()).absoluteFilePath(contents.Pictures.last()), study);
+}
+
+// Presses the data options' buttons in order once the window shows modally.
+void PressInDataOptions(std::vector<QPushButton* terrain::frmData::*> buttons) {
+  QTimer::singleShot(10, [buttons] {
+    auto* d = qobject_cast<terrain::frmData*>(QApplication::activeModalWidget());
+    if (!d) return PressInDataOptions(buttons);
+    for (QPushButton* terrain::frmData::*b : buttons) (d->*b)->click();
+  });
+}
+
+// Options > data: the project file names the land-height file in use, so one
+// the data options load or save (which they put in use at once, whichever
+// button closes them) changes the project, and exit offers it. Unoffered,
+// the project opened again with the file it named before and its clutter
+// heights. A look that changes nothing offers nothing.
+TEST_F(SaveOfferTest, ALandHeightFileTheDataOptionsPutInUseIsOfferedAtExit) {
+  DemoInMainWindow demo;
+  mainwindow::frmMain& w = demo.m.w;
+  const QString heights = QDir(demo.project.path()).filePath(QStringLiteral("clutter.dat"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(heights, "0,0\r\n7,30\r\n"));
+  network::NetworkStateRecord& s = network::NetworkState();
+  using terrain::frmData;
+  struct Case {
+    const char* what;
+    std::vector<QPushButton* frmData::*> buttons;
+    int16_t changed;
+  } cases[] = {
+      {"looked at", {&frmData::Command1}, 0},
+      {"loaded, then cancelled", {&frmData::Command8, &frmData::Command2}, -1},
+      {"loaded again", {&frmData::Command8, &frmData::Command1}, 0},
+  };
+  chosen = heights;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.NetworkChanged = 0;
+    PressInDataOptions(c.buttons);
+    w.Item(QStringLiteral("mnuData"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(s.NetworkChanged, c.changed);
+  }
+  EXPECT_EQ(terrain::TerrainState().LandHeightFile, heights);
+  s.NetworkChanged = -1;
+  bool shown = false;
+  AnswerSaveFilesYes(&shown);
+  EXPECT_FALSE(mainwindow::MainWindowPorts().OfferProjectSave());
+  EXPECT_TRUE(shown);
+  network::NetworkFileContents contents;
+  QString error;
+  ASSERT_EQ(network::ReadNetworkFile(demo.net, &contents, &error), network::NetworkReadStatus::kOk) << error.toStdString();
+  EXPECT_EQ(QDir(demo.project.path()).absoluteFilePath(contents.LandHeightFileName), heights);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 
+#include "core/guard.h"
 #include "core/jobs.h"
 #include "core/jobsink.h"
 #include "core/messages.h"
@@ -15,6 +16,7 @@
 #include "terrain/landcover/landcover.h"
 #include "terrain/mapfile.h"
 #include "terrain/maphistory.h"
+#include "terrain/ports.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 #include "terrain/ui/frmData.h"
@@ -76,10 +78,13 @@ void ShowMapProperties(QWidget* owner) {
 
 void ShowDataOptions(core::Shell& shell) {
   const QString before = TerrainState().LandCoverFile;
+  const QString heightsBefore = TerrainState().LandHeightFile;
   {
     frmData dialog(shell.Window());
     dialog.exec();
   }
+  // Load and Save put their file in use whichever button closes the dialog.
+  if (TerrainState().LandHeightFile != heightsBefore) core::RunGuarded([] { TerrainPorts().LandHeightFileChanged(); });
   shell.Relayout();
   QCoreApplication::processEvents();
   RefreshLandCover(TerrainState().LandCoverFile != before);
