@@ -38,6 +38,18 @@ void AnswerSaveFilesYes(bool* shown) {
   });
 }
 
+// The exit's save offer answered Yes: the project file it wrote.
+network::NetworkFileContents SavedByTheOffer(const QString& net) {
+  bool shown = false;
+  AnswerSaveFilesYes(&shown);
+  EXPECT_FALSE(mainwindow::MainWindowPorts().OfferProjectSave());
+  EXPECT_TRUE(shown);
+  network::NetworkFileContents contents;
+  QString error;
+  EXPECT_EQ(network::ReadNetworkFile(net, &contents, &error), network::NetworkReadStatus::kOk) << error.toStdString();
+  return contents;
+}
+
 class SaveOfferTest : public zvwirn::testing::ChosenFileTest {};
 
 // File > save picture as: the project file names its pictures, so the map
@@ -71,13 +83,7 @@ TEST_F(SaveOfferTest, APictureSavedUnderANewNameIsOfferedAtExit) {
     EXPECT_EQ(s.NetworkChanged, c.changed);
   }
   EXPECT_EQ(picture->filename, study);
-  bool shown = false;
-  AnswerSaveFilesYes(&shown);
-  EXPECT_FALSE(mainwindow::MainWindowPorts().OfferProjectSave());
-  EXPECT_TRUE(shown);
-  network::NetworkFileContents contents;
-  QString error;
-  ASSERT_EQ(network::ReadNetworkFile(demo.net, &contents, &error), network::NetworkReadStatus::kOk) << error.toStdString();
+  const network::NetworkFileContents contents = SavedByTheOffer(demo.net);
   ASSERT_FALSE(contents.Pictures.isEmpty());
   EXPECT_EQ(QDir(demo.project.path()).absoluteFilePath(contents.Pictures.last()), study);
 }
@@ -123,14 +129,7 @@ TEST_F(SaveOfferTest, ALandHeightFileTheDataOptionsPutInUseIsOfferedAtExit) {
   }
   EXPECT_EQ(terrain::TerrainState().LandHeightFile, heights);
   s.NetworkChanged = -1;
-  bool shown = false;
-  AnswerSaveFilesYes(&shown);
-  EXPECT_FALSE(mainwindow::MainWindowPorts().OfferProjectSave());
-  EXPECT_TRUE(shown);
-  network::NetworkFileContents contents;
-  QString error;
-  ASSERT_EQ(network::ReadNetworkFile(demo.net, &contents, &error), network::NetworkReadStatus::kOk) << error.toStdString();
-  EXPECT_EQ(QDir(demo.project.path()).absoluteFilePath(contents.LandHeightFileName), heights);
+  EXPECT_EQ(QDir(demo.project.path()).absoluteFilePath(SavedByTheOffer(demo.net).LandHeightFileName), heights);
 }
 
 }  // namespace

@@ -1589,116 +1589,63 @@ struct KeptEditor : QDialog {
 };
 }  // namespace
 
-// The exit asks the object editor to close; kept open by its own question
-// (No), the program goes on with the editor, its list and the pictures, as
-// when the save offer is cancelled.
-TEST_F(MainWindowStarterTest, ExitStopsWhenTheObjectEditorStaysOpen) {
-  for (const bool keep : {true, false}) {
-    SCOPED_TRACE(keep);
-    OpenMainWindow m(RegisterCommands);
-    KeptEditor editor;
-    editor.keep = keep;
-    core::RegisterToolWindow(&editor, core::ToolWindow::ObjectEditor);
-    editor.show();
-    m.w.mdiArea->addSubWindow(new QWidget)->show();
-    int offers = 0;
-    MainWindowPorts().OfferProjectSave = [&] {
-      ++offers;
-      return false;
-    };
-    core::StartupState().StartupFinished = -1;
-    answer = core::vbYes;  // the exit question
-    m.w.close();
-    EXPECT_EQ(m.w.ExitCancelled, keep);
-    EXPECT_EQ(m.w.isVisible(), keep);
-    EXPECT_EQ(editor.isVisible(), keep);
-    EXPECT_EQ(m.w.mdiArea->subWindowList().isEmpty(), !keep);
-    EXPECT_EQ(offers, keep ? 0 : 1);
-    core::StartupState().StartupFinished = 0;
-  }
-  MainWindowPorts().OfferProjectSave = nullptr;
-}
-
-// The clean-up before another project opens (or a new network) asks the
-// object editor to close; kept open by its own question, it went on editing
-// a track of the project closed beneath it. The clean-up stops there as
-// when the save offer is cancelled: no offer, the pictures stay.
-TEST_F(MainWindowStarterTest, CleanUpStopsWhenTheObjectEditorStaysOpen) {
-  OpenMainWindow m(RegisterCommands);
-  for (const bool keep : {true, false}) {
-    SCOPED_TRACE(keep);
-    KeptEditor editor;
-    editor.keep = keep;
-    core::RegisterToolWindow(&editor, core::ToolWindow::ObjectEditor);
-    editor.show();
-    m.w.mdiArea->addSubWindow(new QWidget)->show();
-    int offers = 0;
-    MainWindowPorts().OfferProjectSave = [&] {
-      ++offers;
-      return false;
-    };
-    EXPECT_EQ(m.w.CleanNet(), keep);
-    EXPECT_EQ(editor.isVisible(), keep);
-    EXPECT_EQ(offers, keep ? 0 : 1);
-    EXPECT_EQ(m.w.mdiArea->subWindowList().isEmpty(), !keep);
-    editor.keep = false;
-    editor.close();
-  }
-  MainWindowPorts().OfferProjectSave = nullptr;
-}
-
-// The object editor taking points is closed with the floating windows and
-// asked there; its answer stands for the exit, the clean-up and a logout the
-// session manager lets the program ask about (the editor's list is in no
-// file until saved). The exit and the clean-up asked it a second time at
-// once, so a Yes to the repeated question threw away what the No had kept;
-// the logout never asked, and the session ended over the unsaved track.
+// The exit, the clean-up before another project opens (or a new network)
+// and a logout the session manager lets the program ask about all ask the
+// object editor to close, once (its list is in no file until saved); kept
+// open by its own question (No), the program goes on with the editor, its
+// list and the pictures, as when the save offer is cancelled, and the logout
+// is cancelled. Kept open by the clean-up, it went on editing a track of the
+// project closed beneath it. An editor taking points is asked already when
+// the floating windows close: the exit and the clean-up asked it a second
+// time at once, so a Yes to the repeated question threw away what the No
+// had kept; the logout never asked, and the session ended over the track.
 TEST_F(MainWindowStarterTest, TheObjectEditorIsAskedOnceAndItsNoKeepsEverything) {
   enum class Closing { kExit, kCleanUp, kLogout };
-  for (const Closing closing : {Closing::kExit, Closing::kCleanUp, Closing::kLogout}) {
-    for (const bool keep : {true, false}) {
-      SCOPED_TRACE(testing::Message() << int(closing) << " keep " << keep);
-      OpenMainWindow m(RegisterCommands);
-      m.w.UnaskedEndSeconds = 3600;
-      KeptEditor editor;
-      editor.keep = keep;
-      editor.entry = true;
-      pictures::PicturePorts().ObjectEntryMode = [&editor] { return editor.entry; };
-      core::RegisterToolWindow(&editor, core::ToolWindow::ObjectEditor);
-      editor.show();
-      m.w.mdiArea->addSubWindow(new QWidget)->show();
-      int offers = 0;
-      MainWindowPorts().OfferProjectSave = [&] {
-        ++offers;
-        return false;
-      };
-      core::StartupState().StartupFinished = -1;
-      answer = core::vbYes;  // the exit question
-      bool cancelled = false;
-      switch (closing) {
-        case Closing::kExit:
-          m.w.close();
-          cancelled = m.w.ExitCancelled;
-          break;
-        case Closing::kCleanUp:
-          cancelled = m.w.CleanNet();
-          break;
-        case Closing::kLogout:
-          cancelled = m.w.CommitSessionData(true);
-          break;
+  for (const Closing closing : {Closing::kExit, Closing::kCleanUp, Closing::kLogout})
+    for (const bool takingPoints : {false, true})
+      for (const bool keep : {true, false}) {
+        SCOPED_TRACE(testing::Message() << int(closing) << " taking points " << takingPoints << " keep " << keep);
+        OpenMainWindow m(RegisterCommands);
+        m.w.UnaskedEndSeconds = 3600;
+        KeptEditor editor;
+        editor.keep = keep;
+        editor.entry = takingPoints;
+        pictures::PicturePorts().ObjectEntryMode = [&editor] { return editor.entry; };
+        core::RegisterToolWindow(&editor, core::ToolWindow::ObjectEditor);
+        editor.show();
+        m.w.mdiArea->addSubWindow(new QWidget)->show();
+        int offers = 0;
+        MainWindowPorts().OfferProjectSave = [&] {
+          ++offers;
+          return false;
+        };
+        core::StartupState().StartupFinished = -1;
+        answer = core::vbYes;  // the exit question
+        bool cancelled = false;
+        switch (closing) {
+          case Closing::kExit:
+            m.w.close();
+            cancelled = m.w.ExitCancelled;
+            EXPECT_EQ(m.w.isVisible(), keep);
+            break;
+          case Closing::kCleanUp:
+            cancelled = m.w.CleanNet();
+            break;
+          case Closing::kLogout:
+            cancelled = m.w.CommitSessionData(true);
+            break;
+        }
+        EXPECT_EQ(editor.asked, 1);
+        EXPECT_EQ(cancelled, keep);
+        EXPECT_EQ(editor.isVisible(), keep);
+        EXPECT_EQ(offers, keep ? 0 : 1);
+        if (closing != Closing::kLogout) {
+          EXPECT_EQ(m.w.mdiArea->subWindowList().isEmpty(), !keep);
+        }
+        core::StartupState().StartupFinished = 0;
+        editor.keep = false;
+        editor.close();
       }
-      EXPECT_EQ(editor.asked, 1);
-      EXPECT_EQ(cancelled, keep);
-      EXPECT_EQ(editor.isVisible(), keep);
-      EXPECT_EQ(offers, keep ? 0 : 1);
-      if (closing != Closing::kLogout) {
-        EXPECT_EQ(m.w.mdiArea->subWindowList().isEmpty(), !keep);
-      }
-      core::StartupState().StartupFinished = 0;
-      editor.keep = false;
-      editor.close();
-    }
-  }
   // Where the session manager lets nobody be asked, nothing is.
   OpenMainWindow m(RegisterCommands);
   KeptEditor editor;
