@@ -440,7 +440,7 @@ TEST_F(RouteJobTest, TheKmlLineOfARouteWithoutAltitudesStandsOverTheGround) {
 // from unit 3 and its sector (250 degrees, tilt 2) to the mobile unit, from
 // the high city across pasture into the mixed forest, with profiles from the
 // map grid and from the elevation files: the levels agree with a computation
-// written apart from the program (the profile sampled by the Parts' rules,
+// written apart from the program (the profile sampled as the route samples it,
 // the class of each point from the map's grid or read from the land-cover
 // tile at the point, the model of zvwdlx32, the sector's gain from its
 // file), which agreed at all 37 points of both. The table splits the clutter

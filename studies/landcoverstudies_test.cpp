@@ -1,7 +1,7 @@
 // The combined coverage, the interference coverage and the best-site search
 // over real terrain with land cover (landcovertestcase.h), held cell by cell
 // against figures computed apart from the program: each cell's profile
-// sampled from the map and the land-cover grid by the Parts' rules (the
+// sampled from the map and the land-cover grid as the studies sample it (the
 // class of the cell at each point's lower-left node, the fixed end's ground
 // the unit's own), the model of zvwdlx32 called on it with the net's record,
 // the sector's gain from its pattern file, azimuth and tilt, and the study's

@@ -9,7 +9,7 @@
 // degrees and tilted 2, unit 4 (10 m) in the low city. The tests that use it
 // hold the studies' figures against a computation written apart from the
 // program: the profiles sampled from the map and the land-cover tile by the
-// Parts' rules, the model of zvwdlx32 called on them, the pattern gain and
+// studies' own rules, the model of zvwdlx32 called on them, the pattern gain and
 // each study's rule. Header-only.
 #include <QByteArray>
 #include <QFile>

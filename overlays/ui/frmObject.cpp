@@ -40,6 +40,7 @@
 #include "core/ui/keypreview.h"
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "network/unitdrawing.h"
 #include "overlays/annotation.h"
 #include "overlays/objectsfile.h"
@@ -645,8 +646,13 @@ void ShowObjectEditor(QWidget* owner) {
   if (!editor) {
     editor = new frmObject(owner);
     editor->adjustSize();
+    // Centred on the screen; on one smaller than the editor (1,366 x 768 at
+    // a scale of 2 is 683 x 384) it opens within the work area as far as its
+    // least size allows, its title bar at the area's top: centred, the title
+    // bar lay above the screen's top.
     if (QScreen* screen = editor->screen())
-      editor->move(screen->availableGeometry().center() - editor->rect().center());
+      core::OpenWithinWorkArea(editor, editor->size(),
+                               screen->availableGeometry().center() - editor->rect().center());
   }
   editor->show();
   editor->raise();

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QGroupBox>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@
 #include "core/programsettings.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/windowplace.h"
 #include "overlays/objecteditor.h"
 #include "overlays/objectsfile.h"
 #include "pictures/pictureset.h"
@@ -353,6 +356,31 @@ TEST(ObjectEditorWindow, TheListShowsEachLineInTheFilesOrder) {
     // The line itself is unchanged.
     EXPECT_TRUE(w.Model().lines[1].startsWith(QStringLiteral("FF,47.5,51,")));
   });
+}
+
+
+// On a screen smaller than the editor (1,366 x 768 at a scale of 2 is
+// 683 x 384; the editor needs about 520 x 400) it opened centred, its title
+// bar above the screen's top. It opens within the work area as far as its
+// least size allows, its title bar on the area; where it fits it opens whole
+// on the area at its own size.
+TEST(ObjectEditorWindow, OpensWithItsTitleBarOnASmallWorkArea) {
+  for (const QRect& area : {QRect(0, 0, 683, 384), QRect(0, 15, 512, 285), QRect(0, 0, 1366, 768)}) {
+    core::SetDialogWorkAreaForTests(area);
+    ShowObjectEditor(nullptr);
+    core::SetDialogWorkAreaForTests(QRect());
+    QPointer<frmObject> w = frmObject::Instance();
+    ASSERT_FALSE(w.isNull());
+    const int title = w->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QRect frame(w->pos(), w->size() + QSize(8, title + 4));
+    EXPECT_TRUE(area.contains(frame) || frame.top() == area.top())
+        << area.width() << " x " << area.height() << ": frame at " << frame.x() << "," << frame.y() << " "
+        << frame.width() << " x " << frame.height();
+    EXPECT_GE(frame.left(), area.left()) << area.width() << " x " << area.height();
+    EXPECT_LE(frame.right(), area.right()) << area.width() << " x " << area.height();
+    if (area.width() > 1000) EXPECT_TRUE(area.contains(frame)) << "a large screen: the editor whole on it";
+    delete w.data();
+  }
 }
 
 }  // namespace
