@@ -144,6 +144,25 @@ TEST(ObjectEditorWindow, TheMainWindowsKeysDoNotRunFromIt) {
   delete w;
 }
 
+// The name the save dialog offers for a new track or labels file of a
+// fresh editor, the dialog answered with Cancel.
+QString NameOfferedForANewFile(bool labels) {
+  QString offered;
+  core::DialogRunner runner;
+  runner.file = [&offered](QWidget*, const core::FileDialogRequest& r) {
+    offered = r.name;
+    return QString();
+  };
+  const core::DialogRunner old = core::SetDialogRunner(runner);
+  {
+    frmObject w(nullptr);
+    (labels ? w.mnuLabel : w.mnuLine)->trigger();
+    w.mnuSave->trigger();
+  }
+  core::SetDialogRunner(old);
+  return offered;
+}
+
 // On a first start the object folder is the program's own folder under the
 // user's data location, which nothing has made yet: a new track or label
 // file is offered for saving in that folder, so it exists when the save
@@ -159,19 +178,7 @@ TEST(ObjectEditorWindow, ANewFileIsOfferedInAnObjectFolderThatExists) {
     const QString drive = core::ProgramSettings().ObjectDrive;
     core::ProgramSettings().ObjectDrive = core::UserDataFolder(QStringLiteral("object"));
     ASSERT_FALSE(QFileInfo::exists(core::ProgramSettings().ObjectDrive));
-    QString offered;
-    core::DialogRunner runner;
-    runner.file = [&offered](QWidget*, const core::FileDialogRequest& r) {
-      offered = r.name;
-      return QString();
-    };
-    const core::DialogRunner old = core::SetDialogRunner(runner);
-    {
-      frmObject w(nullptr);
-      (labels ? w.mnuLabel : w.mnuLine)->trigger();
-      w.mnuSave->trigger();
-    }
-    core::SetDialogRunner(old);
+    const QString offered = NameOfferedForANewFile(labels);
     EXPECT_TRUE(offered.startsWith(core::UserDataFolder(QStringLiteral("object")) + QLatin1Char('/')))
         << offered.toStdString();
     EXPECT_TRUE(QFileInfo(core::GetFolderPart(offered)).isDir()) << offered.toStdString();
@@ -196,19 +203,7 @@ TEST(ObjectEditorWindow, ANewFileIsOfferedInTheObjectFolderAsItIsSpeltOnTheDisk)
     SCOPED_TRACE(labels ? "labels" : "track");
     core::ProgramSettings().ObjectDrive = folder.toLower() + QLatin1Char('/');
     ASSERT_FALSE(QFileInfo(folder.toLower()).isDir()) << "a file system that tells cases apart";
-    QString offered;
-    core::DialogRunner runner;
-    runner.file = [&offered](QWidget*, const core::FileDialogRequest& r) {
-      offered = r.name;
-      return QString();
-    };
-    const core::DialogRunner old = core::SetDialogRunner(runner);
-    {
-      frmObject w(nullptr);
-      (labels ? w.mnuLabel : w.mnuLine)->trigger();
-      w.mnuSave->trigger();
-    }
-    core::SetDialogRunner(old);
+    const QString offered = NameOfferedForANewFile(labels);
     EXPECT_EQ(core::GetFolderPart(offered).toStdString(), (folder + QLatin1Char('/')).toStdString());
     ObjectEditorState() = ObjectEditorStateRecord{};
   }
