@@ -490,7 +490,7 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       // A table with a row that holds no number (a typo such as "l5") is
       // refused, as start-up, the data options and a project refuse it:
       // read, that class's clutter became 0 m and the record was done.
-      if (landHeights.right(3).toLower() == QLatin1String("dat") && core::FileExists(landHeights)) {
+      if (terrain::LandHeightFileIsRead(landHeights)) {
         const QStringList faults = terrain::LandHeightFileFaults(landHeights);
         if (!faults.isEmpty())
           throw RecordError(QStringLiteral("the land-height file of field 18 has lines with no number: %1: %2")

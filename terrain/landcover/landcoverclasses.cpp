@@ -164,10 +164,14 @@ QString LandHeightFileFaultMessage(const QString& path, const QStringList& fault
   return core::ResolveText(kNotLoaded).arg(path) + QLatin1Char('\n') + faults.join(QLatin1Char('\n'));
 }
 
+bool LandHeightFileIsRead(const QString& path) {
+  return path.right(3).toLower() == QLatin1String("dat") && core::FileExists(path);
+}
+
 void LoadLandHeightsAtStart() {
   TerrainStateRecord& s = TerrainState();
   const QString file = s.LandHeightFile;
-  if (file.right(3).toLower() == QLatin1String("dat") && core::FileExists(file)) {
+  if (LandHeightFileIsRead(file)) {
     const QStringList faults = LandHeightFileFaults(file);
     if (!faults.isEmpty()) {
       core::ShowMessage(LandHeightFileFaultMessage(
@@ -215,7 +219,7 @@ float GetLandCoverHeight(int16_t landCoverClass) {
       ready.store(false, std::memory_order_relaxed);
       RestoreDefaults(t);
       const QString& file = TerrainState().LandHeightFile;
-      if (landCoverClass != -1 && file.right(3).toLower() == QLatin1String("dat") && core::FileExists(file))
+      if (landCoverClass != -1 && LandHeightFileIsRead(file))
         ReadLandHeightFile(t, file);
       ready.store(true, std::memory_order_release);
     }

@@ -50,6 +50,10 @@ inline bool UseWhiteTextOn(uint32_t c) { return ColorRed(c) < 161 && ColorGreen(
 // other negative value restores it and reloads the land-height file.
 float GetLandCoverHeight(int16_t landCoverClass);
 
+// Whether the table reads this land-height file: a ".dat" file that
+// exists; any other name leaves the built-in heights.
+bool LandHeightFileIsRead(const QString& path);
+
 // The lines of a land-height file (counted from 1, as "line: text") whose
 // class rows or last line hold a part that begins with no number, such as
 // a hand-edited file's typo or a file of another kind; reading gives such a
