@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/paths.h"
@@ -159,17 +160,20 @@ void Commit(NetworkFileContents& c, const QString& path, bool keepStudyValues) {
 // clutter table and its file stay as they were, as the data options' Load
 // leaves them. Read, each such part became 0 m or 0 % in silence, so the
 // project's studies ran without that class's clutter.
+// The last project, opened by start-up just after start-up refused the same
+// file for the same lines, refuses it without saying it a second time.
 void TakeLandHeightFile(const NetworkFileContents& c) {
   terrain::TerrainStateRecord& t = terrain::TerrainState();
+  const QString saidAtStart = std::exchange(t.LandHeightRefusalAtStart, QString());
   const QString& name = c.LandHeightFileName;
   if (name.isEmpty() || !core::FileExists(name)) return;
   if (name == t.LandHeightFile && !QFileInfo(name).isRelative()) return;
   if (name.right(3).toLower() == QLatin1String("dat")) {
     const QStringList faults = terrain::LandHeightFileFaults(name);
     if (!faults.isEmpty()) {
-      core::ShowMessage(terrain::LandHeightFileFaultMessage(
-                            QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()), faults),
-                        core::vbExclamation);
+      const QString message = terrain::LandHeightFileFaultMessage(
+          QDir::toNativeSeparators(QFileInfo(core::FindFileNoCase(name)).absoluteFilePath()), faults);
+      if (message != saidAtStart) core::ShowMessage(message, core::vbExclamation);
       return;
     }
   }

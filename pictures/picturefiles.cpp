@@ -340,8 +340,13 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
   if (!unattended && core::FileExists(description)) {
     const QString question = core::ResolveText(kTextOverwrite) + QLatin1Char(' ') + description + QLatin1Char('?');
     // Declined: the old companions stay. An image written stands as saved;
-    // a save of the companions alone wrote nothing.
-    if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) {
+    // a save of the companions alone wrote nothing. A question closed with
+    // no answer (0: the program ending on the system's request, a logout,
+    // ends every box so) declines nothing: the new image is written already,
+    // and the old description kept beside it laid it on the ground where the
+    // old image lay. Its companions are written, so the pair is the new one.
+    const int32_t answer = core::ShowMessage(question, core::vbYesNo | core::vbQuestion);
+    if (answer != core::vbYes && !(answer == 0 && imageWritten)) {
       if (imageWritten && ownFile) p.PicIsNew = false;
       return imageWritten;
     }

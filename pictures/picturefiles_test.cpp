@@ -670,6 +670,30 @@ TEST_F(PictureFilesTest, DatSaveWritesOnlyCompanionsAndAskedOverwriteNoKeepsThem
   EXPECT_EQ(testsupport::ReadWholeFile(Path("area.dat")), before);
 }
 
+// A save over a picture whose overwrite question is closed with no answer
+// (the program ends on a logout while it is open) writes the companions of
+// the image it has just written, where the old description stayed beside
+// the new image and laid it where the old one lay. A save of the companions
+// alone, which has written nothing yet, keeps the old ones.
+TEST_F(PictureFilesTest, AnOverwriteQuestionClosedUnansweredLeavesTheNewImageWithItsOwnCompanions) {
+  FakeWindow& w = NewMapPicture();
+  ASSERT_TRUE(SavePicture(desk, w, Path("area.png"), false));
+  const QByteArray old = testsupport::ReadWholeFile(Path("area.dat"));
+  w.rec.lon1 = w.rec.lon4 = 9.25f;
+  w.rec.lon2 = w.rec.lon3 = 9.75f;
+  answer = 0;
+  messages.clear();
+  EXPECT_TRUE(SavePicture(desk, w, Path("area.png"), false));
+  EXPECT_EQ(messages.size(), 1);  // overwrite area.dat?
+  const QByteArray now = testsupport::ReadWholeFile(Path("area.dat"));
+  EXPECT_NE(now, old);
+  EXPECT_EQ(now, EncodeDescriptionFile(w.rec));
+
+  w.rec.lon1 = w.rec.lon4 = 10.25f;
+  EXPECT_FALSE(SavePicture(desk, w, Path("area.dat"), false));
+  EXPECT_EQ(testsupport::ReadWholeFile(Path("area.dat")), now);
+}
+
 // The overlay is read by earth browsers, which look for the image its href
 // names relative to the overlay's own folder, as a URI reference. A
 // georeference saved on its own (".dat") belongs to the picture's own image

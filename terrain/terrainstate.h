@@ -150,6 +150,10 @@ struct TerrainStateRecord {
   int32_t MaxPflPts = 2000;           // largest number of profile intervals (clamped on use)
   QString LandCoverFile;              // setting LandCoverFile
   QString LandHeightFile;             // setting LandHeightFile (clutter table)
+  // The message start-up showed when it refused the land-height file the
+  // settings name; the first project opened after it (the last project) does
+  // not say it again for the same file and lines. Empty when none.
+  QString LandHeightRefusalAtStart;
   int16_t LandCoverIcon = -1;         // setting LandCoverIcon
 
   // The grid cell of the geographic cursor's last position on the grid.

@@ -48,6 +48,7 @@
 #include "mainwindow/ui/frmMain.h"
 #include "geodesy/geodesystate.h"
 #include "mainwindow/ui/programstartup.h"
+#include "network/networkfile.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "network/ui/frmSaveNet.h"
@@ -778,8 +779,9 @@ void EndStartedProgram(mainwindow::frmMain* main, const core::MessageSink& oldSi
 // position and map size and whose landheight.dat holds `landHeights`; the
 // messages it shows are kept. Ended with the test.
 struct StartedProgram {
-  // False when the maker's library is not built.
-  bool Start(const QByteArray& landHeights) {
+  // False when the maker's library is not built. `settings` are further
+  // lines of zvw.ini.
+  bool Start(const QByteArray& landHeights, const QByteArray& settings = {}) {
     const QString library = ProgramFolderOfThisBuild() + QStringLiteral("/libzvwdlx32.so");
     if (!QFile::exists(library)) return false;
     core::SetProgramFolderForTests(dir.path());
@@ -787,7 +789,7 @@ struct StartedProgram {
     core::MakerLibrary::Instance().SetLibraryPathForTests(library);
     core::SetSettingsFilePath(QString());
     EXPECT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(QStringLiteral("zvw.ini")),
-                                            "HomeLat\t47.75\r\nHomeLon\t9.25\r\nHomeSize\t20"));
+                                            "HomeLat\t47.75\r\nHomeLon\t9.25\r\nHomeSize\t20\r\n" + settings));
     EXPECT_TRUE(testsupport::WriteWholeFile(LandHeightFile(), landHeights));
     core::ResetJobControl();
     core::ResetProgramSettings();
@@ -861,6 +863,26 @@ TEST(ProgramStartupTest, StartUpRefusesALandHeightFileWithARowOfNoNumber) {
   EXPECT_TRUE(terrain::LandCoverTable().LandHeightTableReady);
   EXPECT_FLOAT_EQ(float(terrain::LandCoverTable().ClutterHeights[3]), 15);  // built in, not 0
   EXPECT_FLOAT_EQ(float(terrain::LandCoverTable().ClutterHeights[2]), 25);  // nothing of the file
+}
+
+// The last project names the same land-height file, which start-up has just
+// refused: the file is said once, not a second time as the project opens.
+TEST(ProgramStartupTest, StartUpSaysARefusedLandHeightFileOnceWhenTheLastProjectNamesIt) {
+  QByteArray heights;
+  for (int i = 0; i < 15; ++i) heights += i == 3 ? "l5,100\r\n" : "42,100\r\n";
+  QTemporaryDir projectDir;
+  const QString project = QDir(projectDir.path()).filePath(QStringLiteral("p.net"));
+  StartedProgram program;
+  network::NetworkFileContents c;
+  network::AllocateNetworkArrays(c.model, 1, 2, 1);
+  c.LandHeightFileName = program.LandHeightFile();
+  ASSERT_TRUE(testsupport::WriteWholeFile(project, network::EncodeNetworkFile(c)));
+  if (!program.Start(heights, "LastProject\t" + QFile::encodeName(project) + "\r\n")) GTEST_SKIP() << "maker's library not built";
+  if (HasFailure()) return;
+  EXPECT_EQ(network::NetworkState().ProjectFileName, project);
+  ASSERT_EQ(program.messages.size(), 1u);
+  EXPECT_TRUE(program.messages[0].contains(QStringLiteral("4: l5,100"))) << program.messages[0].toStdString();
+  EXPECT_FLOAT_EQ(float(terrain::LandCoverTable().ClutterHeights[3]), 15);  // built in
 }
 
 // The program started on a copy of the demo project, as the command line

@@ -174,9 +174,9 @@ void LoadLandHeightsAtStart() {
   if (LandHeightFileIsRead(file)) {
     const QStringList faults = LandHeightFileFaults(file);
     if (!faults.isEmpty()) {
-      core::ShowMessage(LandHeightFileFaultMessage(
-                            QDir::toNativeSeparators(QFileInfo(core::FindFileNoCase(file)).absoluteFilePath()), faults),
-                        core::vbExclamation);
+      s.LandHeightRefusalAtStart = LandHeightFileFaultMessage(
+          QDir::toNativeSeparators(QFileInfo(core::FindFileNoCase(file)).absoluteFilePath()), faults);
+      core::ShowMessage(s.LandHeightRefusalAtStart, core::vbExclamation);
       s.LandHeightFile.clear();
     }
   }
@@ -247,7 +247,12 @@ bool SaveLandHeightFile(const QString& path, const std::array<LandHeightRow, 15>
 
 void SaveLandHeightFileSetting() {
   const QString name = core::Normalise(TerrainState().LandHeightFile.trimmed());
-  if (name.isEmpty() || !core::IsRelativeName(name)) {
+  // No file held: start-up refused the one the settings name (nothing else
+  // leaves the name empty). That name stays stored, so the file is read
+  // again at the next start once it is mended; stored empty, no land-height
+  // file was read at any later start.
+  if (name.isEmpty()) return;
+  if (!core::IsRelativeName(name)) {
     core::SaveProgramSetting(QStringLiteral("LandHeightFile"));
     return;
   }

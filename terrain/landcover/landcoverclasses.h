@@ -69,9 +69,10 @@ QString LandHeightFileFaultMessage(const QString& path, const QStringList& fault
 // program folder's landheight.dat): a file with a row that holds no number is
 // not taken, as the data options and a project refuse it. The message
 // (LandHeightFileFaultMessage, through ShowMessage: a box, or the standard
-// error of a batch) names the file and its lines; LandHeightFile is left
-// empty, so no later reload reads it, and the table holds the built-in
-// heights. Any other file is read as GetLandCoverHeight(-2) reads it.
+// error of a batch) names the file and its lines and is kept in
+// LandHeightRefusalAtStart; LandHeightFile is left empty, so no later reload
+// reads it, and the table holds the built-in heights. Any other file is read
+// as GetLandCoverHeight(-2) reads it.
 void LoadLandHeightsAtStart();
 
 // One row of the land-height file to save: height in m, density in percent.
@@ -93,7 +94,9 @@ bool SaveLandHeightFile(const QString& path, const std::array<LandHeightRow, 15>
 // current folder (as a project names its file, the project's folder then
 // current) is stored whole, as the current folder makes it: kept relative, it
 // was read at the next start against whatever folder was current then, and
-// named no file or another folder's. The held name stays as it is.
+// named no file or another folder's. The held name stays as it is. With no
+// name held (start-up refused the file the settings name) the stored name
+// stays as it was.
 void SaveLandHeightFileSetting();
 
 }  // namespace terrain

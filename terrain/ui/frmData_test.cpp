@@ -375,6 +375,32 @@ TEST_F(DataDialogTest, OkStoresARelativeLandHeightFileByItsWholeName) {
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("LandHeightFile"), QString()), Path("elsewhere/heights.dat"));
 }
 
+// Start-up refuses the land-height file the settings name when a row holds
+// no number ("l5" for 15), and holds no file; OK in the data options then
+// keeps the stored name, so the file is read at the next start once it is
+// mended. OK stored the empty name held, and no later start read any file.
+TEST_F(DataDialogTest, OkAfterStartUpRefusedTheLandHeightFileKeepsItsStoredName) {
+  const QString path = Path("landheight.dat");
+  QByteArray rows;
+  for (int i = 0; i < 15; ++i) rows += i == 2 ? "l5, 60\r\n" : "7, 50\r\n";
+  ASSERT_TRUE(testing::WriteBytes(path, rows));
+  core::SaveSettingValue(QStringLiteral("LandHeightFile"), path);
+  core::ReadProgramSetting(QStringLiteral("LandHeightFile"));
+  LoadLandHeightsAtStart();
+  ASSERT_TRUE(TerrainState().LandHeightFile.isEmpty());  // refused
+  {
+    frmData w;
+    w.Command1_Click();
+  }
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("LandHeightFile"), QStringLiteral("(none)")), path);
+  // Mended, the file is read at the next start.
+  ASSERT_TRUE(testing::WriteBytes(path, QByteArray(rows).replace("l5", "15")));
+  core::ReadProgramSetting(QStringLiteral("LandHeightFile"));
+  LoadLandHeightsAtStart();
+  EXPECT_EQ(TerrainState().LandHeightFile, path);
+  EXPECT_DOUBLE_EQ(LandCoverTable().ClutterHeights[2], 15);
+}
+
 // The rows show heights to a tenth and densities to a whole percent; OK with
 // a row left as shown keeps the class's own values (a land-height file's
 // 12.34 m or 37.5 %, a height above the rows' limit), and a row typed over
