@@ -264,7 +264,14 @@ BatchRunReport BatchRun::Run() {
           }
           break;
       }
-      if (outcome.end == RecordEnd::kBatchEnds) break;
+      if (outcome.end == RecordEnd::kBatchEnds) {
+        // The records after this one are never read (a stop, an invalid
+        // azimuth window): the summary says where the batch ended and how
+        // many job lines it left, as it does after a short line.
+        report_.endLine = current.line;
+        report_.linesNotRead = reader.CountRemainingLines();
+        break;
+      }
     }
   }
 

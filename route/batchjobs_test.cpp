@@ -299,6 +299,10 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
   } cases[] = {
       {"field 23 above 360", Record({{23, "400"}}), kBatchFailed, 1, "23 - 400", false},
       {"field 23 below field 22", Record({{22, "200"}, {23, "100"}}), kBatchFailed, 1, "azimuth window", false},
+      // The window ends the batch: the records after it are never read, and
+      // the summary says so.
+      {"field 23 above 360 before two records", Record({{23, "400"}}) + Record({{1, "good.png"}}) + Record({{1, "c.png"}}),
+       kBatchFailed, 1, "batch ended at line 1; 2 lines not read", false},
       {"missing SRTM folder", Record({{15, "no-such-folder"}}), kBatchFailed, 1, "no-such-folder", false},
       {"output in a missing folder before a good one",
        Record({{1, "missing/cov.png"}}) + Record({{1, "good.png"}}), kBatchFailed, 1, "missing", true},
@@ -661,12 +665,16 @@ TEST_F(BatchJobsTest, AStopWhileThePictureIsSavedEndsTheSaveWithNothingWritten) 
     }
   } stopping;
   stopping.log = InDir("cov1.log");
-  const QString jobs = WriteJobs(Record());
+  const QString jobs = WriteJobs(Record() + Record({{1, "cov2.png"}}));
   const BatchRunReport report = RunBatchJobsWith(jobs, stopping, stamp);
   EXPECT_EQ(report.exitStatus, kBatchFailed) << BatchSummaryText(jobs, report).toStdString();
   EXPECT_EQ(report.completed, 0);
   ASSERT_EQ(report.failures.size(), 1u);
   EXPECT_TRUE(report.failures[0].reason.contains(QStringLiteral("was not saved"))) << report.failures[0].reason.toStdString();
+  // The record after it was never read, and the summary says so.
+  EXPECT_TRUE(BatchSummaryText(jobs, report).contains(QStringLiteral("batch ended at line 1; 1 lines not read\n")))
+      << BatchSummaryText(jobs, report).toStdString();
+  EXPECT_FALSE(QFile::exists(InDir("cov2.log")));
   EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("cov1*")}, QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("cov1.log")});
   const QByteArray log = testsupport::ReadWholeFile(InDir("cov1.log"));
