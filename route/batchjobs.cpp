@@ -119,11 +119,19 @@ class WhereSink : public core::JobSink {
   bool SlowMotion() const override { return to_.SlowMotion(); }
   void Sleep(int32_t milliseconds) override { to_.Sleep(milliseconds); }
   void Status(const QString& text) override { to_.Status(text); }
-  int32_t Message(const QString& prompt, int32_t style) override { return to_.Message(where_() + prompt, style); }
+  int32_t Message(const QString& prompt, int32_t style) override {
+    last_ = prompt;
+    return to_.Message(where_() + prompt, style);
+  }
+  // The last message said through this sink (without where it was said),
+  // since the last Forget.
+  const QString& Last() const { return last_; }
+  void Forget() { last_.clear(); }
 
  private:
   core::JobSink& to_;
   std::function<QString()> where_;
+  QString last_;
 };
 
 class BatchRun {
@@ -681,7 +689,11 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       if (!QFileInfo::exists(companion)) madeBySave << companion;
     // The save of a large picture takes seconds: a stop (the first Ctrl+C)
     // ends it while its image is made, before anything is written.
+    sink_.Forget();
     if (!pictures::SavePicture(picture, output, true, [this] { return !sink_.Stopped(); })) {
+      // What the save said of the file it could not write (its name and the
+      // system's reason) goes into the log and the summary with the record.
+      QString why = sink_.Last().simplified();
       // A picture whose signal layer or companions could not be written (a
       // full disk) is no finished output: it was not there before this
       // record, and a later run would skip the record as done, so it goes.
@@ -694,8 +706,8 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
         outcome.reason = QStringLiteral("the picture %1 was not saved").arg(QDir::toNativeSeparators(output));
         return outcome;
       }
-      throw RecordError(QStringLiteral("the picture %1 or its companion files were not written")
-                            .arg(QDir::toNativeSeparators(output))
+      throw RecordError(QStringLiteral("the picture %1 or its companion files were not written%2")
+                            .arg(QDir::toNativeSeparators(output), why.isEmpty() ? QString() : QStringLiteral(": ") + why)
                             .toStdString());
     }
     if (!QFileInfo::exists(output))

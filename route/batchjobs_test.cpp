@@ -647,6 +647,10 @@ TEST_F(BatchJobsTest, ACompanionNotWrittenFailsTheRecordAndLeavesNoPictureToSkip
     const QByteArray log = testsupport::ReadWholeFile(InDir("cov1.log"));
     EXPECT_TRUE(log.contains("\r\nABANDONED\t")) << log.toStdString();
     EXPECT_FALSE(log.contains("END\t"));
+    // The log and the summary name the file that was not written, not only
+    // the picture: the morning's reader has no other copy of the message.
+    EXPECT_TRUE(log.contains(blocked)) << log.toStdString();
+    EXPECT_TRUE(report.failures[0].reason.contains(QString::fromLatin1(blocked))) << report.failures[0].reason.toStdString();
     const BatchRunReport again = RunBatchJobsWith(jobs, sink, stamp);
     EXPECT_EQ(again.skippedExisting, 0);
     EXPECT_EQ(again.exitStatus, kBatchFailed);
