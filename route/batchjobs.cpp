@@ -520,6 +520,13 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       terrainState.LandHeightFile = startLandHeightFile_;
       terrain::GetLandCoverHeight(-2);
     }
+    // The model takes a percentage below 100 only: at 100 or more it refuses
+    // every path, and the record failed naming the antenna heights and the
+    // frequency instead of the field that asked for it.
+    if (r.SituationPercent >= 100)
+      throw RecordError(QStringLiteral("the percentage of situations %1 (field 19) is not below 100")
+                            .arg(r.field[19].trimmed())
+                            .toStdString());
     if (r.SituationPercent > 0) net.Nets[1].SituationPercent = r.SituationPercent;
     // 19. Model and profile values every batch record starts from.
     radiolink::LinkState().ModelRecord.TwoRayMode = 0;

@@ -322,6 +322,10 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
       // everywhere was saved and counted done.
       {"antenna above 3,000 m, combined", Record({{6, "3000.5"}, {23, "0"}}), kBatchFailed, 1,
        "the propagation model computed none of the", false},
+      // The model takes a percentage below 100 only: the record failed naming
+      // the antenna heights and the frequency.
+      {"situations at 100 %", Record({{19, "100"}}), kBatchFailed, 1, "percentage of situations 100 (field 19)", false},
+      {"situations above 100 %, combined", Record({{19, "250"}, {23, "0"}}), kBatchFailed, 1, "(field 19)", false},
       {"a band of 10 MHz, polar", Record({{9, "10"}}), kBatchFailed, 1, "radials: its inputs are beyond", false},
       {"a band of 10 MHz, combined", Record({{9, "10"}, {23, "0"}}), kBatchFailed, 1,
        "cells: its inputs are beyond", false},
