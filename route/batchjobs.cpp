@@ -72,21 +72,30 @@ RecordError ModelRefusedEverything(const QString& paths) {
                          .toStdString());
 }
 
-// True when the record's log holds its END line (looked for in its first
-// 64 KiB, far more than a record writes).
-bool LogSaysDone(const QString& logPath) {
+// The first 64 KiB of a record's log (far more than a record writes);
+// empty when it cannot be read.
+QByteArray LogHead(const QString& logPath) {
   QFile file;
-  if (!core::OpenRegularFile(file, logPath)) return false;
-  const QByteArray bytes = file.read(64 * 1024);
-  return bytes.startsWith("END\t") || bytes.contains("\nEND\t");
+  if (!core::OpenRegularFile(file, core::FindFileNoCase(logPath))) return QByteArray();
+  return file.read(64 * 1024);
 }
+
+// The summary's word on a record another copy of the program (process
+// `writer`) is making now.
+QString AnotherCopyText(int64_t writer) {
+  return QStringLiteral("passed over: another copy of the program (process %1) is making it now").arg(writer);
+}
+
+// True when the record's log holds its END line.
+bool LogSaysDone(const QByteArray& log) { return log.startsWith("END\t") || log.contains("\nEND\t"); }
 
 // How one record ended.
 enum class RecordEnd {
   kDone,            // END written
   kSkippedSilently, // centre at 0, 0 or no cell size: no log
   kOutputExists,    // skipped: its output exists
-  kLogWithoutOutput,// skipped: its log exists without its output (unfinished, or the picture removed since)
+  kLogWithoutOutput,// skipped: its log exists without its output (unfinished, or the picture removed since),
+                    // or its output is there but its log has no END (a run ended while saving it)
   kAbandoned,       // a run-time error: next record
   kBatchEnds,       // a step reported failure (stopped, or an invalid window): the batch ends
 };
@@ -374,6 +383,25 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
                               .arg(QDir::toNativeSeparators(found.filePath()))
                               .toStdString());
       outcome.end = RecordEnd::kOutputExists;
+      // A picture whose log has no END was written by a run that ended
+      // before the record did (killed, or a second Ctrl+C, between the
+      // picture and its companions): its signal layer and companions may be
+      // missing. It was skipped as done, and the batch ended with 0.
+      if (core::FileExists(logPath)) {
+        const QByteArray log = LogHead(logPath);
+        if (!LogSaysDone(log)) {
+          if (const int64_t writer = RunningWriterOfLog(log)) {
+            outcome.end = RecordEnd::kSkippedSilently;
+            outcome.reason = AnotherCopyText(writer);
+          } else {
+            outcome.end = RecordEnd::kLogWithoutOutput;
+            outcome.reason = QStringLiteral("skipped: the picture is there but its log %1 has no END (an earlier run "
+                                            "ended before its companion files were written); remove the picture and "
+                                            "the log to make it again")
+                                 .arg(QDir::toNativeSeparators(logPath));
+          }
+        }
+      }
       return outcome;
     }
     if (core::FileExists(logPath)) {
@@ -381,19 +409,16 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       // this picture now: passed over, no failure (said to be an earlier
       // run that did not finish, removing its log would have had the
       // picture made twice at once).
-      QFile log;
-      if (core::OpenRegularFile(log, core::FindFileNoCase(logPath))) {
-        if (const int64_t writer = RunningWriterOfLog(log.read(64 * 1024))) {
-          outcome.end = RecordEnd::kSkippedSilently;
-          outcome.reason = QStringLiteral("passed over: another copy of the program (process %1) is making it now")
-                               .arg(writer);
-          return outcome;
-        }
+      const QByteArray log = LogHead(logPath);
+      if (const int64_t writer = RunningWriterOfLog(log)) {
+        outcome.end = RecordEnd::kSkippedSilently;
+        outcome.reason = AnotherCopyText(writer);
+        return outcome;
       }
       outcome.end = RecordEnd::kLogWithoutOutput;
       // A log that ends its record made the picture once: the picture has
       // been removed since, and no earlier run failed.
-      outcome.reason = (LogSaysDone(logPath)
+      outcome.reason = (LogSaysDone(log)
                             ? QStringLiteral("skipped: its log %1 says the picture was made, but the picture is gone; "
                                              "remove the log to make it again")
                             : QStringLiteral("skipped: its log %1 exists without the picture (an earlier run did not "
