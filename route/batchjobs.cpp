@@ -222,6 +222,7 @@ BatchRunReport BatchRun::Run() {
   BatchJobRecord current;        // the record read last
   BatchJobRecord failing;        // the last record that failed
   bool anyFailure = false;
+  bool askedToEnd = false;  // the batch ended between two records at the system's request
   QString refused;
   if (!reader.Open(jobFile_, &refused)) {
     // A job file that is there but cannot be read (a folder, a pipe, no
@@ -249,6 +250,7 @@ BatchRunReport BatchRun::Run() {
         report_.endLine = current.line;
         report_.linesNotRead = reader.CountRemainingLines() + 1;
         report_.endedEarly = true;
+        askedToEnd = true;
         break;
       }
       if (read.status == BatchReadStatus::kBadRecord) {
@@ -295,7 +297,9 @@ BatchRunReport BatchRun::Run() {
   // The end: every failing statement is passed over.
   currentLine_ = 0;
   core::RunGuarded("batch end", [&] { reader.Close(); });
-  if (resultFlag_ >= 0) {
+  // Ended between two records at the system's request: the batch did not
+  // complete, and the summary says why it ended (it said "Job completed").
+  if (resultFlag_ >= 0 && !(askedToEnd && !anyFailure && resultFlag_ > 0)) {
     if (!anyFailure && resultFlag_ > 0) {
       core::RunGuarded("batch end", [&] {
         ports.ClearStatusLabel();

@@ -277,6 +277,9 @@ TEST_F(BatchJobsTest, ASessionEndingBeginsNoFurtherRecord) {
   EXPECT_EQ(report.linesNotRead, 2);
   EXPECT_TRUE(report.endRequested);
   EXPECT_TRUE(BatchSummaryText(jobs, report).contains(QStringLiteral("the program was asked to end\n")));
+  // Not completed: the batch does not say it was.
+  for (const QString& m : requesting.messages) EXPECT_FALSE(m.contains(QStringLiteral("Job completed"))) << m.toStdString();
+  EXPECT_NE(report.endCaption.toStdString(), "Job completed - shutting down");
 
   StandardErrorJobSink programSink;
   programSink.Begin(11);
