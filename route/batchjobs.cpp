@@ -729,7 +729,7 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     if (!pictures::SavePicture(picture, output, true, [this] { return !sink_.Stopped(); })) {
       // What the save said of the file it could not write (its name and the
       // system's reason) goes into the log and the summary with the record.
-      QString why = sink_.Last().simplified();
+      const QString why = sink_.Last().simplified();
       // A picture whose signal layer or companions could not be written (a
       // full disk) is no finished output: it was not there before this
       // record, and a later run would skip the record as done, so it goes.
