@@ -160,6 +160,9 @@ class BatchRun {
 
  private:
   RecordOutcome RunRecord(const BatchJobRecord& r);
+  // The record's steps; `logPath` and `begun` (BEGIN is in the log) tell
+  // RunRecord where to say why a record that began has no END.
+  RecordOutcome RunRecordSteps(const BatchJobRecord& r, QString& logPath, bool& begun);
   void Log(const QString& logPath, const QByteArray& bytes) {
     QString error;
     if (!AppendBatchLog(logPath, bytes, &error)) throw RecordError(error.toStdString());
@@ -325,14 +328,28 @@ BatchRunReport BatchRun::Run() {
 }
 
 RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
+  QString logPath;
+  bool begun = false;
+  const RecordOutcome outcome = RunRecordSteps(r, logPath, begun);
+  if (outcome.end == RecordEnd::kAbandoned)
+    core::ShowMessage(QStringLiteral("record abandoned: ") + outcome.reason, core::vbCritical);
+  // The log says why its record has no END (when it can still be written):
+  // abandoned, or ending the batch (a stop, an invalid azimuth window), which
+  // left the log at its last step with no reason.
+  if (begun && (outcome.end == RecordEnd::kAbandoned || outcome.end == RecordEnd::kBatchEnds)) {
+    QString ignored;
+    AppendBatchLog(logPath, BatchAbandonedLine(outcome.reason), &ignored);
+  }
+  return outcome;
+}
+
+RecordOutcome BatchRun::RunRecordSteps(const BatchJobRecord& r, QString& logPath, bool& begun) {
   RecordOutcome outcome;
   outcome.output = r.field[1];
   network::NetworkStateRecord& net = network::NetworkState();
   terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
   core::ProgramSettingsRecord& settings = core::ProgramSettings();
 
-  QString logPath;
-  bool begun = false;  // BEGIN is in the log
   try {
     // 2. A fresh network of one net, two units and one system.
     network::AllocateNetworkArrays(1, 2, 1);
@@ -758,14 +775,6 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
   } catch (...) {
     outcome.end = RecordEnd::kAbandoned;
     outcome.reason = QStringLiteral("an unexpected error");
-  }
-  if (outcome.end == RecordEnd::kAbandoned) {
-    core::ShowMessage(QStringLiteral("record abandoned: ") + outcome.reason, core::vbCritical);
-    // The log says why its record has no END (when it can still be written).
-    if (begun) {
-      QString ignored;
-      AppendBatchLog(logPath, BatchAbandonedLine(outcome.reason), &ignored);
-    }
   }
   return outcome;
 }

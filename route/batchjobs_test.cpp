@@ -730,6 +730,8 @@ TEST_F(BatchJobsTest, AStopWhileThePictureIsSavedEndsTheSaveWithNothingWritten) 
   const QByteArray log = testsupport::ReadWholeFile(InDir("cov1.log"));
   EXPECT_TRUE(log.contains("SAVE_PIC\t")) << log.toStdString();
   EXPECT_FALSE(log.contains("END\t"));
+  // The log says why it has no END.
+  EXPECT_TRUE(log.contains("\r\nABANDONED\tthe picture ")) << log.toStdString();
 }
 
 TEST_F(BatchJobsTest, APowerRaisesTheThresholdAndAColourFileGivesTheScale) {
