@@ -251,6 +251,16 @@ QString ItemDisplayText(const QString& text) {
 
 namespace {
 
+// The text a child window's title bar shows: a title that is a path (a
+// picture's "../تصویر1.bmp", as the program shortens a file's path) reads
+// left to right whole, as a path does; taken for a right-to-left line by its
+// first letter, its "../" went to the far end ("1.bmpتصویر/.."). Other titles
+// as ItemDisplayText says.
+QString TitleDisplayText(const QString& title) {
+  if (title.startsWith(QLatin1String("../")) || title.startsWith(QLatin1Char('/'))) return LeftToRightIsolate(title);
+  return ItemDisplayText(title);
+}
+
 // Draws item view rows, combo box labels, menu items and child-window title
 // bars of right-to-left widgets with their texts isolated as ItemDisplayText
 // says; everything else as the underlying style does.
@@ -316,7 +326,7 @@ class ItemDisplayStyle : public QProxyStyle {
                           const QWidget* widget) const override {
     if (control == CC_TitleBar && option && option->direction == Qt::RightToLeft) {
       if (const auto* o = qstyleoption_cast<const QStyleOptionTitleBar*>(option)) {
-        const QString shown = ItemDisplayText(o->text);
+        const QString shown = TitleDisplayText(o->text);
         if (shown != o->text) {
           QStyleOptionTitleBar copy(*o);
           copy.text = shown;

@@ -77,7 +77,8 @@ QString BoxDisplayText(const QString& text);
 QString RightToLeftIsolatedLines(const QString& text);
 
 // Installs the program-wide style that shows texts through ItemDisplayText in
-// right-to-left item views, combo boxes, menus and child-window title bars;
+// right-to-left item views, combo boxes, menus and child-window title bars
+// (a title that is a path, "../" or "/" first, isolated left to right whole);
 // the texts themselves are not changed.
 void InstallItemDisplayStyle();
 // The same style for one widget (tests); the caller owns it.

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QImage>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
 #include <QGlyphRun>
@@ -322,6 +324,35 @@ TEST(ItemDisplayStyle, RightToLeftMenusShowMixedEntriesInTheirOrder) {
   const QImage styled = grab(entry, style);
   EXPECT_EQ(styled, grab(core::MixedDisplayText(entry), style));
   EXPECT_NE(styled, grab(entry, nullptr).convertToFormat(styled.format()));
+  delete style;
+}
+
+// A child window's title that is a path ("../" and a picture's file name,
+// Persian words in it) is shown left to right whole, as its isolated text is;
+// read right to left from its first letter it showed "1.bmpتصویر/..". A
+// Persian title keeps the item rule.
+TEST(ItemDisplayStyle, RightToLeftChildTitlesShowPathsInTheirOrder) {
+  QStyle* style = core::NewItemDisplayStyle();
+  auto grab = [&](const QString& title) {
+    QMdiArea area;
+    area.setStyle(style);
+    area.setLayoutDirection(Qt::RightToLeft);
+    area.resize(400, 200);
+    QMdiSubWindow* w = area.addSubWindow(new QWidget);
+    w->setStyle(style);
+    w->setWindowTitle(title);
+    w->resize(300, 100);
+    area.show();
+    return w->grab(QRect(0, 0, 300, 24)).toImage();
+  };
+  const QString name = QString::fromUtf8("تصویر") + QStringLiteral("1.bmp");
+  for (const QString& path : {QStringLiteral("../") + name, QString::fromUtf8("/نقشه/") + name}) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_EQ(grab(path), grab(core::LeftToRightIsolate(path)));
+    EXPECT_NE(grab(path), grab(core::ItemDisplayText(path)));
+  }
+  const QString persian = QString::fromUtf8("نقشه جهان ") + QStringLiteral("2");
+  EXPECT_EQ(grab(persian), grab(core::ItemDisplayText(persian)));
   delete style;
 }
 
