@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -251,6 +252,16 @@ QString ItemDisplayText(const QString& text) {
 
 namespace {
 
+// The text a child window's title bar shows: a title that is a path (a
+// picture's "../تصویر1.bmp", as the program shortens a file's path) reads
+// left to right whole, as a path does; taken for a right-to-left line by its
+// first letter, its "../" went to the far end ("1.bmpتصویر/.."). Other titles
+// as ItemDisplayText says.
+QString TitleDisplayText(const QString& title) {
+  if (title.startsWith(QLatin1String("../")) || title.startsWith(QLatin1Char('/'))) return LeftToRightIsolate(title);
+  return ItemDisplayText(title);
+}
+
 // Draws item view rows, combo box labels, menu items and child-window title
 // bars of right-to-left widgets with their texts isolated as ItemDisplayText
 // says; everything else as the underlying style does.
@@ -316,7 +327,7 @@ class ItemDisplayStyle : public QProxyStyle {
                           const QWidget* widget) const override {
     if (control == CC_TitleBar && option && option->direction == Qt::RightToLeft) {
       if (const auto* o = qstyleoption_cast<const QStyleOptionTitleBar*>(option)) {
-        const QString shown = ItemDisplayText(o->text);
+        const QString shown = TitleDisplayText(o->text);
         if (shown != o->text) {
           QStyleOptionTitleBar copy(*o);
           copy.text = shown;
@@ -354,8 +365,42 @@ void CopyShownTextPlain(QWidget* control) {
   });
 }
 
+namespace {
+// Hands the window manager, which draws the title bars of top-level windows,
+// a right-to-left window's title as MixedDisplayText shows it, when the
+// title begins right to left: "خواص ../demo.map" (the map's properties) was
+// drawn "demo.map/.. خواص", its "../" at the far end. The title the window
+// holds stays as it was set.
+class TitleDisplayFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::Show) {
+      auto* w = qobject_cast<QWidget*>(watched);
+      if (w && w->isWindow() && w->windowHandle() && w->layoutDirection() == Qt::RightToLeft) {
+        const QString title = w->windowTitle();
+        if (title.isRightToLeft() && !IsDirectionControl(title.front().unicode())) {
+          const QString shown = MixedDisplayText(title);
+          if (w->windowHandle()->title() != shown) w->windowHandle()->setTitle(shown);
+        }
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+}  // namespace
+
+void InstallTitleDisplayFilter() {
+  static TitleDisplayFilter* filter = nullptr;
+  if (!filter && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    filter = new TitleDisplayFilter(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+  }
+}
+
 void InstallItemDisplayStyle() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setStyle(NewItemDisplayStyle());
+  InstallTitleDisplayFilter();
 }
 
 }  // namespace core

@@ -77,9 +77,15 @@ QString BoxDisplayText(const QString& text);
 QString RightToLeftIsolatedLines(const QString& text);
 
 // Installs the program-wide style that shows texts through ItemDisplayText in
-// right-to-left item views, combo boxes, menus and child-window title bars;
+// right-to-left item views, combo boxes, menus and child-window title bars
+// (a title that is a path, "../" or "/" first, isolated left to right whole);
 // the texts themselves are not changed.
 void InstallItemDisplayStyle();
+// Also installs InstallTitleDisplayFilter.
+// Top-level right-to-left windows whose title begins right to left give the
+// window manager their title as MixedDisplayText shows it ("خواص ../demo.map"
+// keeps its "../" before the name); the title held is not changed. Once.
+void InstallTitleDisplayFilter();
 // The same style for one widget (tests); the caller owns it.
 QStyle* NewItemDisplayStyle();
 

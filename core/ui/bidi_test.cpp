@@ -4,11 +4,14 @@
 #include <QFont>
 #include <QImage>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
 #include <QGlyphRun>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -323,6 +326,58 @@ TEST(ItemDisplayStyle, RightToLeftMenusShowMixedEntriesInTheirOrder) {
   EXPECT_EQ(styled, grab(core::MixedDisplayText(entry), style));
   EXPECT_NE(styled, grab(entry, nullptr).convertToFormat(styled.format()));
   delete style;
+}
+
+// A child window's title that is a path ("../" and a picture's file name,
+// Persian words in it) is shown left to right whole, as its isolated text is;
+// read right to left from its first letter it showed "1.bmpتصویر/..". A
+// Persian title keeps the item rule.
+TEST(ItemDisplayStyle, RightToLeftChildTitlesShowPathsInTheirOrder) {
+  QStyle* style = core::NewItemDisplayStyle();
+  auto grab = [&](const QString& title) {
+    QMdiArea area;
+    area.setStyle(style);
+    area.setLayoutDirection(Qt::RightToLeft);
+    area.resize(400, 200);
+    QMdiSubWindow* w = area.addSubWindow(new QWidget);
+    w->setStyle(style);
+    w->setWindowTitle(title);
+    w->resize(300, 100);
+    area.show();
+    return w->grab(QRect(0, 0, 300, 24)).toImage();
+  };
+  const QString name = QString::fromUtf8("تصویر") + QStringLiteral("1.bmp");
+  for (const QString& path : {QStringLiteral("../") + name, QString::fromUtf8("/نقشه/") + name}) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_EQ(grab(path), grab(core::LeftToRightIsolate(path)));
+    EXPECT_NE(grab(path), grab(core::ItemDisplayText(path)));
+  }
+  const QString persian = QString::fromUtf8("نقشه جهان ") + QStringLiteral("2");
+  EXPECT_EQ(grab(persian), grab(core::ItemDisplayText(persian)));
+  delete style;
+}
+
+// A top-level window's title is drawn by the window manager: one that
+// begins right to left is handed over as MixedDisplayText shows it, so the
+// "../" of "خواص ../demo.map" stays before the name (it was drawn
+// "demo.map/.. خواص"); the title the window holds is unchanged, and a title
+// that begins left to right is handed over as it is.
+TEST(TitleDisplayFilter, RightToLeftWindowTitlesReachTheWindowManagerIsolated) {
+  core::InstallTitleDisplayFilter();
+  const QString words = QString::fromUtf8("خواص ../demo.map");
+  const QString path = QString::fromUtf8("../demo.jpg  خواص");
+  QWidget w;
+  w.setLayoutDirection(Qt::RightToLeft);
+  w.setWindowTitle(words);
+  w.show();
+  ASSERT_NE(w.windowHandle(), nullptr);
+  EXPECT_EQ(w.windowTitle(), words);
+  EXPECT_EQ(w.windowHandle()->title(), core::MixedDisplayText(words));
+  w.setWindowTitle(path);
+  EXPECT_EQ(w.windowHandle()->title(), path);
+  w.setWindowTitle(QString::fromUtf8("ادغام تصاویر در طول ../demo.jpg"));
+  EXPECT_EQ(core::WithoutDisplayMarks(w.windowHandle()->title()), w.windowTitle());
+  EXPECT_NE(w.windowHandle()->title(), w.windowTitle());
 }
 
 // A right-to-left list drawn with the style shows "2 m voice" exactly as the

@@ -1646,6 +1646,7 @@ bool frmMain::MDIForm_QueryUnload() {
     Timer1->stop();
     RunGuarded([] { terrain::CloseDirectReaderFiles(); });
     RunGuarded([] { terrain::CloseLandCoverReaderFile(); });
+    const QString statusBefore = core::JobControl().StatusText;
     RunGuarded([] { core::SetStatusText(core::ResolveText(kSavingSettings)); });
     RunGuarded([this] { SaveSettingsOnExit(); });
     // The object editor asks whether to close; kept open, it would go with
@@ -1653,9 +1654,13 @@ bool frmMain::MDIForm_QueryUnload() {
     // after a cancelled save offer. The clean-up closes the floating windows
     // first in the same order.
     if (ObjectEditorKeptOpen() || CleanNet()) {
-      // The program goes on running, so its timer does too.
+      // The program goes on running, so its timer does too, and the status
+      // line says again what it said before the exit began (unless the save
+      // offer put a text of its own there, such as a file saved).
       cancel = true;
       if (timerWasRunning) Timer1->start();
+      if (core::JobControl().StatusText == core::ResolveText(kSavingSettings).trimmed())
+        RunGuarded([&statusBefore] { core::SetStatusText(statusBefore); });
     } else {
       RunGuarded([] { terrain::CloseInternetSession(); });
       RunGuarded([] { MainWindowPorts().CloseLivePositionConnections(); });

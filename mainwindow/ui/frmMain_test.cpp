@@ -1572,6 +1572,37 @@ TEST_F(MainWindowStarterTest, CleanUpKeepsTheWindowsWhenTheSaveOfferIsCancelled)
   MainWindowPorts().OfferProjectSave = nullptr;
 }
 
+// An exit the save offer or the object editor cancels leaves the status line
+// as it was before the exit began: "saving settings ..." stayed on it while
+// the program went on. A text the offer put there itself (a file saved) stays.
+TEST_F(MainWindowStarterTest, CancelledExitGivesTheStatusLineBackItsText) {
+  OpenMainWindow m(RegisterCommands);
+  core::StartupState().StartupFinished = -1;
+  const QString before = QString::fromUtf8("demo.net ذخیره شد");
+  const QString offerSaid = QString::fromUtf8("b.net ذخیره شد");
+  struct Case {
+    const char* what;
+    bool offerSays;  // the offer puts its own text on the status line
+    QString shown;
+  };
+  for (const Case& c : {Case{"offer cancelled", false, before}, Case{"offer saved, then cancelled", true, offerSaid}}) {
+    SCOPED_TRACE(c.what);
+    core::SetStatusText(before);
+    MainWindowPorts().OfferProjectSave = [&] {
+      if (c.offerSays) core::SetStatusText(offerSaid);
+      return true;
+    };
+    answer = core::vbYes;
+    m.w.close();
+    EXPECT_TRUE(m.w.isVisible());
+    EXPECT_TRUE(m.w.ExitCancelled);
+    EXPECT_EQ(core::JobControl().StatusText, c.shown);
+    EXPECT_EQ(testsupport::ShownLabelText(m.w.Label2), c.shown);
+  }
+  MainWindowPorts().OfferProjectSave = nullptr;
+  core::StartupState().StartupFinished = 0;
+}
+
 namespace {
 // A stand-in object editor whose own close question keeps it open while
 // keep is set.
