@@ -635,8 +635,12 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
             sink.WaitIfPaused();
           }
           if (row.lastComputed >= 0) lastK = k, lastI = row.lastComputed, lastJ = j;
+          // The unit's last row ticks once, as the unit done below: a tick
+          // here reached the unit's whole count first, and a stop taken at it
+          // left a unit wholly computed and drawn uncounted.
           const float fraction = plan.h > 0 ? static_cast<float>(j) / plan.h : 1.0f;
-          if (due() && !tick(std::max(static_cast<float>(plan.units.size()) / 50.0f, unitsDone + fraction)))
+          if (j < plan.h && due() &&
+              !tick(std::max(static_cast<float>(plan.units.size()) / 50.0f, unitsDone + fraction)))
             stopped = true;
         }
         if (j == plan.h && !stopped) {

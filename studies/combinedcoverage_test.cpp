@@ -6,10 +6,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 #include "core/jobs.h"
 #include "core/jobsink.h"
@@ -582,6 +584,33 @@ TEST_F(CombinedCoverageTest, StopEndsTheRunWithoutArea) {
   EXPECT_EQ(p.keepQuestions, 0);
   EXPECT_TRUE(messages.empty());
   EXPECT_FALSE(QFile::exists(CoverageLogPath()));
+}
+
+// A stop taken as the first unit's last row is shown ends the run with that
+// unit counted: the row's own tick reached the unit's whole count before the
+// unit was counted, so a stop there (the row slower than the tick's 100 ms)
+// left the unit wholly computed and drawn uncounted.
+TEST_F(CombinedCoverageTest, AStopAtAUnitsLastRowCountsTheUnit) {
+  RidgeNet();
+  core::StudyThreads() = 1;
+  MapPicture whole;
+  const CombinedRunResult full = Run(whole);
+  ASSERT_TRUE(full.ok);
+  // The cells of the first unit's rows before its last one: the sink's wait
+  // at the first cell of the last row holds the row past the tick's interval.
+  struct SlowLastRow : core::QuietJobSink {
+    int64_t calls = 0, slowAt = 0;
+    void WaitIfPaused() override {
+      if (calls++ == slowAt) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+  } stopping;
+  stopping.slowAt = int64_t(full.combined.UpperRow()) * full.combined.Columns();
+  stopping.stopAt = 1;
+  MapPicture p;
+  const CombinedRunResult stopped = Run(p, &stopping);
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_EQ(stopped.unitsComputed, 1);
+  EXPECT_EQ(stopped.areaKm2, 0);
 }
 
 // A run that fails after its job began (here the caller's step after the
