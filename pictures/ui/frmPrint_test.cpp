@@ -169,6 +169,33 @@ TEST_F(PrintTest, AFailingPrinterIsNamedInsteadOfDone) {
   EXPECT_EQ(prompts[0], QString::fromUtf8("چاپ انجام نشد: ") + QStringLiteral("Office"));
 }
 
+// The printers are listed when the dialog opens. A printer removed while it
+// stays open was still printed to: the print system, asked for a printer it
+// no longer has, prints on its default one, and the dialog said "done".
+TEST_F(PrintTest, APrinterRemovedWhileTheDialogIsOpenIsNamedAndNotPrintedTo) {
+  QStringList installed{QStringLiteral("Office"), QStringLiteral("Plotter")};
+  QStringList opened;
+  platform::PrinterCollection c;
+  c.Names = [&installed] { return installed; };
+  c.Default = [] { return QStringLiteral("Office"); };
+  c.Open = [this, &opened](const QString& name) {
+    opened << name;
+    return platform::PrinterJob::ForPdfFile(folder.filePath(QStringLiteral("removed.pdf")));
+  };
+  platform::SetPrinterCollectionForTests(c);
+  Picture(30, 20);
+  frmPrint dialog(nullptr, picture);
+  ASSERT_TRUE(dialog.Form_Load());
+  dialog.Combo1->setCurrentIndex(1);
+  installed.removeLast();
+  dialog.Command1_Click();
+  EXPECT_EQ(opened, QStringList());
+  EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("removed.pdf"))));
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0], QString::fromUtf8("چاپ انجام نشد: ") + QStringLiteral("Plotter"));
+  platform::SetProgramPrinter(QString());
+}
+
 // The dialog lets events through while it loads its preview and, hidden,
 // while it prints: the picture's window closed then is freed, and the print
 // went on reading its freed picture. The picture is printed whole.

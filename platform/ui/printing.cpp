@@ -116,6 +116,9 @@ void SetProgramPrinter(const QString& deviceName) { ChosenPrinter() = deviceName
 void SetPrinterCollectionForTests(PrinterCollection collection) { TestCollection() = std::move(collection); }
 
 std::unique_ptr<PrinterJob> OpenPrinterJob(const QString& deviceName) {
+  // A printer no longer installed (removed while a dialog listed it) gives
+  // no job: the print system, asked for it, prints on its default printer.
+  if (!PrinterNames().contains(deviceName)) return nullptr;
   if (TestCollection().Open) return TestCollection().Open(deviceName);
   return PrinterJob::ForPrinter(deviceName);
 }

@@ -76,7 +76,8 @@ struct PrinterCollection {
   std::function<QString(const QString& deviceName)> TextPdf;
 };
 void SetPrinterCollectionForTests(PrinterCollection collection);
-// The job for a device name (the test collection's when set).
+// The job for a device name (the test collection's when set); null when no
+// installed printer has that name.
 std::unique_ptr<PrinterJob> OpenPrinterJob(const QString& deviceName);
 // The test collection's PDF file for a text document on that printer; empty
 // without a test collection.
