@@ -119,11 +119,19 @@ class WhereSink : public core::JobSink {
   bool SlowMotion() const override { return to_.SlowMotion(); }
   void Sleep(int32_t milliseconds) override { to_.Sleep(milliseconds); }
   void Status(const QString& text) override { to_.Status(text); }
-  int32_t Message(const QString& prompt, int32_t style) override { return to_.Message(where_() + prompt, style); }
+  int32_t Message(const QString& prompt, int32_t style) override {
+    last_ = prompt;
+    return to_.Message(where_() + prompt, style);
+  }
+  // The last message said through this sink (without where it was said),
+  // since the last Forget.
+  const QString& Last() const { return last_; }
+  void Forget() { last_.clear(); }
 
  private:
   core::JobSink& to_;
   std::function<QString()> where_;
+  QString last_;
 };
 
 class BatchRun {
@@ -264,7 +272,14 @@ BatchRunReport BatchRun::Run() {
           }
           break;
       }
-      if (outcome.end == RecordEnd::kBatchEnds) break;
+      if (outcome.end == RecordEnd::kBatchEnds) {
+        // The records after this one are never read (a stop, an invalid
+        // azimuth window): the summary says where the batch ended and how
+        // many job lines it left, as it does after a short line.
+        report_.endLine = current.line;
+        report_.linesNotRead = reader.CountRemainingLines();
+        break;
+      }
     }
   }
 
@@ -505,6 +520,13 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       terrainState.LandHeightFile = startLandHeightFile_;
       terrain::GetLandCoverHeight(-2);
     }
+    // The model takes a percentage below 100 only: at 100 or more it refuses
+    // every path, and the record failed naming the antenna heights and the
+    // frequency instead of the field that asked for it.
+    if (r.SituationPercent >= 100)
+      throw RecordError(QStringLiteral("the percentage of situations %1 (field 19) is not below 100")
+                            .arg(r.field[19].trimmed())
+                            .toStdString());
     if (r.SituationPercent > 0) net.Nets[1].SituationPercent = r.SituationPercent;
     // 19. Model and profile values every batch record starts from.
     radiolink::LinkState().ModelRecord.TwoRayMode = 0;
@@ -674,7 +696,11 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       if (!QFileInfo::exists(companion)) madeBySave << companion;
     // The save of a large picture takes seconds: a stop (the first Ctrl+C)
     // ends it while its image is made, before anything is written.
+    sink_.Forget();
     if (!pictures::SavePicture(picture, output, true, [this] { return !sink_.Stopped(); })) {
+      // What the save said of the file it could not write (its name and the
+      // system's reason) goes into the log and the summary with the record.
+      QString why = sink_.Last().simplified();
       // A picture whose signal layer or companions could not be written (a
       // full disk) is no finished output: it was not there before this
       // record, and a later run would skip the record as done, so it goes.
@@ -687,8 +713,8 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
         outcome.reason = QStringLiteral("the picture %1 was not saved").arg(QDir::toNativeSeparators(output));
         return outcome;
       }
-      throw RecordError(QStringLiteral("the picture %1 or its companion files were not written")
-                            .arg(QDir::toNativeSeparators(output))
+      throw RecordError(QStringLiteral("the picture %1 or its companion files were not written%2")
+                            .arg(QDir::toNativeSeparators(output), why.isEmpty() ? QString() : QStringLiteral(": ") + why)
                             .toStdString());
     }
     if (!QFileInfo::exists(output))

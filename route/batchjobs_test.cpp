@@ -299,6 +299,10 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
   } cases[] = {
       {"field 23 above 360", Record({{23, "400"}}), kBatchFailed, 1, "23 - 400", false},
       {"field 23 below field 22", Record({{22, "200"}, {23, "100"}}), kBatchFailed, 1, "azimuth window", false},
+      // The window ends the batch: the records after it are never read, and
+      // the summary says so.
+      {"field 23 above 360 before two records", Record({{23, "400"}}) + Record({{1, "good.png"}}) + Record({{1, "c.png"}}),
+       kBatchFailed, 1, "batch ended at line 1; 2 lines not read", false},
       {"missing SRTM folder", Record({{15, "no-such-folder"}}), kBatchFailed, 1, "no-such-folder", false},
       {"output in a missing folder before a good one",
        Record({{1, "missing/cov.png"}}) + Record({{1, "good.png"}}), kBatchFailed, 1, "missing", true},
@@ -318,6 +322,10 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
       // everywhere was saved and counted done.
       {"antenna above 3,000 m, combined", Record({{6, "3000.5"}, {23, "0"}}), kBatchFailed, 1,
        "the propagation model computed none of the", false},
+      // The model takes a percentage below 100 only: the record failed naming
+      // the antenna heights and the frequency.
+      {"situations at 100 %", Record({{19, "100"}}), kBatchFailed, 1, "percentage of situations 100 (field 19)", false},
+      {"situations above 100 %, combined", Record({{19, "250"}, {23, "0"}}), kBatchFailed, 1, "(field 19)", false},
       {"a band of 10 MHz, polar", Record({{9, "10"}}), kBatchFailed, 1, "radials: its inputs are beyond", false},
       {"a band of 10 MHz, combined", Record({{9, "10"}, {23, "0"}}), kBatchFailed, 1,
        "cells: its inputs are beyond", false},
@@ -643,6 +651,10 @@ TEST_F(BatchJobsTest, ACompanionNotWrittenFailsTheRecordAndLeavesNoPictureToSkip
     const QByteArray log = testsupport::ReadWholeFile(InDir("cov1.log"));
     EXPECT_TRUE(log.contains("\r\nABANDONED\t")) << log.toStdString();
     EXPECT_FALSE(log.contains("END\t"));
+    // The log and the summary name the file that was not written, not only
+    // the picture: the morning's reader has no other copy of the message.
+    EXPECT_TRUE(log.contains(blocked)) << log.toStdString();
+    EXPECT_TRUE(report.failures[0].reason.contains(QString::fromLatin1(blocked))) << report.failures[0].reason.toStdString();
     const BatchRunReport again = RunBatchJobsWith(jobs, sink, stamp);
     EXPECT_EQ(again.skippedExisting, 0);
     EXPECT_EQ(again.exitStatus, kBatchFailed);
@@ -661,12 +673,16 @@ TEST_F(BatchJobsTest, AStopWhileThePictureIsSavedEndsTheSaveWithNothingWritten) 
     }
   } stopping;
   stopping.log = InDir("cov1.log");
-  const QString jobs = WriteJobs(Record());
+  const QString jobs = WriteJobs(Record() + Record({{1, "cov2.png"}}));
   const BatchRunReport report = RunBatchJobsWith(jobs, stopping, stamp);
   EXPECT_EQ(report.exitStatus, kBatchFailed) << BatchSummaryText(jobs, report).toStdString();
   EXPECT_EQ(report.completed, 0);
   ASSERT_EQ(report.failures.size(), 1u);
   EXPECT_TRUE(report.failures[0].reason.contains(QStringLiteral("was not saved"))) << report.failures[0].reason.toStdString();
+  // The record after it was never read, and the summary says so.
+  EXPECT_TRUE(BatchSummaryText(jobs, report).contains(QStringLiteral("batch ended at line 1; 1 lines not read\n")))
+      << BatchSummaryText(jobs, report).toStdString();
+  EXPECT_FALSE(QFile::exists(InDir("cov2.log")));
   EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("cov1*")}, QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("cov1.log")});
   const QByteArray log = testsupport::ReadWholeFile(InDir("cov1.log"));

@@ -90,9 +90,27 @@ class BatchAndWindow : public MainWindowTest {
   }
   QString File(const QString& name) const { return QDir(work.path()).filePath(name); }
 
-  // Runs the record as batch.png; its picture.
+  // Runs the record as batch.png; its picture. A field 16 of "lcv" is a
+  // folder of one land-cover tile of every class in blocks of 8 cells, and a
+  // field 18 of "heights.dat" a land-height file of a height of its own for
+  // each class, both written here.
   QImage RunBatch(std::map<int, QByteArray> fields) {
     fields[1] = "batch.png";
+    if (fields.count(16) && fields[16] == "lcv") {
+      EXPECT_TRUE(QDir(work.path()).mkpath(QStringLiteral("lcv")));
+      QByteArray tile;
+      for (int r = 0; r < 121; ++r)
+        for (int c = 0; c < 121; ++c) tile += char((r / 8 + c / 8) % 15);
+      EXPECT_TRUE(testsupport::WriteWholeFile(File(QStringLiteral("lcv/N47E009.lcv")), tile));
+      fields[16] = File(QStringLiteral("lcv")).toUtf8();
+    }
+    if (fields.count(18)) {
+      QByteArray rows;
+      for (int i = 0; i < 15; ++i) rows += QByteArray::number(i == 0 ? 0 : 4 + 3 * i) + ",100\r\n";
+      const QString path = File(QString::fromLatin1(fields[18]));
+      EXPECT_TRUE(testsupport::WriteWholeFile(path, rows));
+      fields[18] = path.toUtf8();
+    }
     if (fields.count(20)) {
       // A colour scale of twelve colours, none of them white.
       pictures::ColorFileContents scale;
@@ -200,7 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
         PolarCase{"Power", {{17, "10"}}, "omni.ant", "0", "0", "-67", "30", "120", "5"},
         PolarCase{"WholeCircle", {{13, "10"}, {22, ""}, {23, "360"}}, "omni.ant", "0", "0", "-107", "0", "360", "10"},
         // A colour scale over 30 dB from the threshold.
-        PolarCase{"ColourScale", {{20, "scale.col"}, {21, "30"}}, "omni.ant", "0", "0", "-107", "30", "120", "5", "-77", true}),
+        PolarCase{"ColourScale", {{20, "scale.col"}, {21, "30"}}, "omni.ant", "0", "0", "-107", "30", "120", "5", "-77", true},
+        // Land cover with its own land-height file, and without one.
+        PolarCase{"LandCover", {{16, "lcv"}, {18, "heights.dat"}}, "omni.ant", "0", "0", "-107", "30", "120", "5"},
+        PolarCase{"LandCoverBuiltInHeights", {{16, "lcv"}}, "omni.ant", "0", "0", "-107", "30", "120", "5"}),
     [](const ::testing::TestParamInfo<PolarCase>& i) { return std::string(i.param.name); });
 
 struct CombinedCase {
@@ -270,7 +291,10 @@ INSTANTIATE_TEST_SUITE_P(Records, BatchAndWindowCombined,
                                            CombinedCase{"Power", {{17, "10"}}, "-67", "5", true},
                                            CombinedCase{"FinerCells", {{12, "60"}, {13, "8"}}, "-107", "8", false},
                                            // A colour scale over 30 dB from the threshold.
-                                           CombinedCase{"ColourScale", {{20, "scale.col"}, {21, "30"}}, "-107", "5", false, "-77", true}),
+                                           CombinedCase{"ColourScale", {{20, "scale.col"}, {21, "30"}}, "-107", "5", false, "-77", true},
+                                           // Land cover with its own land-height file, and without one.
+                                           CombinedCase{"LandCover", {{16, "lcv"}, {18, "heights.dat"}, {17, "10"}}, "-67", "5", true},
+                                           CombinedCase{"LandCoverBuiltInHeights", {{16, "lcv"}}, "-107", "5", false}),
                          [](const ::testing::TestParamInfo<CombinedCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
