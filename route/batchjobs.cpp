@@ -247,6 +247,10 @@ BatchRunReport BatchRun::Run() {
         report_.failures.push_back({current.line, current.field[1], read.problem});
         failing = current;
         anyFailure = true;
+        // The records after it are never read: the summary says where the
+        // batch ended and how many job lines it left.
+        report_.endLine = current.line;
+        report_.linesNotRead = reader.CountRemainingLines();
         break;
       }
       RecordOutcome outcome = RunRecord(current);
