@@ -249,6 +249,11 @@ QString ItemDisplayText(const QString& text) {
   return LeftToRightIsolate(text);
 }
 
+QString PathTitleDisplayText(const QString& title) {
+  const bool path = title.startsWith(QLatin1String("../")) || title.startsWith(QLatin1Char('/'));
+  return path && title.isRightToLeft() ? LeftToRightIsolate(title) : title;
+}
+
 namespace {
 
 // The text a child window's title bar shows: a title that is a path (a
@@ -257,8 +262,8 @@ namespace {
 // first letter, its "../" went to the far end ("1.bmpتصویر/.."). Other titles
 // as ItemDisplayText says.
 QString TitleDisplayText(const QString& title) {
-  if (title.startsWith(QLatin1String("../")) || title.startsWith(QLatin1Char('/'))) return LeftToRightIsolate(title);
-  return ItemDisplayText(title);
+  const QString path = PathTitleDisplayText(title);
+  return path != title ? path : ItemDisplayText(title);
 }
 
 // Draws item view rows, combo box labels, menu items and child-window title
