@@ -64,6 +64,28 @@ QString RunFileDialog(QWidget* owner, const FileDialogRequest& r) {
   return dialog.selectedFiles().first();
 }
 
+// The folder a file dialog starts in, as it is spelt on the disk. A folder
+// the program holds in another case (the object folder, kept in lower case
+// once a map picture is drawn; a path stored by a project or a settings file
+// written elsewhere) does not exist as spelt on a system that tells cases
+// apart, and the dialog opened in the folder the program started in. The
+// folder as given when it exists, or when no spelling of it does.
+QString FolderAsOnDisk(const QString& folder) {
+  if (folder.isEmpty() || QFileInfo(folder).isDir()) return folder;
+  QString bare = folder;
+  while (bare.size() > 1 && (bare.endsWith(QLatin1Char('/')) || bare.endsWith(QLatin1Char('\\')))) bare.chop(1);
+  const QString found = FindFileNoCase(bare);
+  return QFileInfo(found).isDir() ? found : folder;
+}
+
+// The path as given, its folder spelt as on the disk.
+QString PathAsOnDisk(const QString& path) {
+  const QString folder = GetFolderPart(path);
+  const QString disk = FolderAsOnDisk(folder);
+  if (disk == folder) return path;
+  return disk + QLatin1Char('/') + GetFileNamePart(path);
+}
+
 // Integer multiply-divide with rounding to the nearest (halves away from zero).
 int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
   if (c == 0) return -1;
@@ -119,7 +141,7 @@ QString PickOpenFile(QWidget* owner, const QString& initialPath, const FileFilte
   try {
     FileDialogRequest r;
     r.kind = FileDialogRequest::Open;
-    r.folder = GetFolderPart(initialPath.trimmed());
+    r.folder = FolderAsOnDisk(GetFolderPart(initialPath.trimmed()));
     if (r.folder.isEmpty()) r.folder = QDir::currentPath();
     // The name is preselected only when that file exists in that folder.
     const QString name = GetFileNamePart(initialPath.trimmed());
@@ -138,7 +160,7 @@ QString PickSaveFile(QWidget* owner, const QString& initialPath, const FileFilte
   try {
     FileDialogRequest r;
     r.kind = FileDialogRequest::Save;
-    r.name = initialPath;
+    r.name = GetFolderPart(initialPath.trimmed()).isEmpty() ? initialPath : PathAsOnDisk(initialPath.trimmed());
     // A name without a folder is proposed in the current folder, the one the
     // last file chosen made current, not where a dialog was last shown.
     if (GetFolderPart(initialPath.trimmed()).isEmpty()) r.folder = QDir::currentPath();

@@ -75,6 +75,31 @@ TEST(PickOpenFile, InitialFolderAndName) {
   EXPECT_EQ(d.lastFile.folder, QDir::currentPath());
 }
 
+// A start path whose folder the program holds in another case (the object
+// folder kept in lower case, a path stored by a project or written by hand)
+// starts the dialog in that folder as it is spelt on the disk; the folder as
+// given does not exist on a system that tells cases apart, and the dialog
+// opened where the program started. A folder no spelling of which exists
+// stays as given.
+TEST(PickFileDialogs, StartInTheFolderAsItIsSpeltOnTheDisk) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString folder = root.filePath(QStringLiteral("Plans/Lake Objects"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(testsupport::WriteWholeFile(folder + QStringLiteral("/cover.cov"), "x"));
+  const QString held = folder.toLower() + QStringLiteral("/cover.cov");
+  ASSERT_FALSE(QFileInfo(folder.toLower()).isDir()) << "a file system that tells cases apart";
+  FakeDialogs d;
+  core::PickOpenFile(nullptr, held, "Coverage", "*.cov", "Open", "cov");
+  EXPECT_EQ(d.lastFile.folder.toStdString(), folder.toStdString());
+  EXPECT_EQ(d.lastFile.name, QStringLiteral("cover.cov"));
+  core::PickSaveFile(nullptr, held, "Coverage", "*.cov", "Save", "cov");
+  EXPECT_EQ(d.lastFile.name.toStdString(), (folder + QStringLiteral("/cover.cov")).toStdString());
+  const QString nowhere = root.filePath(QStringLiteral("gone/cover.cov"));
+  core::PickSaveFile(nullptr, nowhere, "Coverage", "*.cov", "Save", "cov");
+  EXPECT_EQ(d.lastFile.name, nowhere);
+}
+
 // The move is told to the names held relative to the folder that was
 // current, once, with both folders; a cancel or a file of the same folder
 // moves nothing and tells nothing.

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -103,20 +102,6 @@ QPointer<frmObject> g_editor;
 // The terrain height of a KML point (the elevation layers read directly).
 bool TerrainHeight(double latitude, double longitude, float& elevation) {
   return terrain::GetDirectElevation(latitude, longitude, elevation) >= 0;
-}
-
-// The path a file dialog of the editor starts at: the edited file in its
-// folder as that folder is spelt on the disk. The object folder is kept in
-// lower case once a map picture is drawn, and a dialog given a folder of
-// that spelling that does not exist opened where the program started.
-QString DialogStartPath(const QString& edited) {
-  const QString folder = core::GetFolderPart(edited);
-  if (folder.isEmpty() || QFileInfo(folder).isDir()) return edited;
-  QString bare = folder;
-  while (bare.size() > 1 && bare.endsWith(QLatin1Char('/'))) bare.chop(1);
-  const QString found = core::FindFileNoCase(bare);
-  if (!QFileInfo(found).isDir()) return edited;
-  return found + QLatin1Char('/') + core::GetFileNamePart(edited);
 }
 
 }  // namespace
@@ -464,7 +449,7 @@ void frmObject::mnuLabel_Click() {
 }
 
 void frmObject::mnuLoad_Click() {
-  const QString path = core::PickOpenFile(this, DialogStartPath(editor_.EditedFile), Text(kLoadFilter),
+  const QString path = core::PickOpenFile(this, editor_.EditedFile, Text(kLoadFilter),
                                           QStringLiteral("*.plt;*.dat;*.kml"), Text(kLoadTitle), QString());
   if (path.isEmpty()) return;
   QString error;
@@ -487,9 +472,8 @@ void frmObject::mnuSave_Click() {
   // the user's data location is made on its first use, so that the dialog
   // opens in it.
   core::MakeUserDataFolder(core::GetFolderPart(editor_.EditedFile));
-  const QString path =
-      core::PickSaveFile(this, DialogStartPath(editor_.EditedFile), Text(labels ? kLabelFilter : kLineFilter),
-                         QStringLiteral("*.") + ext, Text(kSaveTitle), ext);
+  const QString path = core::PickSaveFile(this, editor_.EditedFile, Text(labels ? kLabelFilter : kLineFilter),
+                                          QStringLiteral("*.") + ext, Text(kSaveTitle), ext);
   if (path.isEmpty()) return;
   QString error;
   if (!editor_.Save(path, &error)) {
