@@ -72,21 +72,30 @@ RecordError ModelRefusedEverything(const QString& paths) {
                          .toStdString());
 }
 
-// True when the record's log holds its END line (looked for in its first
-// 64 KiB, far more than a record writes).
-bool LogSaysDone(const QString& logPath) {
+// The first 64 KiB of a record's log (far more than a record writes);
+// empty when it cannot be read.
+QByteArray LogHead(const QString& logPath) {
   QFile file;
-  if (!core::OpenRegularFile(file, logPath)) return false;
-  const QByteArray bytes = file.read(64 * 1024);
-  return bytes.startsWith("END\t") || bytes.contains("\nEND\t");
+  if (!core::OpenRegularFile(file, core::FindFileNoCase(logPath))) return QByteArray();
+  return file.read(64 * 1024);
 }
+
+// The summary's word on a record another copy of the program (process
+// `writer`) is making now.
+QString AnotherCopyText(int64_t writer) {
+  return QStringLiteral("passed over: another copy of the program (process %1) is making it now").arg(writer);
+}
+
+// True when the record's log holds its END line.
+bool LogSaysDone(const QByteArray& log) { return log.startsWith("END\t") || log.contains("\nEND\t"); }
 
 // How one record ended.
 enum class RecordEnd {
   kDone,            // END written
   kSkippedSilently, // centre at 0, 0 or no cell size: no log
   kOutputExists,    // skipped: its output exists
-  kLogWithoutOutput,// skipped: its log exists without its output (unfinished, or the picture removed since)
+  kLogWithoutOutput,// skipped: its log exists without its output (unfinished, or the picture removed since),
+                    // or its output is there but its log has no END (a run ended while saving it)
   kAbandoned,       // a run-time error: next record
   kBatchEnds,       // a step reported failure (stopped, or an invalid window): the batch ends
 };
@@ -151,6 +160,9 @@ class BatchRun {
 
  private:
   RecordOutcome RunRecord(const BatchJobRecord& r);
+  // The record's steps; `logPath` and `begun` (BEGIN is in the log) tell
+  // RunRecord where to say why a record that began has no END.
+  RecordOutcome RunRecordSteps(const BatchJobRecord& r, QString& logPath, bool& begun);
   void Log(const QString& logPath, const QByteArray& bytes) {
     QString error;
     if (!AppendBatchLog(logPath, bytes, &error)) throw RecordError(error.toStdString());
@@ -213,6 +225,7 @@ BatchRunReport BatchRun::Run() {
   BatchJobRecord current;        // the record read last
   BatchJobRecord failing;        // the last record that failed
   bool anyFailure = false;
+  bool askedToEnd = false;  // the batch ended between two records at the system's request
   QString refused;
   if (!reader.Open(jobFile_, &refused)) {
     // A job file that is there but cannot be read (a folder, a pipe, no
@@ -240,6 +253,7 @@ BatchRunReport BatchRun::Run() {
         report_.endLine = current.line;
         report_.linesNotRead = reader.CountRemainingLines() + 1;
         report_.endedEarly = true;
+        askedToEnd = true;
         break;
       }
       if (read.status == BatchReadStatus::kBadRecord) {
@@ -290,7 +304,9 @@ BatchRunReport BatchRun::Run() {
   // The end: every failing statement is passed over.
   currentLine_ = 0;
   core::RunGuarded("batch end", [&] { reader.Close(); });
-  if (resultFlag_ >= 0) {
+  // Ended between two records at the system's request: the batch did not
+  // complete, and the summary says why it ended (it said "Job completed").
+  if (resultFlag_ >= 0 && !(askedToEnd && !anyFailure && resultFlag_ > 0)) {
     if (!anyFailure && resultFlag_ > 0) {
       core::RunGuarded("batch end", [&] {
         ports.ClearStatusLabel();
@@ -316,14 +332,28 @@ BatchRunReport BatchRun::Run() {
 }
 
 RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
+  QString logPath;
+  bool begun = false;
+  const RecordOutcome outcome = RunRecordSteps(r, logPath, begun);
+  if (outcome.end == RecordEnd::kAbandoned)
+    core::ShowMessage(QStringLiteral("record abandoned: ") + outcome.reason, core::vbCritical);
+  // The log says why its record has no END (when it can still be written):
+  // abandoned, or ending the batch (a stop, an invalid azimuth window), which
+  // left the log at its last step with no reason.
+  if (begun && (outcome.end == RecordEnd::kAbandoned || outcome.end == RecordEnd::kBatchEnds)) {
+    QString ignored;
+    AppendBatchLog(logPath, BatchAbandonedLine(outcome.reason), &ignored);
+  }
+  return outcome;
+}
+
+RecordOutcome BatchRun::RunRecordSteps(const BatchJobRecord& r, QString& logPath, bool& begun) {
   RecordOutcome outcome;
   outcome.output = r.field[1];
   network::NetworkStateRecord& net = network::NetworkState();
   terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
   core::ProgramSettingsRecord& settings = core::ProgramSettings();
 
-  QString logPath;
-  bool begun = false;  // BEGIN is in the log
   try {
     // 2. A fresh network of one net, two units and one system.
     network::AllocateNetworkArrays(1, 2, 1);
@@ -378,6 +408,25 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
                               .arg(QDir::toNativeSeparators(found.filePath()))
                               .toStdString());
       outcome.end = RecordEnd::kOutputExists;
+      // A picture whose log has no END was written by a run that ended
+      // before the record did (killed, or a second Ctrl+C, between the
+      // picture and its companions): its signal layer and companions may be
+      // missing. It was skipped as done, and the batch ended with 0.
+      if (core::FileExists(logPath)) {
+        const QByteArray log = LogHead(logPath);
+        if (!LogSaysDone(log)) {
+          if (const int64_t writer = RunningWriterOfLog(log)) {
+            outcome.end = RecordEnd::kSkippedSilently;
+            outcome.reason = AnotherCopyText(writer);
+          } else {
+            outcome.end = RecordEnd::kLogWithoutOutput;
+            outcome.reason = QStringLiteral("skipped: the picture is there but its log %1 has no END (an earlier run "
+                                            "ended before its companion files were written); remove the picture and "
+                                            "the log to make it again")
+                                 .arg(QDir::toNativeSeparators(logPath));
+          }
+        }
+      }
       return outcome;
     }
     if (core::FileExists(logPath)) {
@@ -385,19 +434,16 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       // this picture now: passed over, no failure (said to be an earlier
       // run that did not finish, removing its log would have had the
       // picture made twice at once).
-      QFile log;
-      if (core::OpenRegularFile(log, core::FindFileNoCase(logPath))) {
-        if (const int64_t writer = RunningWriterOfLog(log.read(64 * 1024))) {
-          outcome.end = RecordEnd::kSkippedSilently;
-          outcome.reason = QStringLiteral("passed over: another copy of the program (process %1) is making it now")
-                               .arg(writer);
-          return outcome;
-        }
+      const QByteArray log = LogHead(logPath);
+      if (const int64_t writer = RunningWriterOfLog(log)) {
+        outcome.end = RecordEnd::kSkippedSilently;
+        outcome.reason = AnotherCopyText(writer);
+        return outcome;
       }
       outcome.end = RecordEnd::kLogWithoutOutput;
       // A log that ends its record made the picture once: the picture has
       // been removed since, and no earlier run failed.
-      outcome.reason = (LogSaysDone(logPath)
+      outcome.reason = (LogSaysDone(log)
                             ? QStringLiteral("skipped: its log %1 says the picture was made, but the picture is gone; "
                                              "remove the log to make it again")
                             : QStringLiteral("skipped: its log %1 exists without the picture (an earlier run did not "
@@ -704,7 +750,7 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     if (!pictures::SavePicture(picture, output, true, [this] { return !sink_.Stopped(); })) {
       // What the save said of the file it could not write (its name and the
       // system's reason) goes into the log and the summary with the record.
-      QString why = sink_.Last().simplified();
+      const QString why = sink_.Last().simplified();
       // A picture whose signal layer or companions could not be written (a
       // full disk) is no finished output: it was not there before this
       // record, and a later run would skip the record as done, so it goes.
@@ -733,14 +779,6 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
   } catch (...) {
     outcome.end = RecordEnd::kAbandoned;
     outcome.reason = QStringLiteral("an unexpected error");
-  }
-  if (outcome.end == RecordEnd::kAbandoned) {
-    core::ShowMessage(QStringLiteral("record abandoned: ") + outcome.reason, core::vbCritical);
-    // The log says why its record has no END (when it can still be written).
-    if (begun) {
-      QString ignored;
-      AppendBatchLog(logPath, BatchAbandonedLine(outcome.reason), &ignored);
-    }
   }
   return outcome;
 }

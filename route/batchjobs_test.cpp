@@ -277,6 +277,9 @@ TEST_F(BatchJobsTest, ASessionEndingBeginsNoFurtherRecord) {
   EXPECT_EQ(report.linesNotRead, 2);
   EXPECT_TRUE(report.endRequested);
   EXPECT_TRUE(BatchSummaryText(jobs, report).contains(QStringLiteral("the program was asked to end\n")));
+  // Not completed: the batch does not say it was.
+  for (const QString& m : requesting.messages) EXPECT_FALSE(m.contains(QStringLiteral("Job completed"))) << m.toStdString();
+  EXPECT_NE(report.endCaption.toStdString(), "Job completed - shutting down");
 
   StandardErrorJobSink programSink;
   programSink.Begin(11);
@@ -609,6 +612,45 @@ TEST_F(BatchJobsTest, ARecordAnotherCopyIsMakingNowIsPassedOverNotFailed) {
   EXPECT_TRUE(report.failures[0].reason.contains(QStringLiteral("did not finish"))) << report.failures[0].reason.toStdString();
 }
 
+// A run ended (killed, or a second Ctrl+C) after the picture was written
+// and before its companions and the log's END: the next run names the
+// record as unfinished and leaves it as it is. It was skipped as an output
+// already there, and the batch ended with 0 over a picture without its
+// georeference. A copy of the program still saving it is passed over.
+TEST_F(BatchJobsTest, APictureWhoseLogHasNoEndIsNamedNotSkippedAsDone) {
+  REQUIRE_TILE();
+  const QString jobs = WriteJobs(Record({{13, "2"}}));
+  ASSERT_EQ(RunBatchJobsWith(jobs, sink, stamp).completed, 1);
+  // As the killed run left it: the picture, its log up to SAVE_PIC.
+  for (const char* companion : {"cov1.dat", "cov1.geo", "cov1.inf", "cov1.kml"}) QFile::remove(InDir(companion));
+  const QByteArray whole = testsupport::ReadWholeFile(InDir("cov1.log"));
+  const QByteArray cut = whole.left(whole.indexOf("END\t"));
+  ASSERT_TRUE(cut.endsWith("\r\n") && cut.contains("SAVE_PIC\t")) << whole.toStdString();
+  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("cov1.log"), cut));
+  const QByteArray picture = testsupport::ReadWholeFile(InDir("cov1.png"));
+
+  BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_EQ(report.exitStatus, kBatchFailed) << BatchSummaryText(jobs, report).toStdString();
+  EXPECT_EQ(report.skippedExisting, 0);
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_EQ(report.failures[0].line, 1);
+  const QString& reason = report.failures[0].reason;
+  EXPECT_TRUE(reason.contains(QStringLiteral("has no END"))) << reason.toStdString();
+  EXPECT_TRUE(reason.contains(QStringLiteral("remove the picture and the log"))) << reason.toStdString();
+  EXPECT_EQ(testsupport::ReadWholeFile(InDir("cov1.png")), picture);
+  EXPECT_EQ(testsupport::ReadWholeFile(InDir("cov1.log")), cut);
+
+  // The same log written by a copy of the program at work now.
+  testsupport::RunningCopy copy;
+  ASSERT_GT(copy.pid, 0);
+  const QByteArray copys = BatchEventLine(QStringLiteral("SAVE_PIC"), copy.pid, QDateTime::currentDateTime());
+  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("cov1.log"), copys));
+  report = RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_EQ(report.exitStatus, kBatchAllDone) << BatchSummaryText(jobs, report).toStdString();
+  ASSERT_EQ(report.passedOver.size(), 1u);
+  EXPECT_TRUE(report.passedOver[0].reason.contains(QStringLiteral("another copy"))) << report.passedOver[0].reason.toStdString();
+}
+
 // The user removed a picture a run had made: its log ends the record, and
 // the summary says so, and how to have it made again. It said that an
 // earlier run had failed.
@@ -692,6 +734,8 @@ TEST_F(BatchJobsTest, AStopWhileThePictureIsSavedEndsTheSaveWithNothingWritten) 
   const QByteArray log = testsupport::ReadWholeFile(InDir("cov1.log"));
   EXPECT_TRUE(log.contains("SAVE_PIC\t")) << log.toStdString();
   EXPECT_FALSE(log.contains("END\t"));
+  // The log says why it has no END.
+  EXPECT_TRUE(log.contains("\r\nABANDONED\tthe picture ")) << log.toStdString();
 }
 
 TEST_F(BatchJobsTest, APowerRaisesTheThresholdAndAColourFileGivesTheScale) {
