@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -369,8 +370,42 @@ void CopyShownTextPlain(QWidget* control) {
   });
 }
 
+namespace {
+// Hands the window manager, which draws the title bars of top-level windows,
+// a right-to-left window's title as MixedDisplayText shows it, when the
+// title begins right to left: "خواص ../demo.map" (the map's properties) was
+// drawn "demo.map/.. خواص", its "../" at the far end. The title the window
+// holds stays as it was set.
+class TitleDisplayFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::Show) {
+      auto* w = qobject_cast<QWidget*>(watched);
+      if (w && w->isWindow() && w->windowHandle() && w->layoutDirection() == Qt::RightToLeft) {
+        const QString title = w->windowTitle();
+        if (title.isRightToLeft() && !IsDirectionControl(title.front().unicode())) {
+          const QString shown = MixedDisplayText(title);
+          if (w->windowHandle()->title() != shown) w->windowHandle()->setTitle(shown);
+        }
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+}  // namespace
+
+void InstallTitleDisplayFilter() {
+  static TitleDisplayFilter* filter = nullptr;
+  if (!filter && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    filter = new TitleDisplayFilter(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+  }
+}
+
 void InstallItemDisplayStyle() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setStyle(NewItemDisplayStyle());
+  InstallTitleDisplayFilter();
 }
 
 }  // namespace core

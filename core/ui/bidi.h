@@ -87,6 +87,11 @@ QString RightToLeftIsolatedLines(const QString& text);
 // (a title that is a path, "../" or "/" first, isolated left to right whole);
 // the texts themselves are not changed.
 void InstallItemDisplayStyle();
+// Also installs InstallTitleDisplayFilter.
+// Top-level right-to-left windows whose title begins right to left give the
+// window manager their title as MixedDisplayText shows it ("خواص ../demo.map"
+// keeps its "../" before the name); the title held is not changed. Once.
+void InstallTitleDisplayFilter();
 // The same style for one widget (tests); the caller owns it.
 QStyle* NewItemDisplayStyle();
 

@@ -11,6 +11,7 @@
 #include <QGlyphRun>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -354,6 +355,29 @@ TEST(ItemDisplayStyle, RightToLeftChildTitlesShowPathsInTheirOrder) {
   const QString persian = QString::fromUtf8("نقشه جهان ") + QStringLiteral("2");
   EXPECT_EQ(grab(persian), grab(core::ItemDisplayText(persian)));
   delete style;
+}
+
+// A top-level window's title is drawn by the window manager: one that
+// begins right to left is handed over as MixedDisplayText shows it, so the
+// "../" of "خواص ../demo.map" stays before the name (it was drawn
+// "demo.map/.. خواص"); the title the window holds is unchanged, and a title
+// that begins left to right is handed over as it is.
+TEST(TitleDisplayFilter, RightToLeftWindowTitlesReachTheWindowManagerIsolated) {
+  core::InstallTitleDisplayFilter();
+  const QString words = QString::fromUtf8("خواص ../demo.map");
+  const QString path = QString::fromUtf8("../demo.jpg  خواص");
+  QWidget w;
+  w.setLayoutDirection(Qt::RightToLeft);
+  w.setWindowTitle(words);
+  w.show();
+  ASSERT_NE(w.windowHandle(), nullptr);
+  EXPECT_EQ(w.windowTitle(), words);
+  EXPECT_EQ(w.windowHandle()->title(), core::MixedDisplayText(words));
+  w.setWindowTitle(path);
+  EXPECT_EQ(w.windowHandle()->title(), path);
+  w.setWindowTitle(QString::fromUtf8("ادغام تصاویر در طول ../demo.jpg"));
+  EXPECT_EQ(core::WithoutDisplayMarks(w.windowHandle()->title()), w.windowTitle());
+  EXPECT_NE(w.windowHandle()->title(), w.windowTitle());
 }
 
 // A right-to-left list drawn with the style shows "2 m voice" exactly as the
