@@ -374,7 +374,9 @@ namespace {
 // Hands the window manager, which draws the title bars of top-level windows,
 // a right-to-left window's title as MixedDisplayText shows it, when the
 // title begins right to left: "خواص ../demo.map" (the map's properties) was
-// drawn "demo.map/.. خواص", its "../" at the far end. The title the window
+// drawn "demo.map/.. خواص", its "../" at the far end. A title that is a path
+// (the main window's "../پروژه.net - Zavrel" for a project of a Persian name)
+// reads left to right whole, as a child window's does. The title the window
 // holds stays as it was set.
 class TitleDisplayFilter : public QObject {
  public:
@@ -385,7 +387,7 @@ class TitleDisplayFilter : public QObject {
       if (w && w->isWindow() && w->windowHandle() && w->layoutDirection() == Qt::RightToLeft) {
         const QString title = w->windowTitle();
         if (title.isRightToLeft() && !IsDirectionControl(title.front().unicode())) {
-          const QString shown = MixedDisplayText(title);
+          const QString shown = TitleDisplayText(title);
           if (w->windowHandle()->title() != shown) w->windowHandle()->setTitle(shown);
         }
       }

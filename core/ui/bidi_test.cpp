@@ -380,6 +380,23 @@ TEST(TitleDisplayFilter, RightToLeftWindowTitlesReachTheWindowManagerIsolated) {
   EXPECT_NE(w.windowHandle()->title(), w.windowTitle());
 }
 
+// The main window's title for a project of a Persian name is a path that
+// begins right to left ("../پروژه.net - Zavrel"): it reaches the window
+// manager isolated left to right whole, as a child window's path title is
+// shown; as MixedDisplayText shows a line, the path was split around the
+// name (".net - Zavrelپروژه/..").
+TEST(TitleDisplayFilter, PathTitlesReachTheWindowManagerLeftToRightWhole) {
+  core::InstallTitleDisplayFilter();
+  const QString title = QStringLiteral("../") + QString::fromUtf8("پروژه") + QStringLiteral(".net - Zavrel");
+  QWidget w;
+  w.setLayoutDirection(Qt::RightToLeft);
+  w.setWindowTitle(title);
+  w.show();
+  ASSERT_NE(w.windowHandle(), nullptr);
+  EXPECT_EQ(w.windowTitle(), title);
+  EXPECT_EQ(w.windowHandle()->title(), core::LeftToRightIsolate(title));
+}
+
 // A right-to-left list drawn with the style shows "2 m voice" exactly as the
 // isolated text is shown without it, and not as the bare text is.
 TEST(ItemDisplayStyle, RightToLeftListsShowLatinNamesInTheirOrder) {
