@@ -366,7 +366,12 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
       // The closing warning names the failing record's fields, not those of the
       // line that ended the file.
       EXPECT_TRUE(report.warning.contains(QStringLiteral("line %1").arg(c.failedLine))) << report.warning.toStdString();
+    }
+    // A batch that did not do all it was given (a record failed, lines left
+    // unread) does not say it completed.
+    if (c.status != kBatchAllDone) {
       EXPECT_NE(report.endCaption, QStringLiteral("Job completed - shutting down"));
+      EXPECT_FALSE(Messaged(QStringLiteral("Job completed")));
     }
     EXPECT_EQ(QFile::exists(InDir("good.png")), c.goodDone);
   }
