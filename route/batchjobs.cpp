@@ -261,6 +261,10 @@ BatchRunReport BatchRun::Run() {
         report_.failures.push_back({current.line, current.field[1], read.problem});
         failing = current;
         anyFailure = true;
+        // The records after it are never read: the summary says where the
+        // batch ended and how many job lines it left.
+        report_.endLine = current.line;
+        report_.linesNotRead = reader.CountRemainingLines();
         break;
       }
       RecordOutcome outcome = RunRecord(current);
@@ -300,9 +304,11 @@ BatchRunReport BatchRun::Run() {
   // The end: every failing statement is passed over.
   currentLine_ = 0;
   core::RunGuarded("batch end", [&] { reader.Close(); });
-  // Ended between two records at the system's request: the batch did not
-  // complete, and the summary says why it ended (it said "Job completed").
-  if (resultFlag_ >= 0 && !(askedToEnd && !anyFailure && resultFlag_ > 0)) {
+  // Ended between two records at the system's request, or at a short line
+  // with job lines after it: the batch did not complete, and the summary says
+  // why it ended (it said "Job completed").
+  const bool endedBetweenRecords = askedToEnd || report_.linesNotRead > 0;
+  if (resultFlag_ >= 0 && !(endedBetweenRecords && !anyFailure && resultFlag_ > 0)) {
     if (!anyFailure && resultFlag_ > 0) {
       core::RunGuarded("batch end", [&] {
         ports.ClearStatusLabel();

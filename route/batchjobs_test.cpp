@@ -311,6 +311,10 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
        Record({{1, "missing/cov.png"}}) + Record({{1, "good.png"}}), kBatchFailed, 1, "missing", true},
       {"a grid of one cell", Record({{12, "100"}, {13, "0.05"}}), kBatchFailed, 1, "fields 12 and 13", false},
       {"not finite", Record({{9, "1e999"}}), kBatchFailed, 1, "field 9", false},
+      // A record that cannot be read ends the batch: the records after it are
+      // never read, and the summary says so.
+      {"not finite before two records", Record({{9, "1e999"}}) + Record({{1, "good.png"}}) + Record({{1, "c.png"}}),
+       kBatchFailed, 1, "batch ended at line 1; 2 lines not read", false},
       // The model refuses every path at such a band: a picture of nothing was
       // saved and counted done.
       {"frequency 0, polar", Record({{9, "0"}}), kBatchFailed, 1, "frequency 0 MHz (field 9)", false},
@@ -362,7 +366,12 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
       // The closing warning names the failing record's fields, not those of the
       // line that ended the file.
       EXPECT_TRUE(report.warning.contains(QStringLiteral("line %1").arg(c.failedLine))) << report.warning.toStdString();
+    }
+    // A batch that did not do all it was given (a record failed, lines left
+    // unread) does not say it completed.
+    if (c.status != kBatchAllDone) {
       EXPECT_NE(report.endCaption, QStringLiteral("Job completed - shutting down"));
+      EXPECT_FALSE(Messaged(QStringLiteral("Job completed")));
     }
     EXPECT_EQ(QFile::exists(InDir("good.png")), c.goodDone);
   }

@@ -250,6 +250,11 @@ QString ItemDisplayText(const QString& text) {
   return LeftToRightIsolate(text);
 }
 
+QString PathTitleDisplayText(const QString& title) {
+  const bool path = title.startsWith(QLatin1String("../")) || title.startsWith(QLatin1Char('/'));
+  return path && title.isRightToLeft() ? LeftToRightIsolate(title) : title;
+}
+
 namespace {
 
 // The text a child window's title bar shows: a title that is a path (a
@@ -258,8 +263,8 @@ namespace {
 // first letter, its "../" went to the far end ("1.bmpتصویر/.."). Other titles
 // as ItemDisplayText says.
 QString TitleDisplayText(const QString& title) {
-  if (title.startsWith(QLatin1String("../")) || title.startsWith(QLatin1Char('/'))) return LeftToRightIsolate(title);
-  return ItemDisplayText(title);
+  const QString path = PathTitleDisplayText(title);
+  return path != title ? path : ItemDisplayText(title);
 }
 
 // Draws item view rows, combo box labels, menu items and child-window title
@@ -369,7 +374,9 @@ namespace {
 // Hands the window manager, which draws the title bars of top-level windows,
 // a right-to-left window's title as MixedDisplayText shows it, when the
 // title begins right to left: "خواص ../demo.map" (the map's properties) was
-// drawn "demo.map/.. خواص", its "../" at the far end. The title the window
+// drawn "demo.map/.. خواص", its "../" at the far end. A title that is a path
+// (the main window's "../پروژه.net - Zavrel" for a project of a Persian name)
+// reads left to right whole, as a child window's does. The title the window
 // holds stays as it was set.
 class TitleDisplayFilter : public QObject {
  public:
@@ -380,7 +387,7 @@ class TitleDisplayFilter : public QObject {
       if (w && w->isWindow() && w->windowHandle() && w->layoutDirection() == Qt::RightToLeft) {
         const QString title = w->windowTitle();
         if (title.isRightToLeft() && !IsDirectionControl(title.front().unicode())) {
-          const QString shown = MixedDisplayText(title);
+          const QString shown = TitleDisplayText(title);
           if (w->windowHandle()->title() != shown) w->windowHandle()->setTitle(shown);
         }
       }

@@ -38,6 +38,12 @@ namespace core {
 // texts, stay as they are. Only for display.
 QString ItemDisplayText(const QString& text);
 
+// A window's title that is a path ("../" or "/" first, as the program shortens
+// a file's path) and would be read right to left from its first letter (a
+// picture's "../تصویر1.bmp") isolated left to right whole, so that it reads as
+// a path; any other title unchanged. Only for display.
+QString PathTitleDisplayText(const QString& title);
+
 // A text the program composes from Persian words and Latin names, numbers or
 // paths, for display: on each line that holds a right-to-left word, every
 // Latin run between right-to-left words (a path, "1.bmp", "-5.4354°",

@@ -378,6 +378,14 @@ TEST(TitleDisplayFilter, RightToLeftWindowTitlesReachTheWindowManagerIsolated) {
   w.setWindowTitle(QString::fromUtf8("ادغام تصاویر در طول ../demo.jpg"));
   EXPECT_EQ(core::WithoutDisplayMarks(w.windowHandle()->title()), w.windowTitle());
   EXPECT_NE(w.windowHandle()->title(), w.windowTitle());
+  // The main window's title for a project of a Persian name is a path that
+  // begins right to left: it is handed over left to right whole, as a child
+  // window's path title is shown; as a mixed line its path was split around
+  // the name (".net - Zavrelپروژه/..").
+  const QString project = QStringLiteral("../") + QString::fromUtf8("پروژه") + QStringLiteral(".net - Zavrel");
+  w.setWindowTitle(project);
+  EXPECT_EQ(w.windowTitle(), project);
+  EXPECT_EQ(w.windowHandle()->title(), core::LeftToRightIsolate(project));
 }
 
 // A right-to-left list drawn with the style shows "2 m voice" exactly as the

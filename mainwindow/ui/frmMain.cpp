@@ -764,8 +764,10 @@ void frmMain::BuildMenus() {
     menu[6]->addSeparator()->setProperty("zvWindowList", true);
     int n = 1;
     for (QMdiSubWindow* w : windows) {
-      // A title's own '&' is doubled, or the menu would take it for its access-key mark.
-      QString title = w->windowTitle();
+      // A title's own '&' is doubled, or the menu would take it for its
+      // access-key mark. A title that is a path reads left to right whole,
+      // as in its title bar.
+      QString title = core::PathTitleDisplayText(w->windowTitle());
       QAction* a = menu[6]->addAction(QStringLiteral("&%1 %2").arg(n++).arg(title.replace(QLatin1Char('&'), QStringLiteral("&&"))));
       a->setProperty("zvWindowList", true);
       a->setCheckable(true);

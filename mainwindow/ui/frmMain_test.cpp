@@ -44,6 +44,7 @@
 #include "core/startup.h"
 #include "core/system.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/frmSplash.h"
 #include "core/ui/translate.h"
@@ -526,6 +527,35 @@ TEST_F(MainWindowTest, WindowMenuShowsTitlesWithAnAmpersand) {
   for (QAction* a : m.w.menu[6]->actions())
     if (a->property("zvWindowList").toBool() && !a->isSeparator()) listed << a->text();
   EXPECT_EQ(listed, QStringList{QStringLiteral("&1 ../R&&D.jpg")});
+}
+
+// A picture window whose title is a path with Persian letters in it
+// ("../تصویر1.bmp") is listed as its title bar shows it, the path left to
+// right whole; read right to left from its first letter, its "../" went to
+// the far end of the entry ("1.bmpتصویر/..").
+TEST_F(MainWindowTest, WindowMenuShowsPathTitlesLeftToRight) {
+  OpenMainWindow m;
+  const QString path = QStringLiteral("../") + QString::fromUtf8("تصویر") + QStringLiteral("1.bmp");
+  QMdiSubWindow* frame = m.w.mdiArea->addSubWindow(new QWidget);
+  frame->setWindowTitle(path);
+  frame->show();
+  Q_EMIT m.w.menu[6]->aboutToShow();
+  QStringList listed;
+  for (QAction* a : m.w.menu[6]->actions())
+    if (a->property("zvWindowList").toBool() && !a->isSeparator()) listed << a->text();
+  ASSERT_EQ(listed.size(), 1);
+  QStyle* style = core::NewItemDisplayStyle();
+  auto grab = [style](const QString& entry) {
+    QMenu menu;
+    menu.setStyle(style);
+    menu.setLayoutDirection(Qt::RightToLeft);
+    menu.addAction(entry);
+    menu.resize(menu.sizeHint());
+    return menu.grab().toImage();
+  };
+  EXPECT_EQ(grab(listed[0]), grab(QStringLiteral("&1 ") + core::LeftToRightIsolate(path)));
+  EXPECT_NE(grab(listed[0]), grab(QStringLiteral("&1 ") + path));
+  delete style;
 }
 
 // In a narrow window a long Persian status text keeps its start in view.
