@@ -28,11 +28,24 @@ constexpr double kNoIntermediate = 1e19;
 // adding and taking away 1.5 x 2^52 leaves the nearest whole number, halves
 // to even (the processor's rounding), for any magnitude below 2^51. Others
 // (never a pixel of a picture) take the general rounding.
-inline int32_t NearestPixel(float v) {
-  const double x = v;
+inline int32_t NearestPixel(double x) {
   if (!(std::fabs(x) < 1e9)) return core::RoundHalfEven(x);
   constexpr double kShift = 6755399441055744.0;
   return static_cast<int32_t>((x + kShift) - kShift);
+}
+
+// Where sample a of a radial lies, in picture pixels: the centre plus a
+// steps, taken as one product. Summed a step at a time in single precision,
+// as the positions were, a step of a thousandth of a pixel or less vanished
+// beside a position in the thousands (its last bit there is 0.001 of a pixel
+// from 8,192 on), so on a picture some thousands of pixels wide the radials
+// bent off toward the axes and left whole fans of pixels between them
+// unclassified, and the profiles were read along the bent lines.
+inline double SampleX(const FresnelPlan& plan, const FresnelRadial& radial, int32_t a) {
+  return plan.cx + static_cast<double>(a) * radial.sx;
+}
+inline double SampleY(const FresnelPlan& plan, const FresnelRadial& radial, int32_t a) {
+  return plan.cy + static_cast<double>(a) * radial.sy;
 }
 
 bool InAzimuthWindow(double az, float min, float max) {
@@ -131,11 +144,10 @@ bool MakeFresnelPlan(const FresnelRequest& r, const geodesy::PictureFrame& frame
     radial.sy = static_cast<float>((y - plan.cy) / n);
     radial.last = std::min<int32_t>(core::RoundHalfEven(std::min<double>(n, maxSamples)), longest);
     radial.claimFirst = static_cast<uint32_t>(plan.claims.size());
-    float px = static_cast<float>(plan.cx), py = static_cast<float>(plan.cy);
     for (int32_t a = 0; a <= radial.last; ++a) {
       const float d = plan.distance[static_cast<size_t>(a)];
       if (r.minRangeKm <= d && d <= r.maxRangeKm && d > 0) {
-        const int32_t i = NearestPixel(px), j = NearestPixel(py);
+        const int32_t i = NearestPixel(SampleX(plan, radial, a)), j = NearestPixel(SampleY(plan, radial, a));
         if (i >= 0 && j >= 0 && i < plan.width && j < plan.height) {
           const size_t k = static_cast<size_t>(j) * static_cast<size_t>(plan.width) + static_cast<size_t>(i);
           uint64_t& word = claimed[k >> 6];
@@ -146,8 +158,6 @@ bool MakeFresnelPlan(const FresnelRequest& r, const geodesy::PictureFrame& frame
           }
         }
       }
-      px += radial.sx;
-      py += radial.sy;
     }
     radial.claimCount = static_cast<uint32_t>(plan.claims.size()) - radial.claimFirst;
     plan.radials.push_back(radial);
@@ -221,15 +231,13 @@ void ComputeFresnelRadial(const FresnelPlan& plan, int32_t index, FresnelRadialR
   const FresnelClaim* claims = plan.claims.data() + radial.claimFirst;
   const int32_t lastSample = claims[radial.claimCount - 1].sample;
   out.profile.resize(static_cast<size_t>(lastSample) + 1);
-  float px = static_cast<float>(plan.cx), py = static_cast<float>(plan.cy);
   const terrain::LandCoverGrid none;
   for (int32_t a = 0; a <= lastSample; ++a) {
     float e = 0;
     uint8_t c = 0;
-    terrain::SampleElevationIn(*plan.grid, none, false, plan.noData, px, static_cast<float>(plan.U2) - py, e, c);
+    terrain::SampleElevationIn(*plan.grid, none, false, plan.noData, static_cast<float>(SampleX(plan, radial, a)),
+                               static_cast<float>(plan.U2 - SampleY(plan, radial, a)), e, c);
     out.profile[static_cast<size_t>(a)] = e;
-    px += radial.sx;
-    py += radial.sy;
   }
   for (uint32_t k = 0; k < radial.claimCount; ++k) {
     const double worst = WorstFresnelRatio(plan, out.profile.data(), claims[k].sample, plan.fresnelMin, &out.ratios);

@@ -62,9 +62,11 @@ TEST_F(FresnelCoverageTest, EarthRadiusFactorAndBulge) {
 // Real terrain, 201 x 201 posts of the Alpstein tile, the centre on the
 // summit of 2471 m at column 112, row 149 (from the south), 30 m and 2 m
 // antennas at 450 MHz, Ns 301, the default window 0.55 to 1.05: the counts
-// and pixels come from a ring scan written apart from the program (numpy
+// and pixels come from a ring scan written apart from the program (python
 // over the tile's bytes, radials, claims and clearances as this study takes
-// them), which classified every pixel alike.
+// them, each sample at the centre plus its steps), which classified every
+// pixel alike; with the samples summed a step at a time in single precision
+// the same scan gave the 1275 the study drew before.
 TEST_F(FresnelCoverageTest, RealTerrainAgreesWithAnIndependentScan) {
   ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
   ASSERT_TRUE(testing::LoadPostAlignedTileMap(tile, 47, 9, 850, 300, 201));
@@ -77,7 +79,7 @@ TEST_F(FresnelCoverageTest, RealTerrainAgreesWithAnIndependentScan) {
   const FresnelRunResult result = Run(Plan(r), t);
   ASSERT_TRUE(result.finished);
   EXPECT_EQ(result.classified, 39600);
-  EXPECT_EQ(result.coloured, 1275);
+  EXPECT_EQ(result.coloured, 1277);
   // Picture pixels (x, y from the top): coloured, and not.
   for (auto [x, y] : {std::pair{14, 1}, {80, 1}, {118, 1}, {58, 83}, {175, 194}})
     EXPECT_NE(t.ColorAt(x, y), 0xFFFFFFu) << x << "," << y;
@@ -377,6 +379,28 @@ TEST_F(FresnelCoverageTest, WorstRatioIsThePlainRulesBitForBit) {
   EXPECT_GT(compared, 100000);
 }
 
+// From a centre on any corner of a map a thousand pixels a side, with no
+// range limit, the radials to the ring reach every pixel inside it: each one
+// is classified. Summed a step at a time
+// in single precision, the samples of the long radials bent off toward the
+// axes and left 171 pixels unclassified here (on a map of 12,000 x 9,000 a
+// third of the picture, in fans opening toward the far edges).
+TEST_F(FresnelCoverageTest, RadialsFromACornerReachEveryPixelInsideTheRing) {
+  testing::LoadFlatMap(1001, 10.0f, 0);
+  for (auto [x, y] : {std::pair{1000, 1000}, {0, 0}, {1000, 0}, {0, 1000}}) {
+    SCOPED_TRACE(::testing::PrintToString(std::pair{x, y}));
+    FresnelRequest r = At(x, y);
+    r.maxRangeKm = 100;
+    const FresnelPlan plan = Plan(r);
+    std::vector<uint8_t> claimed(size_t(plan.width) * size_t(plan.height), 0);
+    for (const FresnelClaim& c : plan.claims) claimed[size_t(c.y) * size_t(plan.width) + c.x] = 1;
+    int64_t unclaimed = 0;
+    for (int32_t j = 1; j < plan.height - 1; ++j)
+      for (int32_t i = 1; i < plan.width - 1; ++i) unclaimed += !claimed[size_t(j) * size_t(plan.width) + size_t(i)];
+    EXPECT_EQ(unclaimed, 0);
+  }
+}
+
 // The claims as the rule reads: every radial's samples rounded with the
 // program's rounding, the first radial to reach a pixel inside the range
 // window claims it. The plan's pass (its own rounding, a bit a pixel) must
@@ -393,17 +417,15 @@ TEST_F(FresnelCoverageTest, ClaimsAreThePlainRulesInOrder) {
     std::vector<uint8_t> taken(size_t(plan.width) * size_t(plan.height), 0);
     std::vector<FresnelClaim> want;
     for (const FresnelRadial& radial : plan.radials) {
-      float px = float(plan.cx), py = float(plan.cy);
       for (int32_t a = 0; a <= radial.last; ++a) {
         const float d = plan.distance[size_t(a)];
-        const int32_t i = core::RoundHalfEven(px), j = core::RoundHalfEven(py);
+        const int32_t i = core::RoundHalfEven(plan.cx + a * double(radial.sx));
+        const int32_t j = core::RoundHalfEven(plan.cy + a * double(radial.sy));
         if (r.minRangeKm <= d && d <= r.maxRangeKm && d > 0 && i >= 0 && j >= 0 && i < plan.width && j < plan.height &&
             !taken[size_t(j) * size_t(plan.width) + size_t(i)]) {
           taken[size_t(j) * size_t(plan.width) + size_t(i)] = 1;
           want.push_back(FresnelClaim{a, uint16_t(i), uint16_t(j)});
         }
-        px += radial.sx;
-        py += radial.sy;
       }
     }
     ASSERT_EQ(plan.claims.size(), want.size());
