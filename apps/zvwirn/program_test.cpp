@@ -51,6 +51,7 @@
 #include "network/networkfile.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "network/project.h"
 #include "network/ui/frmSaveNet.h"
 #include "platform/archive.h"
 #include "pictures/ports.h"
@@ -882,6 +883,30 @@ TEST(ProgramStartupTest, StartUpSaysARefusedLandHeightFileOnceWhenTheLastProject
   EXPECT_EQ(network::NetworkState().ProjectFileName, project);
   ASSERT_EQ(program.messages.size(), 1u);
   EXPECT_TRUE(program.messages[0].contains(QStringLiteral("4: l5,100"))) << program.messages[0].toStdString();
+  EXPECT_FLOAT_EQ(float(terrain::LandCoverTable().ClutterHeights[3]), 15);  // built in
+}
+
+// Start-up opens no project after refusing the land-height file; a project
+// the user opens later that names the same file says that it is refused
+// again, as any project naming such a file does: nothing of start-up's one
+// message stands for it.
+TEST(ProgramStartupTest, AProjectOpenedAfterStartUpSaysTheRefusedLandHeightFileItNames) {
+  QByteArray heights;
+  for (int i = 0; i < 15; ++i) heights += i == 3 ? "l5,100\r\n" : "42,100\r\n";
+  QTemporaryDir projectDir;
+  const QString project = QDir(projectDir.path()).filePath(QStringLiteral("p.net"));
+  StartedProgram program;
+  network::NetworkFileContents c;
+  network::AllocateNetworkArrays(c.model, 1, 2, 1);
+  c.LandHeightFileName = program.LandHeightFile();
+  ASSERT_TRUE(testsupport::WriteWholeFile(project, network::EncodeNetworkFile(c)));
+  if (!program.Start(heights, "LastProject\t\r\n")) GTEST_SKIP() << "maker's library not built";
+  if (HasFailure()) return;
+  ASSERT_EQ(program.messages.size(), 1u);
+  network::OpenNetworkFile(project);
+  EXPECT_EQ(network::NetworkState().ProjectFileName, project);
+  ASSERT_EQ(program.messages.size(), 2u);
+  EXPECT_TRUE(program.messages[1].contains(QStringLiteral("4: l5,100"))) << program.messages[1].toStdString();
   EXPECT_FLOAT_EQ(float(terrain::LandCoverTable().ClutterHeights[3]), 15);  // built in
 }
 
