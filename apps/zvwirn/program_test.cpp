@@ -866,18 +866,29 @@ TEST(ProgramStartupTest, StartUpRefusesALandHeightFileWithARowOfNoNumber) {
   EXPECT_FLOAT_EQ(float(terrain::LandCoverTable().ClutterHeights[2]), 25);  // nothing of the file
 }
 
-// The last project names the same land-height file, which start-up has just
-// refused: the file is said once, not a second time as the project opens.
-TEST(ProgramStartupTest, StartUpSaysARefusedLandHeightFileOnceWhenTheLastProjectNamesIt) {
+// A land-height file whose row 4 holds "l5" typed for 15, and a project in
+// `folder` that names the program's land-height file.
+QByteArray HeightsWithARowOfNoNumber() {
   QByteArray heights;
   for (int i = 0; i < 15; ++i) heights += i == 3 ? "l5,100\r\n" : "42,100\r\n";
-  QTemporaryDir projectDir;
-  const QString project = QDir(projectDir.path()).filePath(QStringLiteral("p.net"));
-  StartedProgram program;
+  return heights;
+}
+QString WriteProjectNamingTheLandHeightFile(const StartedProgram& program, const QTemporaryDir& folder) {
+  const QString project = QDir(folder.path()).filePath(QStringLiteral("p.net"));
   network::NetworkFileContents c;
   network::AllocateNetworkArrays(c.model, 1, 2, 1);
   c.LandHeightFileName = program.LandHeightFile();
-  ASSERT_TRUE(testsupport::WriteWholeFile(project, network::EncodeNetworkFile(c)));
+  EXPECT_TRUE(testsupport::WriteWholeFile(project, network::EncodeNetworkFile(c)));
+  return project;
+}
+
+// The last project names the same land-height file, which start-up has just
+// refused: the file is said once, not a second time as the project opens.
+TEST(ProgramStartupTest, StartUpSaysARefusedLandHeightFileOnceWhenTheLastProjectNamesIt) {
+  const QByteArray heights = HeightsWithARowOfNoNumber();
+  QTemporaryDir projectDir;
+  StartedProgram program;
+  const QString project = WriteProjectNamingTheLandHeightFile(program, projectDir);
   if (!program.Start(heights, "LastProject\t" + QFile::encodeName(project) + "\r\n")) GTEST_SKIP() << "maker's library not built";
   if (HasFailure()) return;
   EXPECT_EQ(network::NetworkState().ProjectFileName, project);
@@ -891,15 +902,10 @@ TEST(ProgramStartupTest, StartUpSaysARefusedLandHeightFileOnceWhenTheLastProject
 // again, as any project naming such a file does: nothing of start-up's one
 // message stands for it.
 TEST(ProgramStartupTest, AProjectOpenedAfterStartUpSaysTheRefusedLandHeightFileItNames) {
-  QByteArray heights;
-  for (int i = 0; i < 15; ++i) heights += i == 3 ? "l5,100\r\n" : "42,100\r\n";
+  const QByteArray heights = HeightsWithARowOfNoNumber();
   QTemporaryDir projectDir;
-  const QString project = QDir(projectDir.path()).filePath(QStringLiteral("p.net"));
   StartedProgram program;
-  network::NetworkFileContents c;
-  network::AllocateNetworkArrays(c.model, 1, 2, 1);
-  c.LandHeightFileName = program.LandHeightFile();
-  ASSERT_TRUE(testsupport::WriteWholeFile(project, network::EncodeNetworkFile(c)));
+  const QString project = WriteProjectNamingTheLandHeightFile(program, projectDir);
   if (!program.Start(heights, "LastProject\t\r\n")) GTEST_SKIP() << "maker's library not built";
   if (HasFailure()) return;
   ASSERT_EQ(program.messages.size(), 1u);
