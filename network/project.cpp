@@ -18,6 +18,7 @@
 #include "core/programsettings.h"
 #include "core/recentfiles.h"
 #include "core/settings.h"
+#include "core/startup.h"
 #include "core/texts.h"
 #include "geodesy/angles.h"
 #include "geodesy/transforms.h"
@@ -161,10 +162,14 @@ void Commit(NetworkFileContents& c, const QString& path, bool keepStudyValues) {
 // leaves them. Read, each such part became 0 m or 0 % in silence, so the
 // project's studies ran without that class's clutter.
 // The last project, opened by start-up just after start-up refused the same
-// file for the same lines, refuses it without saying it a second time.
+// file for the same lines, refuses it without saying it a second time. A
+// project opened once start-up has ended says it: start-up's message stands
+// for its own last project only, and a project the user opens later would
+// otherwise go without its file in silence.
 void TakeLandHeightFile(const NetworkFileContents& c) {
   terrain::TerrainStateRecord& t = terrain::TerrainState();
   const QString saidAtStart = std::exchange(t.LandHeightRefusalAtStart, QString());
+  const bool startUpRuns = !core::StartupState().StartupFinished;
   const QString& name = c.LandHeightFileName;
   if (name.isEmpty() || !core::FileExists(name)) return;
   if (name == t.LandHeightFile && !QFileInfo(name).isRelative()) return;
@@ -173,7 +178,7 @@ void TakeLandHeightFile(const NetworkFileContents& c) {
     if (!faults.isEmpty()) {
       const QString message = terrain::LandHeightFileFaultMessage(
           QDir::toNativeSeparators(QFileInfo(core::FindFileNoCase(name)).absoluteFilePath()), faults);
-      if (message != saidAtStart) core::ShowMessage(message, core::vbExclamation);
+      if (!startUpRuns || message != saidAtStart) core::ShowMessage(message, core::vbExclamation);
       return;
     }
   }

@@ -151,8 +151,8 @@ struct TerrainStateRecord {
   QString LandCoverFile;              // setting LandCoverFile
   QString LandHeightFile;             // setting LandHeightFile (clutter table)
   // The message start-up showed when it refused the land-height file the
-  // settings name; the first project opened after it (the last project) does
-  // not say it again for the same file and lines. Empty when none.
+  // settings name; the last project, opened by start-up after it, does not
+  // say it again for the same file and lines. Empty when none.
   QString LandHeightRefusalAtStart;
   int16_t LandCoverIcon = -1;         // setting LandCoverIcon
 

@@ -51,6 +51,7 @@
 #include "network/networkfile.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "network/project.h"
 #include "network/ui/frmSaveNet.h"
 #include "platform/archive.h"
 #include "pictures/ports.h"
@@ -865,23 +866,53 @@ TEST(ProgramStartupTest, StartUpRefusesALandHeightFileWithARowOfNoNumber) {
   EXPECT_FLOAT_EQ(float(terrain::LandCoverTable().ClutterHeights[2]), 25);  // nothing of the file
 }
 
-// The last project names the same land-height file, which start-up has just
-// refused: the file is said once, not a second time as the project opens.
-TEST(ProgramStartupTest, StartUpSaysARefusedLandHeightFileOnceWhenTheLastProjectNamesIt) {
+// A land-height file whose row 4 holds "l5" typed for 15, and a project in
+// `folder` that names the program's land-height file.
+QByteArray HeightsWithARowOfNoNumber() {
   QByteArray heights;
   for (int i = 0; i < 15; ++i) heights += i == 3 ? "l5,100\r\n" : "42,100\r\n";
-  QTemporaryDir projectDir;
-  const QString project = QDir(projectDir.path()).filePath(QStringLiteral("p.net"));
-  StartedProgram program;
+  return heights;
+}
+QString WriteProjectNamingTheLandHeightFile(const StartedProgram& program, const QTemporaryDir& folder) {
+  const QString project = QDir(folder.path()).filePath(QStringLiteral("p.net"));
   network::NetworkFileContents c;
   network::AllocateNetworkArrays(c.model, 1, 2, 1);
   c.LandHeightFileName = program.LandHeightFile();
-  ASSERT_TRUE(testsupport::WriteWholeFile(project, network::EncodeNetworkFile(c)));
+  EXPECT_TRUE(testsupport::WriteWholeFile(project, network::EncodeNetworkFile(c)));
+  return project;
+}
+
+// The last project names the same land-height file, which start-up has just
+// refused: the file is said once, not a second time as the project opens.
+TEST(ProgramStartupTest, StartUpSaysARefusedLandHeightFileOnceWhenTheLastProjectNamesIt) {
+  const QByteArray heights = HeightsWithARowOfNoNumber();
+  QTemporaryDir projectDir;
+  StartedProgram program;
+  const QString project = WriteProjectNamingTheLandHeightFile(program, projectDir);
   if (!program.Start(heights, "LastProject\t" + QFile::encodeName(project) + "\r\n")) GTEST_SKIP() << "maker's library not built";
   if (HasFailure()) return;
   EXPECT_EQ(network::NetworkState().ProjectFileName, project);
   ASSERT_EQ(program.messages.size(), 1u);
   EXPECT_TRUE(program.messages[0].contains(QStringLiteral("4: l5,100"))) << program.messages[0].toStdString();
+  EXPECT_FLOAT_EQ(float(terrain::LandCoverTable().ClutterHeights[3]), 15);  // built in
+}
+
+// Start-up opens no project after refusing the land-height file; a project
+// the user opens later that names the same file says that it is refused
+// again, as any project naming such a file does: nothing of start-up's one
+// message stands for it.
+TEST(ProgramStartupTest, AProjectOpenedAfterStartUpSaysTheRefusedLandHeightFileItNames) {
+  const QByteArray heights = HeightsWithARowOfNoNumber();
+  QTemporaryDir projectDir;
+  StartedProgram program;
+  const QString project = WriteProjectNamingTheLandHeightFile(program, projectDir);
+  if (!program.Start(heights, "LastProject\t\r\n")) GTEST_SKIP() << "maker's library not built";
+  if (HasFailure()) return;
+  ASSERT_EQ(program.messages.size(), 1u);
+  network::OpenNetworkFile(project);
+  EXPECT_EQ(network::NetworkState().ProjectFileName, project);
+  ASSERT_EQ(program.messages.size(), 2u);
+  EXPECT_TRUE(program.messages[1].contains(QStringLiteral("4: l5,100"))) << program.messages[1].toStdString();
   EXPECT_FLOAT_EQ(float(terrain::LandCoverTable().ClutterHeights[3]), 15);  // built in
 }
 
