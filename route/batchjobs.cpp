@@ -936,7 +936,10 @@ QString BatchSummaryText(const QString& jobFile, const BatchRunReport& report) {
                 .arg(f.line)
                 .arg(BoundedForSummary(QDir::toNativeSeparators(f.output), 256), BoundedForSummary(f.reason, 512));
   if (report.endedEarly)
-    text += QStringLiteral("zvwirn:   batch ended at line %1; %2 lines not read\n").arg(report.endLine).arg(report.linesNotRead);
+    text += QStringLiteral("zvwirn:   batch ended at line %1; %2 %3 not read\n")
+                .arg(report.endLine)
+                .arg(report.linesNotRead)
+                .arg(report.linesNotRead == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
   if (report.endRequested) text += QStringLiteral("zvwirn:   the program was asked to end\n");
   return text;
 }

@@ -342,7 +342,7 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
       // never read, and the batch says so.
       {"empty file", "", kBatchFailed, 0, "batch ended at line 1; 0 lines not read", false},
       {"short first line", "cov1.png\t107\r\n" + Record({{1, "good.png"}}), kBatchFailed, 0,
-       "batch ended at line 1; 1 lines not read", false},
+       "batch ended at line 1; 1 line not read", false},
       {"blank line after a job", Record() + "\r\n\r\n" + Record({{1, "good.png"}}) + Record({{1, "c.png"}}),
        kBatchFailed, 0, "batch ended at line 2; 2 lines not read", false},
   };
@@ -731,7 +731,7 @@ TEST_F(BatchJobsTest, AStopWhileThePictureIsSavedEndsTheSaveWithNothingWritten) 
   ASSERT_EQ(report.failures.size(), 1u);
   EXPECT_TRUE(report.failures[0].reason.contains(QStringLiteral("was not saved"))) << report.failures[0].reason.toStdString();
   // The record after it was never read, and the summary says so.
-  EXPECT_TRUE(BatchSummaryText(jobs, report).contains(QStringLiteral("batch ended at line 1; 1 lines not read\n")))
+  EXPECT_TRUE(BatchSummaryText(jobs, report).contains(QStringLiteral("batch ended at line 1; 1 line not read\n")))
       << BatchSummaryText(jobs, report).toStdString();
   EXPECT_FALSE(QFile::exists(InDir("cov2.log")));
   EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("cov1*")}, QDir::Files | QDir::Hidden),
