@@ -237,21 +237,25 @@ BatchRunReport BatchRun::Run() {
     resultFlag_ = -1;
     report_.exitStatus = kBatchUnreadable;
   } else {
+    // Where the batch ended and how many job lines it left unread (`unread`
+    // more when the line just read is not run either), for the summary.
+    const auto endAt = [&](int32_t unread) {
+      report_.endLine = current.line;
+      report_.linesNotRead = reader.CountRemainingLines() + unread;
+    };
     for (;;) {
       BatchRead read = reader.Next();
       current = read.record;
       currentLine_ = current.line;
       if (read.status == BatchReadStatus::kEndOfBatch) {
-        report_.endLine = current.line;
-        report_.linesNotRead = reader.CountRemainingLines();
+        endAt(0);
         break;
       }
       sink_.Pump();
       // The system asked the program to end (the session logs out): no
       // further record begins.
       if (platform::TerminationRequested()) {
-        report_.endLine = current.line;
-        report_.linesNotRead = reader.CountRemainingLines() + 1;
+        endAt(1);
         report_.endedEarly = true;
         askedToEnd = true;
         break;
@@ -263,8 +267,7 @@ BatchRunReport BatchRun::Run() {
         anyFailure = true;
         // The records after it are never read: the summary says where the
         // batch ended and how many job lines it left.
-        report_.endLine = current.line;
-        report_.linesNotRead = reader.CountRemainingLines();
+        endAt(0);
         break;
       }
       RecordOutcome outcome = RunRecord(current);
@@ -294,8 +297,7 @@ BatchRunReport BatchRun::Run() {
         // The records after this one are never read (a stop, an invalid
         // azimuth window): the summary says where the batch ended and how
         // many job lines it left, as it does after a short line.
-        report_.endLine = current.line;
-        report_.linesNotRead = reader.CountRemainingLines();
+        endAt(0);
         break;
       }
     }
