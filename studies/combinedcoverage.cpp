@@ -517,6 +517,9 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
       const network::UnitRecord& r = net.Units[static_cast<size_t>(u)];
       up.longitude = r.Longitude;
       up.latitude = r.Latitude;
+      // A unit taking part may lie up to half a cell beyond the map's edge
+      // (its place rounds onto an edge node); its profiles start on the edge.
+      terrain::MoveOntoMap(up.longitude, up.latitude);
       up.elevation = r.Elevation;
       const int16_t slot = network::LoadAntennaPattern(At(net.StudyAntennaFile, u, QString()).trimmed());
       if (slot > 0) {
