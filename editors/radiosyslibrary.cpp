@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/codepageholds.h"
 #include "core/csv.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
@@ -226,6 +227,20 @@ LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
     edit.Style = core::vbExclamation;
     return edit;
   }
+  // A number as its box shows it, but with a point for the Persian and
+  // Arabic decimal separator (the momayyez), which the code page cannot hold:
+  // it would be written as '?' and the number read back without its decimals.
+  const auto number = [&](const QString& text) {
+    return blanked(text).trimmed().replace(QChar(u'\u066B'), QLatin1Char('.'));
+  };
+  const QStringList record{name, number(e.Power), number(e.Threshold), number(e.LineLoss),
+                           number(e.Gain) + QLatin1Char('\t') + blanked(e.AntennaType),
+                           number(e.Height) + QLatin1Char('\t') + number(e.CableLoss)};
+  // A record holding a letter the code page lacks (a Greek or Chinese name,
+  // an emoji) turns the library into UTF-8 text behind the mark, which the
+  // reader takes: in the code page each such letter would be '?', and the
+  // system would be listed and copied under another name.
+  if (!unicode && !std::all_of(record.cbegin(), record.cend(), core::CodePageHolds)) unicode = true;
   std::vector<QStringList> groups = Groups(lines);
   // A code page library holds its names through the code page (the Persian
   // yeh as the Arabic one); a Unicode one as they are.
@@ -239,15 +254,7 @@ LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
       return edit;
     }
   }
-  // A number as its box shows it, but with a point for the Persian and
-  // Arabic decimal separator (the momayyez), which the code page cannot hold:
-  // it would be written as '?' and the number read back without its decimals.
-  const auto number = [&](const QString& text) {
-    return blanked(text).trimmed().replace(QChar(u'\u066B'), QLatin1Char('.'));
-  };
-  groups.push_back({name, number(e.Power), number(e.Threshold), number(e.LineLoss),
-                    number(e.Gain) + QLatin1Char('\t') + blanked(e.AntennaType),
-                    number(e.Height) + QLatin1Char('\t') + number(e.CableLoss)});
+  groups.push_back(record);
   return Write(path, groups, unicode);
 }
 

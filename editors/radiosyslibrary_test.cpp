@@ -9,6 +9,7 @@
 
 #include "core/messages.h"
 #include "core/paths.h"
+#include "core/texts.h"
 
 namespace editors {
 namespace {
@@ -274,6 +275,30 @@ TEST_F(RadioSystemLibrary, ALibraryMarkedAsUnicodeIsReadAndKeptAsSuch) {
     EXPECT_TRUE(Bytes().startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(RadioSystemLibraryNames(path).value(0), QStringLiteral("Base"));
   }
+}
+
+// A system whose name or antenna file holds a letter the code page lacks
+// (Greek, Chinese, an emoji) is added to a code page library by writing the
+// library as UTF-8 behind the mark, its old records with it: in the code page
+// each such letter was '?', so the library listed "??????" and a copy named
+// the system so; a second such name read the same and was refused as a
+// system already there.
+TEST_F(RadioSystemLibrary, ANameTheCodePageLacksIsKeptAsTyped) {
+  const QString persian = QStringLiteral("بی‌سیم دستی");
+  Write(core::WideToCodePage(persian) + "\r\n5\r\n0.5\r\n1\r\n2\tomni.ant\r\n1.5\t0\r\n");
+  const QString greek = QStringLiteral("Σταθμός"), chinese = QStringLiteral("基站 📡");
+  ASSERT_TRUE(AddRadioSystem(path, Entry(greek.toUtf8().constData(), "25")).Changed);
+  EXPECT_TRUE(Bytes().startsWith("\xEF\xBB\xBF"));
+  ASSERT_TRUE(AddRadioSystem(path, Entry(chinese.toUtf8().constData(), "8")).Changed);
+  EXPECT_EQ(RadioSystemLibraryNames(path), (QStringList{core::ThroughCodePage(persian), greek, chinese}));
+  const auto found = FindRadioSystems(path, chinese);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].Power, QStringLiteral("8"));
+  // A name the code page holds keeps a code page library as it is.
+  Write(core::WideToCodePage(persian) + "\r\n5\r\n0.5\r\n1\r\n2\tomni.ant\r\n1.5\t0\r\n");
+  ASSERT_TRUE(AddRadioSystem(path, Entry("Base", "25")).Changed);
+  EXPECT_FALSE(Bytes().startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(RadioSystemLibraryNames(path), (QStringList{core::ThroughCodePage(persian), QStringLiteral("Base")}));
 }
 
 // A name line longer than the name box holds (a damaged file of 16 MiB with
