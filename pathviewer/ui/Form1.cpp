@@ -252,6 +252,9 @@ Form1::Form1(const QString& commandLine, QWidget* parent) : QMainWindow(parent) 
   }
   HScroll1 = new QScrollBar(Qt::Horizontal, Viewport);
   HScroll1->setObjectName(QStringLiteral("HScroll1"));
+  // The bar runs the way the picture is laid out, left to right: mirrored
+  // with the window, its right end showed the picture's left part.
+  HScroll1->setLayoutDirection(Qt::LeftToRight);
   VScroll1 = new QScrollBar(Qt::Vertical, Viewport);
   VScroll1->setObjectName(QStringLiteral("VScroll1"));
   Picture2 = new QWidget(Viewport);

@@ -400,6 +400,36 @@ TEST_F(PathViewerWindow, SwapCopyCursorKeysAndTheExitQuestion) {
   EXPECT_EQ(styles_[0], core::vbYesNo | core::vbQuestion);
 }
 
+// The horizontal bar of a picture larger than the window runs the way the
+// picture does, left to right, in the right-to-left window: its right arrow
+// and its right end show the picture's right part. Mirrored with the window,
+// its slider stood at the right end over the picture's left part, and the
+// right arrow did nothing.
+TEST_F(PathViewerWindow, TheHorizontalBarRunsTheWayThePictureDoes) {
+  Form1 w(WriteProfile(QStringLiteral("a.txt"), 20));
+  ASSERT_EQ(w.layoutDirection(), Qt::RightToLeft);
+  w.resize(250, 180);
+  w.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(w.HScroll1->isVisibleTo(&w));
+  ASSERT_EQ(w.Picture1->x(), 0);
+  const auto press = [&](int x) {
+    const QPointF at(x, w.HScroll1->height() / 2.0);
+    QMouseEvent down(QEvent::MouseButtonPress, at, w.HScroll1->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w.HScroll1, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, w.HScroll1->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(w.HScroll1, &up);
+  };
+  press(w.HScroll1->width() - 3);  // the right arrow
+  EXPECT_LT(w.Picture1->x(), 0) << "the right arrow left the picture at its left end";
+  w.HScroll1->setValue(w.HScroll1->maximum());
+  EXPECT_EQ(w.Picture1->x() + w.Picture1->width(), w.HScroll1->width()) << "the picture's right end";
+  press(2);  // the left arrow
+  EXPECT_EQ(w.Picture1->x() + w.Picture1->width(), w.HScroll1->width() + w.HScroll1->singleStep());
+}
+
 // At a screen scale of 2 a click over the right half of a column came to
 // the profile rounded to the next column, and with several points to a
 // column the cursor took a point of that next column. A click takes the
