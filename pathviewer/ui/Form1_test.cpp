@@ -6,13 +6,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <QTimer>
 #include <QGlyphRun>
 #include <gtest/gtest.h>
 
@@ -24,6 +29,7 @@
 #include "pathviewer/profilegeometry.h"
 #include "pathviewer/profilepicture.h"
 #include "platform/ui/clipboard.h"
+#include "testsupport/dialogworkarea.h"
 #include "testsupport/labeltext.h"
 #include "testsupport/scaledpointer.h"
 #include "testsupport/testsupport.h"
@@ -430,6 +436,30 @@ TEST_F(PathViewerWindow, TheHorizontalBarRunsTheWayThePictureDoes) {
   EXPECT_EQ(w.Picture1->x() + w.Picture1->width(), w.HScroll1->width() + w.HScroll1->singleStep());
 }
 
+// The colour entries open Qt's colour dialog inside the work area: on a
+// screen of 683 x 384 (1,366 x 768 at a scale of 2) its OK and Cancel stood
+// below the screen's foot. Cancel keeps the colour.
+TEST_F(PathViewerWindow, TheColourDialogsButtonsAreInReachOnASmallScreen) {
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 683, 384));
+  Form1 w(WriteProfile(QStringLiteral("a.txt"), 20));
+  w.show();
+  QApplication::processEvents();
+  const int32_t ground = w.ViewerColors[2];
+  int buttons = 0;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    for (QPushButton* b : dialog->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>()) {
+      screen.ExpectButtonsInReach({b}, dialog->findChild<QScrollArea*>());
+      ++buttons;
+    }
+    dialog->reject();
+  });
+  w.menu34_Click(2);
+  EXPECT_EQ(buttons, 2);
+  EXPECT_EQ(w.ViewerColors[2], ground);
+}
+
 // At a screen scale of 2 a click over the right half of a column came to
 // the profile rounded to the next column, and with several points to a
 // column the cursor took a point of that next column. A click takes the
@@ -502,8 +532,10 @@ TEST_F(PathViewerWindow, EmptyStartAndOptionMarks) {
   EXPECT_FALSE(changed.CurvatureOnGround);
   EXPECT_EQ(w.menu34[4]->text(), w.menu3[3]->text());
   EXPECT_EQ(w.menu35[3]->text(), w.menu3[3]->text());
+  const ViewerDialogs qtDialogs = PathViewerDialogs();
   PathViewerDialogs().ChooseColor = [](QWidget*, int32_t) { return core::Rgb(1, 2, 3); };
   w.menu34_Click(4);
+  PathViewerDialogs() = qtDialogs;
   EXPECT_EQ(w.ViewerColors[4], core::Rgb(1, 2, 3));
   answer_ = core::vbYes;
   w.setAttribute(Qt::WA_DeleteOnClose, false);
