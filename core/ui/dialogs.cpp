@@ -15,6 +15,7 @@
 #include "core/paths.h"
 #include "core/ports.h"
 #include "core/programsettings.h"
+#include "core/ui/windowplace.h"
 
 namespace core {
 namespace {
@@ -194,6 +195,15 @@ QString PickSaveFile(QWidget* owner, const QString& initialPath, const QString& 
   return PickSaveFile(owner, initialPath, types, title, defaultExtension);
 }
 
+QColor AskColor(QWidget* owner, const QColor& initial) {
+  QColorDialog dialog(initial, owner);
+  // Taller than a small screen's work area (683 x 384 logical pixels at a
+  // scale of 2), it opens inside it, its contents scrolling.
+  CentreDialogOverOwner(&dialog, owner);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedColor();
+}
+
 uint32_t PickColor(QWidget* owner, uint32_t initialColor) {
   try {
     auto& custom = CustomColors();
@@ -210,7 +220,7 @@ uint32_t PickColor(QWidget* owner, uint32_t initialColor) {
       ok = Runner().color(owner, initialColor, &chosen);
     } else {
       for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, FromRgbValue(custom[size_t(i)]));
-      const QColor c = QColorDialog::getColor(FromRgbValue(initialColor), owner);
+      const QColor c = AskColor(owner, FromRgbValue(initialColor));
       for (int i = 0; i < 16; ++i) custom[size_t(i)] = ToRgbValue(QColorDialog::customColor(i));
       ok = c.isValid();
       if (ok) chosen = ToRgbValue(c);

@@ -56,6 +56,10 @@ QString PickSaveFile(QWidget* owner, const QString& initialPath, const QString& 
                      const QString& title, const QString& defaultExtension);
 // Colours are 0x00BBGGRR values; cancel returns the initial colour.
 uint32_t PickColor(QWidget* owner, uint32_t initialColor);
+// Qt's colour dialog over the owner, inside the screen's work area (its
+// contents scroll where it is taller, OK and Cancel in reach): the colour
+// chosen, or an invalid colour when cancelled.
+QColor AskColor(QWidget* owner, const QColor& initial);
 
 // The drawing font as the settings keep it.
 struct DrawFont {

@@ -1,12 +1,16 @@
 #include "core/ui/dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@
 #include "core/programsettings.h"
 #include "core/ports.h"
 #include "core/ui/inputs.h"
+#include "testsupport/dialogworkarea.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -216,6 +221,26 @@ TEST(PickColor, CancelKeepsTheColourAndCustomColoursLast) {
   d.colorAnswer = 0x000000FF;
   EXPECT_EQ(core::PickColor(nullptr, 0), 0x000000FFu);
   EXPECT_EQ(d.customSeen[1], 0x123456u);  // the first call's custom colour is offered again
+}
+
+// On a screen of 683 x 384 (1,366 x 768 at a scale of 2) Qt's colour
+// dialog stood taller than the work area, its OK and Cancel below the
+// screen's foot. It opens inside the work area, its contents scrolling, its
+// buttons in reach.
+TEST(PickColor, TheDialogsButtonsAreInReachOnASmallScreen) {
+  core::CustomColors().fill(0);
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 683, 384));
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    seen = true;
+    for (QPushButton* b : dialog->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>())
+      screen.ExpectButtonsInReach({b}, dialog->findChild<QScrollArea*>());
+    dialog->reject();
+  });
+  EXPECT_EQ(core::PickColor(screen.Owner(), 0x00FF8040), 0x00FF8040u);  // cancelled
+  EXPECT_TRUE(seen);
 }
 
 TEST(PickFont, PointsAndPixelHeights) {

@@ -28,6 +28,7 @@
 #include "core/texts.h"
 #include "core/ui/bidi.h"
 #include "core/ui/clicks.h"
+#include "core/ui/dialogs.h"
 #include "core/ui/imagecanvas.h"
 #include "core/ui/qttexts.h"
 #include "core/ui/translate.h"
@@ -88,7 +89,7 @@ QString DefaultOpenFile(QWidget* owner, const QString& initial, const QString& d
 
 int32_t DefaultChooseColor(QWidget* owner, int32_t color) {
   for (int k = 1; k <= 16; ++k) QColorDialog::setCustomColor(k - 1, QColor(16 * k - 1, 16 * k - 1, 16 * k - 1));
-  const QColor chosen = QColorDialog::getColor(Color(color), owner);
+  const QColor chosen = core::AskColor(owner, Color(color));
   if (!chosen.isValid()) return color;
   return core::Rgb(chosen.red(), chosen.green(), chosen.blue());
 }
@@ -252,6 +253,9 @@ Form1::Form1(const QString& commandLine, QWidget* parent) : QMainWindow(parent) 
   }
   HScroll1 = new QScrollBar(Qt::Horizontal, Viewport);
   HScroll1->setObjectName(QStringLiteral("HScroll1"));
+  // The bar runs the way the picture is laid out, left to right: mirrored
+  // with the window, its right end showed the picture's left part.
+  HScroll1->setLayoutDirection(Qt::LeftToRight);
   VScroll1 = new QScrollBar(Qt::Vertical, Viewport);
   VScroll1->setObjectName(QStringLiteral("VScroll1"));
   Picture2 = new QWidget(Viewport);

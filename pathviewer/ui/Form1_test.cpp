@@ -6,13 +6,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <QTimer>
 #include <QGlyphRun>
 #include <gtest/gtest.h>
 
@@ -24,6 +29,7 @@
 #include "pathviewer/profilegeometry.h"
 #include "pathviewer/profilepicture.h"
 #include "platform/ui/clipboard.h"
+#include "testsupport/dialogworkarea.h"
 #include "testsupport/labeltext.h"
 #include "testsupport/scaledpointer.h"
 #include "testsupport/testsupport.h"
@@ -400,6 +406,60 @@ TEST_F(PathViewerWindow, SwapCopyCursorKeysAndTheExitQuestion) {
   EXPECT_EQ(styles_[0], core::vbYesNo | core::vbQuestion);
 }
 
+// The horizontal bar of a picture larger than the window runs the way the
+// picture does, left to right, in the right-to-left window: its right arrow
+// and its right end show the picture's right part. Mirrored with the window,
+// its slider stood at the right end over the picture's left part, and the
+// right arrow did nothing.
+TEST_F(PathViewerWindow, TheHorizontalBarRunsTheWayThePictureDoes) {
+  Form1 w(WriteProfile(QStringLiteral("a.txt"), 20));
+  ASSERT_EQ(w.layoutDirection(), Qt::RightToLeft);
+  w.resize(250, 180);
+  w.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(w.HScroll1->isVisibleTo(&w));
+  ASSERT_EQ(w.Picture1->x(), 0);
+  const auto press = [&](int x) {
+    const QPointF at(x, w.HScroll1->height() / 2.0);
+    QMouseEvent down(QEvent::MouseButtonPress, at, w.HScroll1->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w.HScroll1, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, w.HScroll1->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(w.HScroll1, &up);
+  };
+  press(w.HScroll1->width() - 3);  // the right arrow
+  EXPECT_LT(w.Picture1->x(), 0) << "the right arrow left the picture at its left end";
+  w.HScroll1->setValue(w.HScroll1->maximum());
+  EXPECT_EQ(w.Picture1->x() + w.Picture1->width(), w.HScroll1->width()) << "the picture's right end";
+  press(2);  // the left arrow
+  EXPECT_EQ(w.Picture1->x() + w.Picture1->width(), w.HScroll1->width() + w.HScroll1->singleStep());
+}
+
+// The colour entries open Qt's colour dialog inside the work area: on a
+// screen of 683 x 384 (1,366 x 768 at a scale of 2) its OK and Cancel stood
+// below the screen's foot. Cancel keeps the colour.
+TEST_F(PathViewerWindow, TheColourDialogsButtonsAreInReachOnASmallScreen) {
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 683, 384));
+  Form1 w(WriteProfile(QStringLiteral("a.txt"), 20));
+  w.show();
+  QApplication::processEvents();
+  const int32_t ground = w.ViewerColors[2];
+  int buttons = 0;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    for (QPushButton* b : dialog->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>()) {
+      screen.ExpectButtonsInReach({b}, dialog->findChild<QScrollArea*>());
+      ++buttons;
+    }
+    dialog->reject();
+  });
+  w.menu34_Click(2);
+  EXPECT_EQ(buttons, 2);
+  EXPECT_EQ(w.ViewerColors[2], ground);
+}
+
 // At a screen scale of 2 a click over the right half of a column came to
 // the profile rounded to the next column, and with several points to a
 // column the cursor took a point of that next column. A click takes the
@@ -472,8 +532,10 @@ TEST_F(PathViewerWindow, EmptyStartAndOptionMarks) {
   EXPECT_FALSE(changed.CurvatureOnGround);
   EXPECT_EQ(w.menu34[4]->text(), w.menu3[3]->text());
   EXPECT_EQ(w.menu35[3]->text(), w.menu3[3]->text());
+  const ViewerDialogs qtDialogs = PathViewerDialogs();
   PathViewerDialogs().ChooseColor = [](QWidget*, int32_t) { return core::Rgb(1, 2, 3); };
   w.menu34_Click(4);
+  PathViewerDialogs() = qtDialogs;
   EXPECT_EQ(w.ViewerColors[4], core::Rgb(1, 2, 3));
   answer_ = core::vbYes;
   w.setAttribute(Qt::WA_DeleteOnClose, false);
