@@ -59,9 +59,14 @@ QString PathTitleDisplayText(const QString& title);
 // each Latin run in its own order ("مسیر1.bmp" no longer shows as
 // "bmp.1مسیر", "زاویه ارتفاع = -5.4354°" keeps "=" beside its label). A line
 // whose only right-to-left characters are punctuation ("/tmp/a.net؟") is
-// isolated left to right whole. Lines without right-to-left characters, and
-// lines already holding direction marks, stay as they are. Only for display:
-// stored texts are not changed.
+// isolated left to right whole. A file path with a Persian folder or file
+// name in it ("/tmp/نقشه/مسیر 1.txt", "../تصویر1.bmp") is isolated left to
+// right whole as LeftToRightIsolate shows it, from the word that begins it
+// to its extension or the colon, question mark or line end after it; its
+// Latin runs alone isolated, its Persian names stood right to left between
+// them. Lines without right-to-left characters, and lines already holding
+// direction marks, stay as they are. Only for display: stored texts are not
+// changed.
 QString MixedDisplayText(const QString& text);
 
 // A text for a box laid out right to left whatever it holds (a message box):
