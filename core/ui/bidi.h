@@ -95,7 +95,10 @@ void InstallItemDisplayStyle();
 // Also installs InstallTitleDisplayFilter.
 // Top-level right-to-left windows whose title begins right to left give the
 // window manager their title as MixedDisplayText shows it ("خواص ../demo.map"
-// keeps its "../" before the name); the title held is not changed. Once.
+// keeps its "../" before the name); the title held is not changed. The
+// right-to-left message boxes of Qt's own dialogs (the save dialog's
+// question before it replaces a file) show their plain text as
+// BoxDisplayText does. Once.
 void InstallTitleDisplayFilter();
 // The same style for one widget (tests); the caller owns it.
 QStyle* NewItemDisplayStyle();
