@@ -165,7 +165,18 @@ void Form1::DoStep() {
   Label1->setText(core::BoxDisplayText(text));
   Command1->setEnabled(WizardStep == 1);
   Command2->setEnabled(WizardStep < 2 && (WizardStep == 0 || !UpdateSite.isEmpty()));
-  if (Command2->isEnabled()) Command2->setFocus();
+  if (Command2->isEnabled()) {
+    Command2->setFocus();
+  } else if (WizardStep == 1) {
+    // No site yet: the first one offered takes the focus, the choice to make.
+    // Left to itself the focus fell to Cancel, and the Enter that went on
+    // from the first step ended the updater.
+    for (QRadioButton* option : Option1)
+      if (!option->isHidden()) {
+        option->setFocus();
+        break;
+      }
+  }
 }
 
 void Form1::Command1_Click() {
