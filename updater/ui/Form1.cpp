@@ -171,9 +171,11 @@ void Form1::DoStep() {
     // No site yet: the first one offered takes the focus, the choice to make.
     // Left to itself the focus fell to Cancel, and the Enter that went on
     // from the first step ended the updater.
+    // Its frame is drawn as for a focus moved by the keyboard.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     for (QRadioButton* option : Option1)
       if (!option->isHidden()) {
-        option->setFocus();
+        option->setFocus(Qt::TabFocusReason);
         break;
       }
   }
