@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -12,7 +13,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/paths.h"
 #include "core/settings.h"
@@ -111,6 +115,13 @@ Form1::Form1(const QString& commandLine, const QString& programFolder, QWidget* 
   Option1[0]->setVisible(!configured.Mirror.isEmpty());
   Option1[1]->setText(configured.Maker);
   Option1[1]->setVisible(!configured.Maker.isEmpty());
+  // A configured site's address longer than the design width widens the
+  // window as far as the screen allows: cut, its option showed only the
+  // address's end.
+  if (const int need = layout()->totalMinimumSize().width(); need > width()) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    setFixedWidth(screen ? std::min(need, screen->availableGeometry().width() - 8) : need);
+  }
   UpdateSite = ChooseCommandLineSite(line.UpdateSite, configured);
   DoStep();
 }

@@ -689,6 +689,19 @@ TEST_F(Wizard, EveryTextIsShownWhole) {
   QApplication::processEvents();
   for (const testsupport::TextCut& c : testsupport::FindCutTexts(&w, QStringLiteral("Form1 step 1")))
     ADD_FAILURE() << c.Describe();
+
+  // A configured site longer than the window's design width is offered
+  // whole: the window widens to it (its start was cut off, the option read
+  // "-releases-of-this-edition/zvw/download").
+  core::SaveSettingValue(QStringLiteral("UpdateMirror"),
+                         QStringLiteral("https://downloads.example-university.ac.example/mirrors/software/zavrel"));
+  Form1 wide(QString(), program_);
+  wide.show();
+  wide.Command2->click();
+  QApplication::processEvents();
+  for (const testsupport::TextCut& c : testsupport::FindCutTexts(&wide, QStringLiteral("Form1 long site")))
+    ADD_FAILURE() << c.Describe();
+  EXPECT_EQ(wide.height(), w.height());
 }
 
 }  // namespace
