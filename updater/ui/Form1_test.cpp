@@ -97,6 +97,13 @@ const char kChoose[] = "06270646062A062E06270628002006CC06A906CC0020062706320020
 class Wizard : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The wizard's download folder goes into a temporary folder of the test's
+    // own: the programs that other tests start beside this one remove every
+    // download folder of this user left in the shared one, since no updater
+    // holds the user's lock here, and took this test's folder mid-download.
+    tmpBefore_ = qgetenv("TMPDIR");
+    QDir().mkpath(dir_.filePath(QStringLiteral("tmp")));
+    qputenv("TMPDIR", QFile::encodeName(dir_.filePath(QStringLiteral("tmp"))));
     core::SetRegistryFolderForTests(dir_.filePath(QStringLiteral("registry")));
     core::SetSettingsFilePath(dir_.filePath(QStringLiteral("zvw.ini")));
     program_ = dir_.filePath(QStringLiteral("program"));
@@ -110,8 +117,11 @@ class Wizard : public ::testing::Test {
   void TearDown() override {
     platform::SetProgramStarter(previous_);
     core::SetSettingsFilePath(QString());
+    if (tmpBefore_.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", tmpBefore_);
   }
   QTemporaryDir dir_;
+  QByteArray tmpBefore_;
   QString program_;
   QStringList started_;
   platform::ProgramStarter previous_;
