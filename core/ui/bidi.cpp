@@ -145,19 +145,9 @@ std::vector<bool> UnmatchedBrackets(QStringView run) {
   return unmatched;
 }
 
-QString MixedDisplayLine(const QString& line) {
-  bool anyRightToLeft = false, anyWord = false, anyLatin = false;
-  for (const QChar c : line) {
-    if (IsDirectionControl(c.unicode())) return line;  // composed for display already
-    anyRightToLeft = anyRightToLeft || IsRightToLeftLetter(c);
-    anyWord = anyWord || IsRightToLeftWordChar(c);
-    anyLatin = anyLatin || IsLatinOrDigit(c);
-  }
-  if (!anyRightToLeft) return line;
-  // A path with only the Persian question mark after it ("/tmp/a.net؟"):
-  // the line reads left to right, the mark after the path.
-  if (!anyWord) return anyLatin ? QChar(kLeftToRightIsolate) + line + QChar(kPopDirectionalIsolate) : line;
-  QString out = QString(QChar(kRightToLeftMark));
+// Appends a part of a right-to-left line with its Latin runs isolated (see
+// MixedDisplayText).
+void MixedDisplayPart(QStringView line, QString& out) {
   qsizetype i = 0;
   while (i < line.size()) {
     if (IsRightToLeftLetter(line[i])) {
@@ -167,7 +157,7 @@ QString MixedDisplayLine(const QString& line) {
     }
     qsizetype end = i;
     while (end < line.size() && !IsRightToLeftLetter(line[end])) ++end;
-    QStringView run = QStringView(line).mid(i, end - i);
+    QStringView run = line.mid(i, end - i);
     // A bracket whose partner lies across a right-to-left word stays outside
     // the isolates, so that the pair encloses the words in the line's own
     // direction; the pieces between such brackets are isolated one by one.
@@ -194,6 +184,141 @@ QString MixedDisplayLine(const QString& line) {
     }
     i = end;
   }
+}
+
+bool IsPathSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+
+// A word that begins a path: "/", "\\", "./", "../", "~/" or a drive ("C:\\").
+bool StartsPath(QStringView w) {
+  if (w.isEmpty()) return false;
+  if (IsPathSeparator(w[0])) return true;
+  for (QStringView lead : {QStringView(u"./"), QStringView(u".\\"), QStringView(u"../"), QStringView(u"..\\"), QStringView(u"~/")})
+    if (w.startsWith(lead)) return true;
+  return w.size() >= 3 && w[0].isLetter() && w[0].unicode() < 128 && w[1] == u':' && IsPathSeparator(w[2]);
+}
+
+bool HasPathSeparator(QStringView w) { return std::any_of(w.begin(), w.end(), IsPathSeparator); }
+
+// A separator with a right-to-left letter beside it: a folder or file of a
+// Persian name ("/tmp/نقشه/a.map", "../تصویر1.bmp"). The program's own texts
+// set a slash between words apart by blanks ("پایین / راست").
+bool NamesRightToLeftPart(QStringView w) {
+  for (qsizetype k = 0; k < w.size(); ++k)
+    if (IsPathSeparator(w[k]) && ((k > 0 && IsRightToLeftLetter(w[k - 1])) || (k + 1 < w.size() && IsRightToLeftLetter(w[k + 1]))))
+      return true;
+  return false;
+}
+
+// Marks that end a clause of a sentence after a word ("path: why", "x.map؟").
+bool EndsClauseMark(QChar c) { return QStringView(u":,;!?\u060C\u061B\u061F").contains(c); }
+bool EndsClause(QStringView w) { return !w.isEmpty() && (EndsClauseMark(w.back()) || (w.back() == u'.' && w.size() > 1 && w[w.size() - 2] != u'.')); }
+
+// A word ending in a file's extension ("1.txt", "demo.map:"): a '.' after
+// something, then Latin letters or digits to the end (clause marks aside).
+bool HasExtension(QStringView w) {
+  while (!w.isEmpty() && EndsClauseMark(w.back())) w.chop(1);
+  const qsizetype dot = w.lastIndexOf(u'.');
+  if (dot <= 0 || dot + 1 >= w.size()) return false;
+  for (const QChar c : w.mid(dot + 1))
+    if (c.unicode() >= 128 || !c.isLetterOrNumber()) return false;
+  return true;
+}
+
+// The file paths of a line that hold a right-to-left name: where each
+// begins and ends. A path is whitespace-free words joined by single blanks
+// ("/tmp/my maps/نقشه/x.txt"): it takes the words before it that hold a
+// separator back to the word that begins a path, the words after it that
+// hold one, and, when its last name has no extension yet, the words up to
+// the one that ends in an extension ("مسیر 1.txt"). A tab, a line break or a
+// no-break space, and a mark that ends a clause (the colon of "path: why", a
+// question mark, a full stop), end it; brackets and quotes at its ends stay
+// outside it.
+struct Span {
+  qsizetype begin, end;
+};
+std::vector<Span> RightToLeftNamedPaths(QStringView line) {
+  struct Word {
+    qsizetype begin, end;
+    bool joined;  // only blanks between it and the next word
+  };
+  std::vector<Word> words;
+  for (qsizetype i = 0; i < line.size();) {
+    if (line[i].isSpace()) {
+      ++i;
+      continue;
+    }
+    qsizetype e = i;
+    while (e < line.size() && !line[e].isSpace()) ++e;
+    qsizetype n = e;
+    while (n < line.size() && line[n] == u' ') ++n;
+    words.push_back({i, e, n > e && n < line.size() && !line[n].isSpace()});
+    i = e;
+  }
+  const auto word = [&](size_t k) { return line.mid(words[k].begin, words[k].end - words[k].begin); };
+  std::vector<Span> paths;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (!NamesRightToLeftPart(word(i))) continue;
+    size_t first = i, last = i;
+    while (!StartsPath(word(first)) && first > 0 && words[first - 1].joined && HasPathSeparator(word(first - 1)) &&
+           !EndsClause(word(first - 1)) && (paths.empty() || words[first - 1].begin >= paths.back().end))
+      --first;
+    while (!EndsClause(word(last)) && words[last].joined && HasPathSeparator(word(last + 1))) ++last;
+    QStringView lastWord = word(last);
+    const QStringView name = lastWord.mid(std::max(lastWord.lastIndexOf(u'/'), lastWord.lastIndexOf(u'\\')) + 1);
+    if (!EndsClause(lastWord) && !HasExtension(name))
+      for (size_t j = last; words[j].joined && !EndsClause(word(j)); ++j)
+        if (HasExtension(word(j + 1))) {
+          last = j + 1;
+          break;
+        }
+    Span span{words[first].begin, words[last].end};
+    QStringView shown = line.mid(span.begin, span.end - span.begin);
+    while (!shown.isEmpty() && EndsClause(shown)) shown.chop(1);
+    while (!shown.isEmpty() && QStringView(u"([{\u00AB\"'").contains(shown.front())) shown = shown.mid(1);
+    for (const auto& [open, close] : {std::pair(u'(', u')'), std::pair(u'[', u']'), std::pair(u'{', u'}')})
+      while (!shown.isEmpty() && shown.back() == close && shown.count(QChar(close)) > shown.count(QChar(open))) shown.chop(1);
+    while (!shown.isEmpty() && QStringView(u"\u00BB\"'").contains(shown.back())) shown.chop(1);
+    span.begin = shown.data() - line.data();
+    span.end = span.begin + shown.size();
+    if (span.end > span.begin) paths.push_back(span);
+    i = last;
+  }
+  return paths;
+}
+
+QString MixedDisplayLine(const QString& line) {
+  bool anyRightToLeft = false, anyLatin = false;
+  for (const QChar c : line) {
+    if (IsDirectionControl(c.unicode())) return line;  // composed for display already
+    anyRightToLeft = anyRightToLeft || IsRightToLeftLetter(c);
+    anyLatin = anyLatin || IsLatinOrDigit(c);
+  }
+  if (!anyRightToLeft) return line;
+  // A path that holds a Persian name reads left to right whole, each name
+  // with a mark after it, as LeftToRightIsolate shows it: with its Latin runs
+  // isolated one by one, its Persian names were ordered right to left
+  // between them ("/tmp/مسیر/نقشه 1.txt" for "/tmp/نقشه/مسیر 1.txt").
+  const std::vector<Span> paths = RightToLeftNamedPaths(line);
+  bool anyWord = false;
+  for (qsizetype k = 0, p = 0; k < line.size(); ++k) {
+    while (p < qsizetype(paths.size()) && paths[size_t(p)].end <= k) ++p;
+    const bool inPath = p < qsizetype(paths.size()) && paths[size_t(p)].begin <= k;
+    anyWord = anyWord || (!inPath && IsRightToLeftWordChar(line[k]));
+  }
+  // A path with only the Persian question mark after it ("/tmp/a.net؟"):
+  // the line reads left to right, the mark after the path.
+  if (!anyWord) {
+    if (!paths.empty()) return LeftToRightIsolate(line);
+    return anyLatin ? QChar(kLeftToRightIsolate) + line + QChar(kPopDirectionalIsolate) : line;
+  }
+  QString out = QString(QChar(kRightToLeftMark));
+  qsizetype from = 0;
+  for (const Span& path : paths) {
+    MixedDisplayPart(QStringView(line).mid(from, path.begin - from), out);
+    out += LeftToRightIsolate(line.mid(path.begin, path.end - path.begin));
+    from = path.end;
+  }
+  MixedDisplayPart(QStringView(line).mid(from), out);
   return out;
 }
 

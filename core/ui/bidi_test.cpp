@@ -228,6 +228,55 @@ TEST(MixedDisplayText, APathFollowedOnlyByAPersianQuestionMarkReadsLeftToRight) 
   EXPECT_GT(layout.Left(int(shown.size()) - 2), layout.Left(int(shown.indexOf(QStringLiteral(".net")))));
 }
 
+// A path whose folder or file names are Persian reads left to right whole,
+// as a path does, wherever the program puts it in a line: alone, before ": "
+// and its reason, after or inside a Persian sentence, in a title. Its Latin
+// runs alone isolated, its Persian names were ordered right to left between
+// them ("/tmp/noted50/مسیر/نقشه 1.txt" for "/tmp/noted50/نقشه/مسیر 1.txt").
+TEST(MixedDisplayText, PathsWithPersianNamesReadLeftToRightWhole) {
+  const QString map = QString::fromUtf8("نقشه"), route = QString::fromUtf8("مسیر"), picture = QString::fromUtf8("تصویر");
+  const QString path = QStringLiteral("/tmp/noted50/") + map + QLatin1Char('/') + route + QStringLiteral(" 1.txt");
+  const QString found = QString::fromUtf8("یافت نشد"), file = QString::fromUtf8("فایل");
+  const struct {
+    QString text;
+    QStringList runs;   // the path's parts, left to right on screen
+    QString before;     // a Persian word read before the path (at its right), or none
+    QString after;      // a Persian word read after the path (at its left), or none
+  } cases[] = {
+      {path, {QStringLiteral("/tmp"), QStringLiteral("noted50"), map, route, QStringLiteral("1.txt")}, {}, {}},
+      {path + QStringLiteral(": ") + found, {QStringLiteral("/tmp"), map, route, QStringLiteral("1.txt")}, {}, found},
+      {file + QLatin1Char(' ') + path + QLatin1Char(' ') + found,
+       {QStringLiteral("/tmp"), map, route, QStringLiteral("1.txt")}, file, found},
+      {QString::fromUtf8("ادغام تصاویر در طول ") + QStringLiteral("../") + picture + QStringLiteral("1.bmp"),
+       {QStringLiteral("../"), picture, QStringLiteral("1.bmp")}, QString::fromUtf8("طول"), {}},
+      {file + QStringLiteral(" /tmp/my maps/") + map + QStringLiteral("/a.map") + QString::fromUtf8("؟"),
+       {QStringLiteral("/tmp"), QStringLiteral("maps/"), map, QStringLiteral("a.map")}, file, {}},
+      {QStringLiteral("C:\\") + map + QStringLiteral("\\") + route + QStringLiteral(".net"),
+       {QStringLiteral("C:"), map, route, QStringLiteral(".net")}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    for (const QString& shown : {core::MixedDisplayText(c.text), core::BoxDisplayText(c.text)}) {
+      EXPECT_EQ(core::WithoutDisplayMarks(shown), c.text);
+      const RightToLeftLine line(shown);
+      const auto at = [&](const QString& run) { return line.Left(int(shown.indexOf(run))); };
+      for (qsizetype k = 1; k < c.runs.size(); ++k) EXPECT_LT(at(c.runs[k - 1]), at(c.runs[k])) << k;
+      if (!c.before.isEmpty()) {
+        EXPECT_GT(at(c.before), at(c.runs.back()));
+      }
+      if (!c.after.isEmpty()) {
+        EXPECT_LT(at(c.after), at(c.runs.front()));
+      }
+    }
+  }
+  // Slashes between Latin words or set apart by blanks make no path: those
+  // lines are shown as before.
+  const QChar rtl(0x200F);
+  EXPECT_EQ(core::MixedDisplayText(QString::fromUtf8("شبکه داده، خوشه (Node/Terminal)")),
+            rtl + QString::fromUtf8("شبکه داده، خوشه (") + kIsolate + QStringLiteral("Node/Terminal") + kPop + QLatin1Char(')'));
+  EXPECT_EQ(core::MixedDisplayText(QString::fromUtf8("پایین / راست")), rtl + QString::fromUtf8("پایین / راست"));
+}
+
 // Values listed with the Persian comma between Persian words (the counts of
 // a CSV set out of range) read right to left like the words, the first value
 // at the right: isolated as one run they stood left to right, so the last
@@ -334,13 +383,13 @@ TEST(ItemDisplayStyle, RightToLeftMenusShowMixedEntriesInTheirOrder) {
 // Persian title keeps the item rule.
 TEST(ItemDisplayStyle, RightToLeftChildTitlesShowPathsInTheirOrder) {
   QStyle* style = core::NewItemDisplayStyle();
-  auto grab = [&](const QString& title) {
+  auto grab = [&](const QString& title, QStyle* with) {
     QMdiArea area;
-    area.setStyle(style);
+    if (with) area.setStyle(with);
     area.setLayoutDirection(Qt::RightToLeft);
     area.resize(400, 200);
     QMdiSubWindow* w = area.addSubWindow(new QWidget);
-    w->setStyle(style);
+    if (with) w->setStyle(with);
     w->setWindowTitle(title);
     w->resize(300, 100);
     area.show();
@@ -349,11 +398,12 @@ TEST(ItemDisplayStyle, RightToLeftChildTitlesShowPathsInTheirOrder) {
   const QString name = QString::fromUtf8("تصویر") + QStringLiteral("1.bmp");
   for (const QString& path : {QStringLiteral("../") + name, QString::fromUtf8("/نقشه/") + name}) {
     SCOPED_TRACE(path.toStdString());
-    EXPECT_EQ(grab(path), grab(core::LeftToRightIsolate(path)));
-    EXPECT_NE(grab(path), grab(core::ItemDisplayText(path)));
+    const QImage shown = grab(path, style);
+    EXPECT_EQ(shown, grab(core::LeftToRightIsolate(path), style));
+    EXPECT_NE(shown, grab(path, nullptr).convertToFormat(shown.format()));
   }
   const QString persian = QString::fromUtf8("نقشه جهان ") + QStringLiteral("2");
-  EXPECT_EQ(grab(persian), grab(core::ItemDisplayText(persian)));
+  EXPECT_EQ(grab(persian, style), grab(core::ItemDisplayText(persian), style));
   delete style;
 }
 
