@@ -61,6 +61,9 @@ QString RunFileDialog(QWidget* owner, const FileDialogRequest& r) {
   }
   if (!r.folder.isEmpty()) dialog.setDirectory(r.folder);
   if (!r.name.isEmpty()) dialog.selectFile(r.name);
+  // Over the owner and inside the work area: on a small screen (683 x 384
+  // logical pixels at a scale of 2) its file type row and Cancel lay below it.
+  CentreDialogOverOwner(&dialog, owner);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
 }

@@ -243,6 +243,28 @@ TEST(PickColor, TheDialogsButtonsAreInReachOnASmallScreen) {
   EXPECT_TRUE(seen);
 }
 
+// The same for the file dialogs: on 683 x 384 the open dialog's file type
+// row and Cancel lay below the screen's foot.
+TEST(PickOpenFile, TheDialogsButtonsAreInReachOnASmallScreen) {
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 683, 384));
+  QTemporaryDir dir;
+  int buttons = 0;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    for (QPushButton* b : dialog->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>()) {
+      screen.ExpectButtonsInReach({b}, dialog->findChild<QScrollArea*>(QStringLiteral("ScrollWithin")));
+      ++buttons;
+    }
+    const QRect onScreen(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+    EXPECT_TRUE(screen.Work().contains(onScreen)) << onScreen.bottom();
+    dialog->reject();
+  });
+  EXPECT_EQ(core::PickOpenFile(screen.Owner(), dir.filePath(QStringLiteral("a.txt")), "Text", "*.txt", "Open", ""),
+            QString());
+  EXPECT_EQ(buttons, 2);
+}
+
 TEST(PickFont, PointsAndPixelHeights) {
   EXPECT_EQ(core::FontHeightFromPoints(8, 96), -11);  // 10.67 rounded
   EXPECT_EQ(core::FontPointsFromHeight(-16, 96), 12);

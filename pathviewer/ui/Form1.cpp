@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QFrame>
@@ -83,8 +82,7 @@ void SetBackground(QLabel* label, int32_t color) {
 
 QString DefaultOpenFile(QWidget* owner, const QString& initial, const QString& description, const QString& pattern,
                         const QString& title) {
-  return QFileDialog::getOpenFileName(owner, title, initial, description + QStringLiteral(" (") + pattern +
-                                                                 QLatin1Char(')'));
+  return core::PickOpenFile(owner, initial, description, pattern, title, QString());
 }
 
 int32_t DefaultChooseColor(QWidget* owner, int32_t color) {

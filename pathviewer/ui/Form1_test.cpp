@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -458,6 +460,32 @@ TEST_F(PathViewerWindow, TheColourDialogsButtonsAreInReachOnASmallScreen) {
   w.menu34_Click(2);
   EXPECT_EQ(buttons, 2);
   EXPECT_EQ(w.ViewerColors[2], ground);
+}
+
+// The same for File > load's dialog: its file type row and Cancel lay below
+// the screen's foot. It opens on the last file read.
+TEST_F(PathViewerWindow, TheOpenDialogsButtonsAreInReachOnASmallScreen) {
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 683, 384));
+  const QString path = WriteProfile(QStringLiteral("a.txt"), 20);
+  Form1 w(path);
+  w.show();
+  QApplication::processEvents();
+  int buttons = 0;
+  QString proposed;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    for (QPushButton* b : dialog->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>()) {
+      screen.ExpectButtonsInReach({b}, dialog->findChild<QScrollArea*>(QStringLiteral("ScrollWithin")));
+      ++buttons;
+    }
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) proposed = name->text();
+    dialog->reject();
+  });
+  w.menu1_Click(1);
+  EXPECT_EQ(buttons, 2);
+  EXPECT_EQ(proposed, QStringLiteral("a.txt"));
+  EXPECT_EQ(CountDrawnPoints(w.Profile), 20);
 }
 
 // At a screen scale of 2 a click over the right half of a column came to

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -12,7 +13,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/paths.h"
 #include "core/settings.h"
@@ -111,6 +115,13 @@ Form1::Form1(const QString& commandLine, const QString& programFolder, QWidget* 
   Option1[0]->setVisible(!configured.Mirror.isEmpty());
   Option1[1]->setText(configured.Maker);
   Option1[1]->setVisible(!configured.Maker.isEmpty());
+  // A configured site's address longer than the design width widens the
+  // window as far as the screen allows: cut, its option showed only the
+  // address's end.
+  if (const int need = layout()->totalMinimumSize().width(); need > width()) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    setFixedWidth(screen ? std::min(need, screen->availableGeometry().width() - 8) : need);
+  }
   UpdateSite = ChooseCommandLineSite(line.UpdateSite, configured);
   DoStep();
 }
@@ -165,7 +176,20 @@ void Form1::DoStep() {
   Label1->setText(core::BoxDisplayText(text));
   Command1->setEnabled(WizardStep == 1);
   Command2->setEnabled(WizardStep < 2 && (WizardStep == 0 || !UpdateSite.isEmpty()));
-  if (Command2->isEnabled()) Command2->setFocus();
+  if (Command2->isEnabled()) {
+    Command2->setFocus();
+  } else if (WizardStep == 1) {
+    // No site yet: the first one offered takes the focus, the choice to make.
+    // Left to itself the focus fell to Cancel, and the Enter that went on
+    // from the first step ended the updater.
+    // Its frame is drawn as for a focus moved by the keyboard.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    for (QRadioButton* option : Option1)
+      if (!option->isHidden()) {
+        option->setFocus(Qt::TabFocusReason);
+        break;
+      }
+  }
 }
 
 void Form1::Command1_Click() {

@@ -248,6 +248,44 @@ TEST_F(Wizard, EnterPressesTheFocusedButtonElseNext) {
   EXPECT_EQ(started_.size(), 1);
 }
 
+// Without a site, the step that offers the sites gives the focus to the
+// first of them, the choice to make: Next cannot have it, and the focus fell
+// to Cancel, so the Enter that went on from the first step ended the
+// updater and started the main program, nothing updated. Enter on a chosen
+// site goes on to the update.
+TEST_F(Wizard, EnterFromTheFirstStepWithoutASiteLeavesTheFocusOnTheSites) {
+  Form1 w(QString(), program_);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  QApplication::processEvents();
+  const auto enter = [] {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &key);
+    QApplication::processEvents();
+  };
+  ASSERT_EQ(QApplication::focusWidget(), w.Command2);
+  enter();
+  EXPECT_EQ(w.WizardStep, 1);
+  EXPECT_EQ(QApplication::focusWidget(), w.Option1[0]);
+  enter();
+  EXPECT_EQ(w.WizardStep, 1);
+  EXPECT_TRUE(started_.isEmpty()) << "Enter ended the updater as Cancel does";
+  // Space chooses the site that has the focus; Enter then is Next.
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+  QApplication::sendEvent(w.Option1[0], &space);
+  QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+  QApplication::sendEvent(w.Option1[0], &spaceUp);
+  EXPECT_EQ(w.UpdateSite, w.Option1[0]->text());
+  EXPECT_TRUE(w.Command2->isEnabled());
+  // A site known from the command line: Next has the focus, as before.
+  Form1 named(QStringLiteral("IRN,https://www.zavrel.example/download/"), program_);
+  named.show();
+  QApplication::setActiveWindow(&named);
+  named.Command2->click();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), named.Command2);
+}
+
 TEST_F(Wizard, AfterTheUpdateEndIsTheOnlyButtonAndStartsTheMainProgram) {
   core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("https://127.0.0.1:1"));
   Form1 w(QStringLiteral("IRN,https://127.0.0.1:1/download/"), program_);
@@ -651,6 +689,19 @@ TEST_F(Wizard, EveryTextIsShownWhole) {
   QApplication::processEvents();
   for (const testsupport::TextCut& c : testsupport::FindCutTexts(&w, QStringLiteral("Form1 step 1")))
     ADD_FAILURE() << c.Describe();
+
+  // A configured site longer than the window's design width is offered
+  // whole: the window widens to it (its start was cut off, the option read
+  // "-releases-of-this-edition/zvw/download").
+  core::SaveSettingValue(QStringLiteral("UpdateMirror"),
+                         QStringLiteral("https://downloads.example-university.ac.example/mirrors/software/zavrel"));
+  Form1 wide(QString(), program_);
+  wide.show();
+  wide.Command2->click();
+  QApplication::processEvents();
+  for (const testsupport::TextCut& c : testsupport::FindCutTexts(&wide, QStringLiteral("Form1 long site")))
+    ADD_FAILURE() << c.Describe();
+  EXPECT_EQ(wide.height(), w.height());
 }
 
 }  // namespace
