@@ -90,7 +90,7 @@ void PlaceOnMap(network::UnitRecord& r, bool summit) {
 // Each unit has a colour of its own, dark enough for its white label, so a
 // best-unit map shows which unit serves where.
 const Place kPlaces[] = {
-    {"Saentis", 47.2494, 9.3436, "Summit station, 2502 m: voice rebroadcast and data node", 1, true, 0x0000C0},  // red
+    {"Saentis", 47.2494, 9.3436, "Summit station, %1 m: voice rebroadcast and data node", 1, true, 0x0000C0},   // red
     {"St. Gallen", 47.4245, 9.3767, "Control room", 26, false, 0x008000},                                       // green
     {"Appenzell", 47.3310, 9.4090, "Mountain rescue post", 25, false, 0xC00000},                                // blue
     {"Romanshorn", 47.5656, 9.3789, "Harbour office", 29, false, 0x800080},                                     // purple
@@ -98,7 +98,7 @@ const Place kPlaces[] = {
     {"Pfaender", 47.5083, 9.7842, "Hill-top master station", 3, true, 0x0060C0},                                // orange
     {"Lindau", 47.5460, 9.6840, "Island station", 27, false, 0x804000},                                         // steel blue
     {"Friedrichshafen", 47.6542, 9.4797, "Ferry terminal", 53, false, 0x008080},                                // olive
-    {"Hoher Kasten", 47.2831, 9.4853, "Data relay, 1794 m", 6, true, 0x204060},                                 // brown
+    {"Hoher Kasten", 47.2831, 9.4853, "Data relay, %1 m", 6, true, 0x204060},                                   // brown
 };
 enum { kSaentis = 1, kStGallen, kAppenzell, kRomanshorn, kBregenz, kPfaender, kLindau, kFriedrichshafen, kHoherKasten };
 
@@ -184,7 +184,11 @@ int main(int argc, char** argv) {
     r.Longitude = static_cast<float>(p.lon);
     r.BackColor = p.colour;
     PlaceOnMap(r, p.summit);
+    // A height in the description is the one the unit stands at on the map
+    // (its read-out's), not the summit's surveyed height, which the map's
+    // cells do not reach.
     m.UnitText[u] = QString::fromLatin1(p.text);
+    if (m.UnitText[u].contains(QLatin1String("%1"))) m.UnitText[u] = m.UnitText[u].arg(std::lround(r.Elevation));
     SetUnitIcon(m, u, p.icon);
   }
   // Bregenz lies at the foot of the Pfaender: their names go to either side.

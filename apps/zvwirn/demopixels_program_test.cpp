@@ -15,11 +15,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -238,6 +240,26 @@ TEST(DemoProjectTest, EveryPlacedUnitHasAColourOfItsOwn) {
   }
   EXPECT_GE(placed, 9);
   EXPECT_EQ(int(colours.size()), placed);
+}
+
+// A height a placed unit's description gives ("Summit station, 2450 m") is
+// the one the unit stands at on the map, which its read-out shows: the
+// surveyed summit heights (2502 and 1794 m) are above the map's cells.
+TEST(DemoProjectTest, HeightsInTheUnitsDescriptionsAreTheirsOnTheMap) {
+  network::NetworkFileContents c;
+  QString error;
+  ASSERT_EQ(network::ReadNetworkFile(QStringLiteral(ZV_TESTDATA_DIR "/../../demo/demo.net"), &c, &error),
+            network::NetworkReadStatus::kOk)
+      << error.toStdString();
+  const QRegularExpression height(QStringLiteral("(\\d+) m\\b"));
+  int heights = 0;
+  for (size_t u = 1; u < c.model.Units.size(); ++u) {
+    const QRegularExpressionMatch said = height.match(c.model.UnitText[u]);
+    if (!said.hasMatch()) continue;
+    ++heights;
+    EXPECT_EQ(said.captured(1).toLong(), std::lround(c.model.Units[u].Elevation)) << c.model.UnitText[u].toStdString();
+  }
+  EXPECT_GE(heights, 2);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMessageBox>
+#include <QTextDocument>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QWindow>
@@ -507,6 +509,20 @@ class TitleDisplayFilter : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // The message boxes Qt's own dialogs raise (the save dialog's "تصویر
+    // 1.jpg از قبل موجود است." before it replaces a file) show their text as
+    // the program's boxes do (BoxDisplayText), so a file name in the
+    // sentence keeps its order; it read "تصویر jpg.1". A text composed for
+    // display already stays as it is.
+    if (event->type() == QEvent::Show)
+      if (auto* box = qobject_cast<QMessageBox*>(watched); box && box->layoutDirection() == Qt::RightToLeft) {
+        const QString text = box->text();
+        const bool rich = box->textFormat() == Qt::RichText || (box->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        if (!rich) {
+          const QString shown = BoxDisplayText(text);
+          if (shown != text) box->setText(shown);
+        }
+      }
     if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::Show) {
       auto* w = qobject_cast<QWidget*>(watched);
       if (w && w->isWindow() && w->windowHandle() && w->layoutDirection() == Qt::RightToLeft) {

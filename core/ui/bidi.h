@@ -59,9 +59,14 @@ QString PathTitleDisplayText(const QString& title);
 // each Latin run in its own order ("مسیر1.bmp" no longer shows as
 // "bmp.1مسیر", "زاویه ارتفاع = -5.4354°" keeps "=" beside its label). A line
 // whose only right-to-left characters are punctuation ("/tmp/a.net؟") is
-// isolated left to right whole. Lines without right-to-left characters, and
-// lines already holding direction marks, stay as they are. Only for display:
-// stored texts are not changed.
+// isolated left to right whole. A file path with a Persian folder or file
+// name in it ("/tmp/نقشه/مسیر 1.txt", "../تصویر1.bmp") is isolated left to
+// right whole as LeftToRightIsolate shows it, from the word that begins it
+// to its extension or the colon, question mark or line end after it; its
+// Latin runs alone isolated, its Persian names stood right to left between
+// them. Lines without right-to-left characters, and lines already holding
+// direction marks, stay as they are. Only for display: stored texts are not
+// changed.
 QString MixedDisplayText(const QString& text);
 
 // A text for a box laid out right to left whatever it holds (a message box):
@@ -90,7 +95,10 @@ void InstallItemDisplayStyle();
 // Also installs InstallTitleDisplayFilter.
 // Top-level right-to-left windows whose title begins right to left give the
 // window manager their title as MixedDisplayText shows it ("خواص ../demo.map"
-// keeps its "../" before the name); the title held is not changed. Once.
+// keeps its "../" before the name); the title held is not changed. The
+// right-to-left message boxes of Qt's own dialogs (the save dialog's
+// question before it replaces a file) show their plain text as
+// BoxDisplayText does. Once.
 void InstallTitleDisplayFilter();
 // The same style for one widget (tests); the caller owns it.
 QStyle* NewItemDisplayStyle();

@@ -1,16 +1,25 @@
 #include "core/ui/bidi.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QFont>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QGlyphRun>
 #include <QTextLayout>
+#include <QTemporaryDir>
 #include <QTextOption>
+#include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -436,6 +445,50 @@ TEST(TitleDisplayFilter, RightToLeftWindowTitlesReachTheWindowManagerIsolated) {
   w.setWindowTitle(project);
   EXPECT_EQ(w.windowTitle(), project);
   EXPECT_EQ(w.windowHandle()->title(), core::LeftToRightIsolate(project));
+}
+
+// The save dialog's own question before it replaces a file names the file
+// inside a Persian sentence: it is shown as the program's boxes show their
+// texts, so "تصویر 1.jpg" keeps its order (it read "تصویر jpg.1").
+TEST(TitleDisplayFilter, TheSaveDialogsReplaceQuestionShowsTheNameInItsOrder) {
+  core::InstallTitleDisplayFilter();
+  QTemporaryDir folder;
+  const QString name = QString::fromUtf8("تصویر") + QStringLiteral(" 1.jpg");
+  QFile file(folder.filePath(name));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  // The dialog's own Persian text, as the program loads it.
+  QTranslator persian;
+  ASSERT_TRUE(persian.load(QStringLiteral("qtbase_fa"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+  QCoreApplication::installTranslator(&persian);
+  const Qt::LayoutDirection was = QGuiApplication::layoutDirection();
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDirectory(folder.path());
+  dialog.selectFile(name);
+  QString asked, shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    asked = core::WithoutDisplayMarks(box->text());
+    shown = box->text();
+    box->button(QMessageBox::No)->click();
+  });
+  static_cast<QDialog&>(dialog).accept();  // as its Save button does
+  QApplication::setLayoutDirection(was);
+  QCoreApplication::removeTranslator(&persian);
+  ASSERT_TRUE(asked.startsWith(name + QString::fromUtf8(" از قبل موجود است"))) << asked.toStdString();
+  EXPECT_EQ(shown, core::BoxDisplayText(asked));
+  // The name's "1" and ".jpg" in order, between its word and the sentence.
+  const QString first = shown.section(QLatin1Char('\n'), 0, 0);
+  const RightToLeftLine line(first);
+  const auto at = [&](const QString& run) { return line.Left(int(first.indexOf(run))); };
+  EXPECT_LT(at(QStringLiteral("1")), at(QStringLiteral(".jpg")));
+  EXPECT_LT(at(QStringLiteral(".jpg")), at(name.left(1)));
+  EXPECT_GT(at(QStringLiteral("1")), at(QString::fromUtf8("موجود")));
+  EXPECT_EQ(dialog.result(), QDialog::Rejected) << "No keeps the file";
 }
 
 // A right-to-left list drawn with the style shows "2 m voice" exactly as the
