@@ -1,7 +1,9 @@
 #include "terrain/cities.h"
 
 #include <QBuffer>
+#include <QCollator>
 #include <QFile>
+#include <QLocale>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +19,20 @@ namespace {
 constexpr qint64 kMaxCityListBytes = 64 << 20;
 
 }  // namespace
+
+void SortCityList(QStringList& list) {
+  // Alphabetical as a reader of this Persian program sorts, whatever the
+  // user's locale: a name's capital and small letters together, and the
+  // Persian letters that lie past the Arabic block (U+067E..U+06CC) in their
+  // places of the alphabet. Entries the collation holds equal keep the
+  // order of their texts, so the list is the same on every machine.
+  QCollator collator{QLocale(QLocale::Persian, QLocale::Iran)};
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::sort(list.begin(), list.end(), [&collator](const QString& a, const QString& b) {
+    const int order = collator.compare(a, b);
+    return order != 0 ? order < 0 : a < b;
+  });
+}
 
 QStringList ReadCityList(const QString& path) {
   QStringList list;
@@ -42,7 +58,7 @@ QStringList ReadCityList(const QString& path) {
     list << fields[3] + QString(100, QLatin1Char(' ')) + QLatin1Char('\t') + fields[1] + QLatin1Char('\t') +
                 QString::number(core::LeadingNumber(fields[2]) * sign, 'g', 15);  // every digit of a double
   }
-  std::sort(list.begin(), list.end());
+  SortCityList(list);
   return list;
 }
 

@@ -11,9 +11,13 @@ namespace terrain {
 
 // The list texts of the cities, one per record with at least four fields:
 // name, 100 blanks, TAB, the latitude text as stored, TAB, the east-positive
-// longitude. Sorted as the picker's list sorts them (by the whole text, so by
-// name). A missing file gives an empty list.
+// longitude. Sorted by the whole text, so by name (SortCityList). A missing
+// file gives an empty list.
 QStringList ReadCityList(const QString& path);
+
+// The list in alphabetical order: Persian collation, capital and small
+// letters alike, the same under every locale.
+void SortCityList(QStringList& list);
 
 // A list text split back into its parts; false (and nothing set) when the
 // text lacks the second TAB.

@@ -467,11 +467,12 @@ TEST_F(ReaderTest, CityListSavedAsUtf8OrUtf16OrWithLoneCrs) {
     ASSERT_EQ(list.size(), 2);
     QString name;
     double lat = 0, lon = 0;
-    ASSERT_TRUE(ParseCityListEntry(list[1], &name, &lat, &lon));
+    // Persian names before Latin ones, in the Persian alphabetical order.
+    ASSERT_TRUE(ParseCityListEntry(list[0], &name, &lat, &lon));
     EXPECT_EQ(name, QStringLiteral(u"تهران"));
     EXPECT_DOUBLE_EQ(lat, 35.7);
     EXPECT_DOUBLE_EQ(lon, 51.4);
-    ASSERT_TRUE(ParseCityListEntry(list[0], &name, &lat, &lon));
+    ASSERT_TRUE(ParseCityListEntry(list[1], &name, &lat, &lon));
     EXPECT_EQ(name, QStringLiteral("Shiraz"));
     EXPECT_DOUBLE_EQ(lon, 52.5);
   }

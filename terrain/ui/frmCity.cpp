@@ -35,7 +35,10 @@ frmCity::frmCity(QWidget* owner) : QDialog(owner) {
   auto* layout = new QVBoxLayout(this);
   List1 = new QListWidget(this);
   List1->setObjectName(QStringLiteral("List1"));
-  List1->setSortingEnabled(true);
+  // The list comes in alphabetical order (ReadCityList); the widget's own
+  // sorting would order it by character codes, small letters after every
+  // capital and the Persian letters past the Arabic block last.
+  List1->setSortingEnabled(false);
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setTextFormat(Qt::PlainText);  // it shows a name from the labels file

@@ -97,6 +97,32 @@ TEST_F(CityTest, PickingACityBesideARunningJobLeavesItRunning) {
   core::ResetJobControl();
 }
 
+// The list is alphabetical, under any locale: a name in small letters among
+// the capitals, and the Persian letters past the Arabic block (pe, keheh,
+// gaf, Farsi yeh) in their places of the alphabet. By character codes
+// "abadan" came after "Zahedan", and "Paveh" (pe) and "Karaj" (keheh) after
+// "Hamadan" (heh).
+TEST_F(CityTest, TheListIsAlphabeticalWhateverTheLocale) {
+  // Persian names first, as the Persian alphabetical order puts its own script.
+  const QStringList expected = {QStringLiteral(u"اصفهان"), QStringLiteral(u"پاوه"),  QStringLiteral(u"کرج"),
+                                QStringLiteral(u"گرگان"), QStringLiteral(u"همدان"), QStringLiteral(u"یزد"),
+                                QStringLiteral("abadan"), QStringLiteral("Tabriz"), QStringLiteral("Zahedan")};
+  QString records = QStringLiteral("Zavrel Labels\r\n");
+  for (qsizetype i = expected.size(); i-- > 0;) records += QStringLiteral("x,30,50,") + expected[i] + QStringLiteral("\r\n");
+  Write("\xEF\xBB\xBF" + records.toUtf8());
+  const QLocale before;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::French, QLocale::France),
+                                QLocale(QLocale::Persian, QLocale::Iran)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    frmCity city;
+    QStringList shown;
+    for (int i = 0; i < city.List1->count(); ++i) shown << city.List1->item(i)->text().section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(shown, expected) << shown.join(QLatin1Char(' ')).toStdString();
+  }
+  QLocale::setDefault(before);
+}
+
 TEST_F(CityTest, MissingFileShowsNoEntries) {
   frmCity city;
   EXPECT_EQ(city.List1->count(), 0);
