@@ -4,7 +4,9 @@
 // is the dialogs' for as long as the helper lives, the owner stands where the
 // main window stands on a 1366 x 768 screen, and a shown dialog is centred
 // over it as the program opens it. Header only: the ui tests' helper.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QPoint>
 #include <QPushButton>
 #include <QRect>
@@ -42,6 +44,20 @@ class DialogOnAWorkArea {
     dialog.show();
     QCoreApplication::processEvents();
     return dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  }
+
+  // The dialog waiting on the user now (a modal one, such as Qt's file or
+  // colour dialog): each button of its button box lies within the work area,
+  // scrolled into sight first where its contents scroll. The number of
+  // buttons looked at; 0 when no such dialog is up.
+  int ExpectModalButtonsInReach() const {
+    QWidget* dialog = QApplication::activeModalWidget();
+    auto* box = dialog ? dialog->findChild<QDialogButtonBox*>() : nullptr;
+    if (!box) return 0;
+    const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+    for (QPushButton* b : buttons)
+      ExpectButtonsInReach({b}, dialog->findChild<QScrollArea*>(QStringLiteral("ScrollWithin")));
+    return int(buttons.size());
   }
 
   // Each button lies within the work area (scrolled into sight first where

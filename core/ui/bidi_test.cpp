@@ -437,6 +437,10 @@ TEST(TitleDisplayFilter, RightToLeftWindowTitlesReachTheWindowManagerIsolated) {
   w.setWindowTitle(QString::fromUtf8("ادغام تصاویر در طول ../demo.jpg"));
   EXPECT_EQ(core::WithoutDisplayMarks(w.windowHandle()->title()), w.windowTitle());
   EXPECT_NE(w.windowHandle()->title(), w.windowTitle());
+  // A picture of a Persian name after the words: its path whole, left to right.
+  const QString picture = QStringLiteral("../") + QString::fromUtf8("تصویر") + QStringLiteral(" 1.jpg");
+  w.setWindowTitle(QString::fromUtf8("ادغام تصاویر در طول ") + picture);
+  EXPECT_TRUE(w.windowHandle()->title().endsWith(core::LeftToRightIsolate(picture))) << w.windowHandle()->title().toStdString();
   // The main window's title for a project of a Persian name is a path that
   // begins right to left: it is handed over left to right whole, as a child
   // window's path title is shown; as a mixed line its path was split around

@@ -3,14 +3,11 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -230,17 +227,13 @@ TEST(PickColor, CancelKeepsTheColourAndCustomColoursLast) {
 TEST(PickColor, TheDialogsButtonsAreInReachOnASmallScreen) {
   core::CustomColors().fill(0);
   testsupport::DialogOnAWorkArea screen(QRect(0, 0, 683, 384));
-  bool seen = false;
+  int buttons = 0;
   QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    seen = true;
-    for (QPushButton* b : dialog->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>())
-      screen.ExpectButtonsInReach({b}, dialog->findChild<QScrollArea*>());
-    dialog->reject();
+    buttons = screen.ExpectModalButtonsInReach();
+    if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) dialog->reject();
   });
   EXPECT_EQ(core::PickColor(screen.Owner(), 0x00FF8040), 0x00FF8040u);  // cancelled
-  EXPECT_TRUE(seen);
+  EXPECT_EQ(buttons, 2);
 }
 
 // The same for the file dialogs: on 683 x 384 the open dialog's file type
@@ -250,12 +243,9 @@ TEST(PickOpenFile, TheDialogsButtonsAreInReachOnASmallScreen) {
   QTemporaryDir dir;
   int buttons = 0;
   QTimer::singleShot(0, [&] {
+    buttons = screen.ExpectModalButtonsInReach();
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dialog) return;
-    for (QPushButton* b : dialog->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>()) {
-      screen.ExpectButtonsInReach({b}, dialog->findChild<QScrollArea*>(QStringLiteral("ScrollWithin")));
-      ++buttons;
-    }
     const QRect onScreen(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
     EXPECT_TRUE(screen.Work().contains(onScreen)) << onScreen.bottom();
     dialog->reject();

@@ -7,11 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QKeyEvent>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -449,13 +446,8 @@ TEST_F(PathViewerWindow, TheColourDialogsButtonsAreInReachOnASmallScreen) {
   const int32_t ground = w.ViewerColors[2];
   int buttons = 0;
   QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    for (QPushButton* b : dialog->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>()) {
-      screen.ExpectButtonsInReach({b}, dialog->findChild<QScrollArea*>());
-      ++buttons;
-    }
-    dialog->reject();
+    buttons = screen.ExpectModalButtonsInReach();
+    if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) dialog->reject();
   });
   w.menu34_Click(2);
   EXPECT_EQ(buttons, 2);
@@ -473,12 +465,9 @@ TEST_F(PathViewerWindow, TheOpenDialogsButtonsAreInReachOnASmallScreen) {
   int buttons = 0;
   QString proposed;
   QTimer::singleShot(0, [&] {
+    buttons = screen.ExpectModalButtonsInReach();
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dialog) return;
-    for (QPushButton* b : dialog->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>()) {
-      screen.ExpectButtonsInReach({b}, dialog->findChild<QScrollArea*>(QStringLiteral("ScrollWithin")));
-      ++buttons;
-    }
     if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) proposed = name->text();
     dialog->reject();
   });
