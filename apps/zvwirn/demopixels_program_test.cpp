@@ -221,14 +221,20 @@ TEST_F(MainWindowTest, VisualCoverageOfTheDemoKeepsItsPixels) {
   EXPECT_EQ(digest.toStdString(), "fa879179e72dbfbe");
 }
 
+// The demo's network as its file holds it.
+bool ReadDemoNetwork(network::NetworkFileContents& c) {
+  QString error;
+  const bool read = network::ReadNetworkFile(QStringLiteral(ZV_TESTDATA_DIR "/../../demo/demo.net"), &c, &error) ==
+                    network::NetworkReadStatus::kOk;
+  EXPECT_TRUE(read) << error.toStdString();
+  return read;
+}
+
 // Best-unit maps paint each served cell in its unit's colour: the demo's
 // placed units have colours of their own, none of them black.
 TEST(DemoProjectTest, EveryPlacedUnitHasAColourOfItsOwn) {
   network::NetworkFileContents c;
-  QString error;
-  ASSERT_EQ(network::ReadNetworkFile(QStringLiteral(ZV_TESTDATA_DIR "/../../demo/demo.net"), &c, &error),
-            network::NetworkReadStatus::kOk)
-      << error.toStdString();
+  ASSERT_TRUE(ReadDemoNetwork(c));
   std::set<int32_t> colours;
   int placed = 0;
   for (size_t u = 1; u < c.model.Units.size(); ++u) {
@@ -247,10 +253,7 @@ TEST(DemoProjectTest, EveryPlacedUnitHasAColourOfItsOwn) {
 // surveyed summit heights (2502 and 1794 m) are above the map's cells.
 TEST(DemoProjectTest, HeightsInTheUnitsDescriptionsAreTheirsOnTheMap) {
   network::NetworkFileContents c;
-  QString error;
-  ASSERT_EQ(network::ReadNetworkFile(QStringLiteral(ZV_TESTDATA_DIR "/../../demo/demo.net"), &c, &error),
-            network::NetworkReadStatus::kOk)
-      << error.toStdString();
+  ASSERT_TRUE(ReadDemoNetwork(c));
   const QRegularExpression height(QStringLiteral("(\\d+) m\\b"));
   int heights = 0;
   for (size_t u = 1; u < c.model.Units.size(); ++u) {

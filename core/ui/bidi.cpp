@@ -227,7 +227,8 @@ bool HasExtension(QStringView w) {
 }
 
 // The file paths of a line that hold a right-to-left name: where each
-// begins and ends. A path is whitespace-free words joined by single blanks
+// begins and ends. A path begins with "/", "\\", "./", "../", "~/" or a
+// drive, and is whitespace-free words joined by single blanks
 // ("/tmp/my maps/نقشه/x.txt"): it takes the words before it that hold a
 // separator back to the word that begins a path, the words after it that
 // hold one, and, when its last name has no extension yet, the words up to
@@ -264,6 +265,9 @@ std::vector<Span> RightToLeftNamedPaths(QStringView line) {
     while (!StartsPath(word(first)) && first > 0 && words[first - 1].joined && HasPathSeparator(word(first - 1)) &&
            !EndsClause(word(first - 1)) && (paths.empty() || words[first - 1].begin >= paths.back().end))
       --first;
+    // Only a path that begins as one: a name with a slash between Persian
+    // words ("ایستگاه/رله", a unit's) reads right to left as before.
+    if (!StartsPath(word(first))) continue;
     while (!EndsClause(word(last)) && words[last].joined && HasPathSeparator(word(last + 1))) ++last;
     QStringView lastWord = word(last);
     const QStringView name = lastWord.mid(std::max(lastWord.lastIndexOf(u'/'), lastWord.lastIndexOf(u'\\')) + 1);

@@ -62,7 +62,8 @@ QString PathTitleDisplayText(const QString& title);
 // isolated left to right whole. A file path with a Persian folder or file
 // name in it ("/tmp/نقشه/مسیر 1.txt", "../تصویر1.bmp") is isolated left to
 // right whole as LeftToRightIsolate shows it, from the word that begins it
-// to its extension or the colon, question mark or line end after it; its
+// ("/", "../", "~/", a drive) to its extension or the colon, question mark
+// or line end after it; its
 // Latin runs alone isolated, its Persian names stood right to left between
 // them. Lines without right-to-left characters, and lines already holding
 // direction marks, stay as they are. Only for display: stored texts are not

@@ -284,6 +284,8 @@ TEST(MixedDisplayText, PathsWithPersianNamesReadLeftToRightWhole) {
   EXPECT_EQ(core::MixedDisplayText(QString::fromUtf8("شبکه داده، خوشه (Node/Terminal)")),
             rtl + QString::fromUtf8("شبکه داده، خوشه (") + kIsolate + QStringLiteral("Node/Terminal") + kPop + QLatin1Char(')'));
   EXPECT_EQ(core::MixedDisplayText(QString::fromUtf8("پایین / راست")), rtl + QString::fromUtf8("پایین / راست"));
+  // Nor does a name with a slash between Persian words (a unit's).
+  EXPECT_EQ(core::MixedDisplayText(QString::fromUtf8("ایستگاه/رله")), rtl + QString::fromUtf8("ایستگاه/رله"));
 }
 
 // Values listed with the Persian comma between Persian words (the counts of
