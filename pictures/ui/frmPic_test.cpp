@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -31,6 +30,7 @@
 #include "pictures/ports.h"
 #include "pictures/signallayer.h"
 #include "pictures/ui/picturebox.h"
+#include "testsupport/barclick.h"
 #include "testsupport/fakeshell.h"
 
 namespace pictures {
@@ -150,14 +150,7 @@ TEST_F(PictureWindow, TheHorizontalBarRunsTheWayThePictureDoes) {
   ASSERT_EQ(window->layoutDirection(), Qt::RightToLeft);
   ASSERT_FALSE(window->HScroll1->isHidden());
   QScrollBar* bar = window->HScroll1;
-  const auto press = [bar](int x) {
-    const QPointF at(x, bar->height() / 2.0);
-    QMouseEvent down(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(bar, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(bar, &up);
-  };
+  const auto press = [bar](int x) { testsupport::ClickHorizontalBarAt(bar, x); };
   bar->setValue(bar->minimum());
   ASSERT_EQ(window->PictureLeft(), 0);
   press(bar->width() - 3);  // the right arrow

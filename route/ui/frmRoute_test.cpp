@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -42,6 +41,7 @@
 #include "terrain/ports.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/barclick.h"
 #include "testsupport/ownerplace.h"
 #include "testsupport/scaledpointer.h"
 #include "testsupport/testsupport.h"
@@ -424,14 +424,7 @@ TEST_F(RouteWindowTest, TheStripsBarRunsTheWayTheStripDoes) {
   ASSERT_TRUE(f.HScroll1->isVisibleTo(&f)) << f.Picture1->StripWidth << " " << f.InnerWidth();
   QScrollBar* bar = f.HScroll1;
   ASSERT_EQ(bar->value(), bar->minimum());
-  const auto press = [bar](int x) {
-    const QPointF at(x, bar->height() / 2.0);
-    QMouseEvent down(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(bar, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(bar, &up);
-  };
+  const auto press = [bar](int x) { testsupport::ClickHorizontalBarAt(bar, x); };
   press(bar->width() - 3);  // the right arrow
   EXPECT_EQ(f.Picture1->Scroll, bar->singleStep()) << "the right arrow moves toward the route's end";
   press(2);  // the left arrow
