@@ -252,7 +252,13 @@ void PickFont(QWidget* owner, DrawFont& font) {
       start.setPixelSize(std::max(1, -height));
       start.setBold(font.bold);
       start.setItalic(font.italic);
-      const QFont f = QFontDialog::getFont(&ok, start, owner);
+      // Over the owner and inside the work area, its contents scrolling where
+      // it is taller: on a small screen (683 x 384 logical pixels at a scale
+      // of 2) its OK and Cancel lay below the screen's foot.
+      QFontDialog dialog(start, owner);
+      CentreDialogOverOwner(&dialog, owner);
+      ok = dialog.exec() == QDialog::Accepted;
+      const QFont f = dialog.selectedFont();
       if (ok) {
         face = f.family();
         height = f.pixelSize() > 0 ? -f.pixelSize() : -int32_t(std::lround(f.pointSizeF() * ppi / 72.0));

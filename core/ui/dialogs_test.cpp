@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -277,6 +278,35 @@ TEST(PickFont, PointsAndPixelHeights) {
   core::PickFont(nullptr);
   EXPECT_EQ(core::ProgramSettings().DrawFontName, QStringLiteral("DejaVu Sans"));
   EXPECT_EQ(core::ProgramSettings().DrawFontbold, 0);
+}
+
+// The font dialog on a screen of 683 x 384 (1,366 x 768 at a scale of 2), as
+// the colour and file dialogs: its OK and Cancel stood below the screen's
+// foot. Cancel keeps the font.
+TEST(PickFont, TheDialogsButtonsAreInReachOnASmallScreen) {
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 683, 384));
+  core::DrawFont font{QStringLiteral("DejaVu Sans"), 8, true, false};
+  int buttons = 0;
+  QTimer::singleShot(0, [&] {
+    buttons = screen.ExpectModalButtonsInReach();
+    if (auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  core::PickFont(screen.Owner(), font);
+  EXPECT_EQ(buttons, 2);
+  EXPECT_EQ(font.size, 8);
+  EXPECT_TRUE(font.bold);
+  // OK takes the font the dialog shows.
+  QFont chosen;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget())) {
+      dialog->accept();
+      chosen = dialog->selectedFont();
+    }
+  });
+  core::PickFont(screen.Owner(), font);
+  EXPECT_EQ(font.name, chosen.family());
+  EXPECT_EQ(font.bold, chosen.bold());
+  EXPECT_EQ(font.italic, chosen.italic());
 }
 
 TEST(PickFolder, StartFolderOnlyWhenItExists) {

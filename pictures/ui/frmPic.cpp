@@ -106,6 +106,10 @@ frmPic::frmPic(pictures::Picture& picture, QWidget* parent) : QWidget(parent) {
   Picture1->hide();
   HScroll1 = new QScrollBar(Qt::Horizontal, this);
   HScroll1->setObjectName(QStringLiteral("HScroll1"));
+  // The bar runs the way the picture is laid out, left to right: mirrored
+  // with the right-to-left window, its right end showed the picture's left
+  // part and its right arrow moved the picture the other way.
+  HScroll1->setLayoutDirection(Qt::LeftToRight);
   HScroll1->hide();
   VScroll1 = new QScrollBar(Qt::Vertical, this);
   VScroll1->setObjectName(QStringLiteral("VScroll1"));

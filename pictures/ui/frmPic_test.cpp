@@ -30,6 +30,7 @@
 #include "pictures/ports.h"
 #include "pictures/signallayer.h"
 #include "pictures/ui/picturebox.h"
+#include "testsupport/barclick.h"
 #include "testsupport/fakeshell.h"
 
 namespace pictures {
@@ -135,6 +136,30 @@ TEST_F(PictureWindow, CentringAndScrollingMoveThePicture) {
   const double left = window->PictureLeft();
   LayoutPictureWindow(window);
   EXPECT_EQ(window->PictureLeft(), left);
+}
+
+// The horizontal bar of a picture wider than its window runs the way the
+// picture does, left to right, in the right-to-left window: its right arrow
+// and its right end show the picture's right part. Mirrored with the window,
+// its right arrow did nothing at the picture's left end and its right end
+// showed the picture's left part.
+TEST_F(PictureWindow, TheHorizontalBarRunsTheWayThePictureDoes) {
+  Setup(200, 150, 600, 300);
+  window->show();
+  QApplication::processEvents();
+  ASSERT_EQ(window->layoutDirection(), Qt::RightToLeft);
+  ASSERT_FALSE(window->HScroll1->isHidden());
+  QScrollBar* bar = window->HScroll1;
+  const auto press = [bar](int x) { testsupport::ClickHorizontalBarAt(bar, x); };
+  bar->setValue(bar->minimum());
+  ASSERT_EQ(window->PictureLeft(), 0);
+  press(bar->width() - 3);  // the right arrow
+  EXPECT_EQ(window->PictureLeft(), -bar->singleStep()) << "the right arrow moves toward the picture's right part";
+  press(2);  // the left arrow
+  EXPECT_EQ(window->PictureLeft(), 0);
+  // A click on the track right of the slider pages toward the right part.
+  press(bar->width() - 3 * bar->height());
+  EXPECT_EQ(window->PictureLeft(), -bar->pageStep());
 }
 
 TEST_F(PictureWindow, LoadingNothingDropsTheImageAndShowsNoBar) {

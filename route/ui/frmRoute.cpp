@@ -447,6 +447,10 @@ frmRoute::frmRoute(QWidget* owner)
   HScroll1->setPageStep(10);
   HScroll1->setSingleStep(1);
   HScroll1->setTracking(false);  // the strip moves at the end of a drag
+  // The bar runs the way the strip is drawn, left to right from the route's
+  // first point: mirrored with the right-to-left window, its right arrow
+  // moved the strip back toward the start.
+  HScroll1->setLayoutDirection(Qt::LeftToRight);
   LayOutResultView();
   ShowResultView(false);
   HScroll1->hide();

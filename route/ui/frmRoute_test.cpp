@@ -41,6 +41,7 @@
 #include "terrain/ports.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/barclick.h"
 #include "testsupport/ownerplace.h"
 #include "testsupport/scaledpointer.h"
 #include "testsupport/testsupport.h"
@@ -407,6 +408,27 @@ TEST_F(RouteWindowTest, AClickAtAScaleOfTwoInspectsThePointOfTheColumnItIsOver) 
     QApplication::sendEvent(f.Picture1, &half);
     EXPECT_EQ(f.Picture1->Line1X, atScaleOne) << column;
   }
+}
+
+// The strip's scroll bar runs the way the strip is drawn, left to right
+// from the route's first point, in the right-to-left window: its right arrow
+// moves toward the route's end. Mirrored with the window, its right arrow did
+// nothing at the strip's start and its right end showed the strip's start.
+TEST_F(RouteWindowTest, TheStripsBarRunsTheWayTheStripDoes) {
+  frmRoute f;
+  f.show();
+  f.Text2->setText(QStringLiteral("10"));  // about 2,000 points, a strip wider than the window
+  f.Command1->click();
+  ASSERT_TRUE(f.HasResult());
+  ASSERT_EQ(f.layoutDirection(), Qt::RightToLeft);
+  ASSERT_TRUE(f.HScroll1->isVisibleTo(&f)) << f.Picture1->StripWidth << " " << f.InnerWidth();
+  QScrollBar* bar = f.HScroll1;
+  ASSERT_EQ(bar->value(), bar->minimum());
+  const auto press = [bar](int x) { testsupport::ClickHorizontalBarAt(bar, x); };
+  press(bar->width() - 3);  // the right arrow
+  EXPECT_EQ(f.Picture1->Scroll, bar->singleStep()) << "the right arrow moves toward the route's end";
+  press(2);  // the left arrow
+  EXPECT_EQ(f.Picture1->Scroll, 0);
 }
 
 TEST_F(RouteWindowTest, InspectionByClickShiftAndArrows) {
