@@ -52,7 +52,7 @@ struct AntennaCacheRecord {
   QStringList MissingReported;  // pattern files already named in a message (missing, unreadable, no pattern) this run
 };
 AntennaCacheRecord& AntennaCache();
-void ResetAntennaCache();  // tests
+void ResetAntennaCache();  // tests, and the batch before each record
 
 // The folder of the pattern files (ends in '/'): the start-up's, else the
 // program folder.

@@ -278,6 +278,16 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
       desk->ShowImageOptions();
     ImageSaveStatus result;
     QString writeError;
+    // The status line says the palette is being optimised while it is; a
+    // save that ends without its image (stopped, failed, or declined at the
+    // question below) gives the line back the text it held before, where it
+    // kept saying so.
+    const QString statusBefore = core::JobControl().StatusText;
+    bool optimising = false;
+    const auto endOptimising = [&] {
+      if (optimising) core::SetStatusText(statusBefore);
+      optimising = false;
+    };
     {
       busy(true);
       Dib fromBox;
@@ -286,6 +296,7 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
       const ImageOptions options = ProgramImageOptions();
       result = SaveBitmapImage(image, path, options, [&] {
         pump();
+        optimising = true;
         core::SetStatusText(core::ResolveText(kTextOptimisingPalette) + QStringLiteral("..."));
         pump();
       }, &writeError, target.goOn);
@@ -298,17 +309,22 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
       busy(false);
     }
     // Stopped by its caller: nothing was written, and nothing more is.
-    if (result == ImageSaveStatus::kStopped) return false;
+    if (result == ImageSaveStatus::kStopped) {
+      endOptimising();
+      return false;
+    }
     if (result == ImageSaveStatus::kNoLibrary) core::ShowMessage(NoImageLibraryText(), core::vbCritical);
     imageWritten = result == ImageSaveStatus::kWritten;
     if (result == ImageSaveStatus::kWriteFailed || result == ImageSaveStatus::kNoMemory) {
       // The image was not written (a full disk, a folder that cannot be
       // written, no memory for a picture this large): said with the
       // system's reason, and no companions are written for it.
+      endOptimising();
       core::ShowMessage(writeError, core::vbCritical);
       return false;
     }
     if (!imageWritten) {
+      endOptimising();
       const QString question = path + QLatin1Char(' ') + kNoBreakSpace + core::ResolveText(kTextNotRecognised) +
                                QStringLiteral("\r\n") + core::ResolveText(kTextSaveDatAnyway);
       if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return false;

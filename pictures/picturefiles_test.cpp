@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/jobs.h"
 #include "core/paths.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
@@ -481,6 +482,25 @@ TEST_F(PictureFilesTest, FailedImageWriteLeavesNoFileAndKeepsPicIsNew) {
   EXPECT_EQ(w.caption, QStringLiteral("../area.xyz"));
   QDir(dir.path()).entryList(QDir::Files);
   for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) EXPECT_FALSE(f.contains(QStringLiteral("area.xyz"))) << f.toStdString();
+}
+
+// A save whose palette was being optimised when it failed leaves the status
+// line as it stood before, where it kept saying the palette was being
+// optimised after the failure was told; a save that succeeds says so.
+TEST_F(PictureFilesTest, AFailedSaveLeavesNoOptimisingPaletteOnTheStatusLine) {
+  core::ProgramSettings().PngOptPallette = -1;
+  FakeWindow& w = NewMapPicture(64, 64);
+  for (unsigned y = 0; y < 64; ++y)  // 4,096 colours: the palette is optimised
+    for (unsigned x = 0; x < 64; ++x) {
+      RGBQUAD c{BYTE(x * 4), BYTE(y * 4), BYTE(x ^ y), 0};
+      FreeImage_SetPixelColor(w.box.get(), x, y, &c);
+    }
+  core::SetStatusText(QStringLiteral("before the save"));
+  EXPECT_FALSE(SavePicture(desk, w, Path("missing-folder/area.png"), false));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(core::JobControl().StatusText.toStdString(), "before the save");
+  EXPECT_TRUE(SavePicture(desk, w, Path("area.png"), false));
+  EXPECT_EQ(core::JobControl().StatusText.toStdString(), SavedStatusText(Path("area.png")).toStdString());
 }
 
 // A picture too large for the memory left (a batch record of 20,000 cells a

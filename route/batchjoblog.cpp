@@ -48,11 +48,20 @@ QByteArray BatchLandCoverTestLine(const QString& className) {
   return Line(QStringLiteral("Landcover test \t") + className);
 }
 
-QByteArray BatchAbandonedLine(const QString& reason) {
-  QString text = reason;
-  text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-  return Line(QStringLiteral("ABANDONED\t") + text);
+namespace {
+
+// A keyword, TAB and a text on one line: its line ends become blanks.
+QByteArray TextLine(const char* keyword, const QString& text) {
+  QString one = text;
+  one.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return Line(QLatin1String(keyword) + QLatin1Char('\t') + one);
 }
+
+}  // namespace
+
+QByteArray BatchAntennaLine(const QString& said) { return TextLine("ANTENNA", said); }
+
+QByteArray BatchAbandonedLine(const QString& reason) { return TextLine("ABANDONED", reason); }
 
 QString BatchLogNumber(float value) {
   if (value == 0) return QStringLiteral(" 0");  // also -0

@@ -30,6 +30,11 @@ QByteArray BatchElevationLine(float fileElevation, bool sampled, float mapElevat
 // "Landcover test ", TAB, the class name.
 QByteArray BatchLandCoverTestLine(const QString& className);
 
+// "ANTENNA", TAB, what was said of the record's antenna pattern file (not
+// found, cannot be read, no gain in it: the antenna taken as
+// omnidirectional; two numbers a line), on one line.
+QByteArray BatchAntennaLine(const QString& said);
+
 // "ABANDONED", TAB, why the record has no END (a record abandoned after its
 // BEGIN line).
 QByteArray BatchAbandonedLine(const QString& reason);

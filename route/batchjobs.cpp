@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -23,6 +25,7 @@
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/system.h"
+#include "network/antenna.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "pictures/colorscales.h"
@@ -72,12 +75,19 @@ RecordError ModelRefusedEverything(const QString& paths) {
                          .toStdString());
 }
 
-// The first 64 KiB of a record's log (far more than a record writes);
-// empty when it cannot be read.
-QByteArray LogHead(const QString& logPath) {
+// The first 64 KiB of a record's log (far more than a record writes); none,
+// with *why naming the file and the reason, when it cannot be read (no
+// permission, a folder in its place): such a log was read as empty, and its
+// record was said to have no END.
+std::optional<QByteArray> LogHead(const QString& logPath, QString* why) {
   QFile file;
-  if (!core::OpenRegularFile(file, core::FindFileNoCase(logPath))) return QByteArray();
-  return file.read(64 * 1024);
+  if (!core::OpenRegularFile(file, core::FindFileNoCase(logPath), why)) return std::nullopt;
+  QByteArray head = file.read(64 * 1024);
+  if (file.error() != QFileDevice::NoError) {
+    *why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+    return std::nullopt;
+  }
+  return head;
 }
 
 // The summary's word on a record another copy of the program (process
@@ -200,6 +210,15 @@ class BatchRun {
   // read (set while such a table is in force).
   QString startLandHeightFile_;
   bool recordLandHeights_ = false;
+  // The log of each record this run reached (from its output's name, as
+  // the files are found: without regard to case), with that record's line
+  // and output: two outputs that differ only in their extension (x.png and
+  // x.jpg) share their log and companion files.
+  struct LogOwner {
+    int32_t line = 0;
+    QString output;
+  };
+  std::map<QString, LogOwner> logOwners_;
   BatchRunReport report_;
 };
 
@@ -359,8 +378,10 @@ RecordOutcome BatchRun::RunRecordSteps(const BatchJobRecord& r, QString& logPath
   core::ProgramSettingsRecord& settings = core::ProgramSettings();
 
   try {
-    // 2. A fresh network of one net, two units and one system.
+    // 2. A fresh network of one net, two units and one system, and no
+    // antenna pattern held or said from an earlier record.
     network::AllocateNetworkArrays(1, 2, 1);
+    network::ResetAntennaCache();
     // 4. The output path.
     const QString output = ResolveJobPath(r.OutputPath, jobFolder_);
     outcome.output = output;
@@ -403,6 +424,21 @@ RecordOutcome BatchRun::RunRecordSteps(const BatchJobRecord& r, QString& logPath
 
     // 8. Done before, or failed before (its log stays until removed).
     logPath = BatchLogPath(output);
+    // An earlier record of this file whose output differs from this one's
+    // only in its extension names the same log (and the same companions):
+    // this record would read that record's log as its own (skipped as "the
+    // picture is gone", or resumed by the other's END) or write beside its
+    // picture. It is refused, naming both.
+    {
+      const auto [owner, first] = logOwners_.try_emplace(logPath.toLower(), LogOwner{r.line, output});
+      if (!first && owner->second.output.compare(output, Qt::CaseInsensitive) != 0)
+        throw RecordError(QStringLiteral("its output %1 shares its log %2 and companion files with the output %3 of "
+                                         "line %4 (the two names differ only in their extension); give one of them "
+                                         "another name")
+                              .arg(QDir::toNativeSeparators(output), QDir::toNativeSeparators(logPath),
+                                   QDir::toNativeSeparators(owner->second.output), QString::number(owner->second.line))
+                              .toStdString());
+    }
     if (core::FileExists(output)) {
       // A folder, pipe or device under the output's name is no picture made
       // before: the record fails rather than being counted as done.
@@ -417,9 +453,16 @@ RecordOutcome BatchRun::RunRecordSteps(const BatchJobRecord& r, QString& logPath
       // picture and its companions): its signal layer and companions may be
       // missing. It was skipped as done, and the batch ended with 0.
       if (core::FileExists(logPath)) {
-        const QByteArray log = LogHead(logPath);
-        if (!LogSaysDone(log)) {
-          if (const int64_t writer = RunningWriterOfLog(log)) {
+        QString why;
+        const std::optional<QByteArray> log = LogHead(logPath, &why);
+        if (!log) {
+          outcome.end = RecordEnd::kLogWithoutOutput;
+          outcome.reason = QStringLiteral("skipped: the picture is there but its log cannot be read (%1), so "
+                                          "whether an earlier run finished it is not known; make the log readable, "
+                                          "or remove the picture and the log to make it again")
+                               .arg(why);
+        } else if (!LogSaysDone(*log)) {
+          if (const int64_t writer = RunningWriterOfLog(*log)) {
             outcome.end = RecordEnd::kSkippedSilently;
             outcome.reason = AnotherCopyText(writer);
           } else {
@@ -438,8 +481,15 @@ RecordOutcome BatchRun::RunRecordSteps(const BatchJobRecord& r, QString& logPath
       // this picture now: passed over, no failure (said to be an earlier
       // run that did not finish, removing its log would have had the
       // picture made twice at once).
-      const QByteArray log = LogHead(logPath);
-      if (const int64_t writer = RunningWriterOfLog(log)) {
+      QString why;
+      const std::optional<QByteArray> log = LogHead(logPath, &why);
+      if (!log) {
+        outcome.end = RecordEnd::kLogWithoutOutput;
+        outcome.reason =
+            QStringLiteral("skipped: its log cannot be read (%1); remove the log to run the record again").arg(why);
+        return outcome;
+      }
+      if (const int64_t writer = RunningWriterOfLog(*log)) {
         outcome.end = RecordEnd::kSkippedSilently;
         outcome.reason = AnotherCopyText(writer);
         return outcome;
@@ -447,7 +497,7 @@ RecordOutcome BatchRun::RunRecordSteps(const BatchJobRecord& r, QString& logPath
       outcome.end = RecordEnd::kLogWithoutOutput;
       // A log that ends its record made the picture once: the picture has
       // been removed since, and no earlier run failed.
-      outcome.reason = (LogSaysDone(log)
+      outcome.reason = (LogSaysDone(*log)
                             ? QStringLiteral("skipped: its log %1 says the picture was made, but the picture is gone; "
                                              "remove the log to make it again")
                             : QStringLiteral("skipped: its log %1 exists without the picture (an earlier run did not "
@@ -684,6 +734,24 @@ RecordOutcome BatchRun::RunRecordSteps(const BatchJobRecord& r, QString& logPath
       if (landCoverClass > terrain::kNoLandCoverClass)
         throw RecordError(QStringLiteral("land-cover class %1 at the transmitter").arg(landCoverClass).toStdString());
       Log(logPath, BatchLandCoverTestLine(terrain::LandCoverTable().LandCoverNames[landCoverClass]));
+    }
+    // The record's antenna pattern, loaded here as its study loads it. What
+    // the loader says of the file (not found or unreadable, the antenna then
+    // taken as omnidirectional; no gain, or two numbers a line) it says once
+    // in a program's run: each record starts from an empty cache (see
+    // RunRecordSteps), so every record that uses the file says it, in its
+    // own log and in the summary. Later records said nothing, and their
+    // pictures of an omnidirectional antenna were done without a word.
+    {
+      const QString pattern =
+          study.polar ? study.polarRequest.coverage.AntennaFile.trimmed() : net.StudyAntennaFile[1].trimmed();
+      sink_.Forget();
+      network::LoadAntennaPattern(pattern);
+      const QString said = QString(sink_.Last()).replace(QStringLiteral("\r\n"), QStringLiteral("; ")).simplified();
+      if (!said.isEmpty()) {
+        Log(logPath, BatchAntennaLine(said));
+        report_.notes.push_back({r.line, output, QStringLiteral("antenna: ") + said});
+      }
     }
     // 29. The picture of this record: the map, drawn with no window.
     pictures::MapPictureInputs mapInputs;
@@ -933,10 +1001,11 @@ QString BatchSummaryText(const QString& jobFile, const BatchRunReport& report) {
     text += QStringLiteral("zvwirn:   line %1, %2: %3\n")
                 .arg(f.line)
                 .arg(BoundedForSummary(QDir::toNativeSeparators(f.output), 256), BoundedForSummary(f.reason, 512));
-  for (const BatchFailure& f : report.passedOver)
-    text += QStringLiteral("zvwirn:   line %1, %2: %3\n")
-                .arg(f.line)
-                .arg(BoundedForSummary(QDir::toNativeSeparators(f.output), 256), BoundedForSummary(f.reason, 512));
+  for (const std::vector<BatchFailure>* list : {&report.passedOver, &report.notes})
+    for (const BatchFailure& f : *list)
+      text += QStringLiteral("zvwirn:   line %1, %2: %3\n")
+                  .arg(f.line)
+                  .arg(BoundedForSummary(QDir::toNativeSeparators(f.output), 256), BoundedForSummary(f.reason, 512));
   if (report.endedEarly)
     text += QStringLiteral("zvwirn:   batch ended at line %1; %2 %3 not read\n")
                 .arg(report.endLine)

@@ -44,6 +44,9 @@ struct BatchRunReport {
   int32_t skippedExisting = 0;     // records whose output existed
   std::vector<BatchFailure> failures;
   std::vector<BatchFailure> passedOver;  // records without a position or a cell size: no log, no picture
+  // What was said of a record's antenna pattern file (missing or unreadable,
+  // the antenna taken as omnidirectional), for each record that used it.
+  std::vector<BatchFailure> notes;
   QString endCaption;              // the main window's caption at the end
   QString warning;                 // the closing warning, empty when none
   int32_t endLine = 0;             // the short line (or end of file) that ended the batch; 0 when none did
@@ -109,7 +112,8 @@ BatchStudy BatchStudyOf(const BatchJobRecord& record, int32_t N, float rxThresho
 BatchRunReport RunBatchJobsWith(const QString& jobFile, core::JobSink& sink, const BatchLogStamp& stamp = {});
 
 // The summary written to the standard error at the end: the counts, each
-// failed record by line and output, and where a file that stopped early
+// failed record by line and output, each record passed over or with a note
+// on its antenna pattern, and where a file that stopped early
 // ended ("batch ended at line N; M lines not read"). A failed record's output
 // over 256 characters, or its reason over 512, is cut there with "...".
 QString BatchSummaryText(const QString& jobFile, const BatchRunReport& report);

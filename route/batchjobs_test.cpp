@@ -656,6 +656,113 @@ TEST_F(BatchJobsTest, APictureWhoseLogHasNoEndIsNamedNotSkippedAsDone) {
   EXPECT_TRUE(report.passedOver[0].reason.contains(QStringLiteral("another copy"))) << report.passedOver[0].reason.toStdString();
 }
 
+// Two records whose outputs differ only in their extension name one log
+// and one set of companions: the second is refused naming both, in every
+// run, and never reads the first's log as its own (it was skipped with
+// "the picture is gone" once the first had ended). A record of one output
+// keeps its log's name.
+TEST_F(BatchJobsTest, TwoOutputsThatDifferOnlyInTheirExtensionAreNotGivenOneLog) {
+  REQUIRE_TILE();
+  const QString jobs = WriteJobs(Record({{1, "x.png"}, {13, "2"}}) + Record({{1, "x.jpg"}, {13, "2"}}) +
+                                 Record({{1, "y.png"}, {13, "2"}}));
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+    EXPECT_EQ(report.exitStatus, kBatchFailed);
+    EXPECT_EQ(report.completed, run == 1 ? 2 : 0);
+    EXPECT_EQ(report.skippedExisting, run == 1 ? 0 : 2);
+    ASSERT_EQ(report.failures.size(), 1u) << BatchSummaryText(jobs, report).toStdString();
+    EXPECT_EQ(report.failures[0].line, 2);
+    const QString& reason = report.failures[0].reason;
+    for (const QString& named : {InDir("x.jpg"), InDir("x.log"), InDir("x.png") + QStringLiteral(" of line 1")})
+      EXPECT_TRUE(reason.contains(QDir::toNativeSeparators(named))) << reason.toStdString();
+    EXPECT_FALSE(reason.contains(QStringLiteral("gone"))) << reason.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(InDir("x.jpg")));
+  EXPECT_TRUE(QFile::exists(InDir("y.log")));
+  // The one log holds the one record that made x.png.
+  EXPECT_EQ(testsupport::ReadWholeFile(InDir("x.log")).count("BEGIN\t"), 1);
+}
+
+// A log that is there but cannot be read (another user's, a folder in its
+// place) is said as that, naming it and why, with the picture there or not.
+// It was read as empty: a picture "whose log has no END", or a log "of an
+// earlier run that did not finish".
+TEST_F(BatchJobsTest, ALogThatCannotBeReadIsSaidSo) {
+  REQUIRE_TILE();
+  // The user the run stands for may pass and write here.
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteOther | QFileDevice::ExeOther));
+  const QString jobs = WriteJobs(Record());
+  const struct {
+    const char* what;
+    bool picture, folder;
+  } cases[] = {{"a folder, no picture", false, true},
+               {"a folder beside the picture", true, true},
+               {"no permission, no picture", false, false},
+               {"no permission beside the picture", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(InDir("cov1.log"));
+    QDir(InDir("cov1.log")).removeRecursively();
+    QFile::remove(InDir("cov1.png"));
+    if (c.picture) {
+      ASSERT_TRUE(testsupport::WriteWholeFile(InDir("cov1.png"), "picture"));
+    }
+    if (c.folder) {
+      ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("cov1.log")));
+    } else {
+      ASSERT_TRUE(testsupport::WriteWholeFile(InDir("cov1.log"), "BEGIN\t1\t12-13-2026\t06:07:08\r\n"));
+      ASSERT_TRUE(QFile::setPermissions(InDir("cov1.log"), {}));
+    }
+    BatchRunReport report;
+    {
+      testsupport::WithoutAccessRights user;
+      if (!user.Holds()) GTEST_SKIP() << "the administrator cannot run as another user here";
+      report = RunBatchJobsWith(jobs, sink, stamp);
+    }
+    EXPECT_EQ(report.exitStatus, kBatchFailed) << BatchSummaryText(jobs, report).toStdString();
+    ASSERT_EQ(report.failures.size(), 1u);
+    const QString& reason = report.failures[0].reason;
+    EXPECT_TRUE(reason.contains(QStringLiteral("log cannot be read (") + QDir::toNativeSeparators(InDir("cov1.log"))))
+        << reason.toStdString();
+    EXPECT_TRUE(reason.contains(c.folder ? core::NotARegularFileText() : testsupport::PermissionDeniedText()))
+        << reason.toStdString();
+    for (const char* not_said : {"no END", "did not finish"}) EXPECT_FALSE(reason.contains(QLatin1String(not_said)));
+    EXPECT_EQ(QFile::exists(InDir("cov1.png")), c.picture);
+  }
+}
+
+// A pattern file that is missing is said by every record that uses it, in
+// its own log and in the summary, and the record is made with the antenna
+// taken as omnidirectional (as the program does). Only the first record
+// said it: the later ones were done without a word anywhere. A record of a
+// pattern that reads well says nothing.
+TEST_F(BatchJobsTest, EveryRecordOfAMissingPatternFileSaysSo) {
+  REQUIRE_TILE();
+  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("flat.ant"), QByteArray("0\r\n").repeated(720)));
+  const QString jobs = WriteJobs(Record({{1, "a.png"}, {3, "gone.ant"}, {13, "2"}}) +
+                                 Record({{1, "b.png"}, {3, "flat.ant"}, {13, "2"}}) +
+                                 Record({{1, "c.png"}, {3, "gone.ant"}, {13, "2"}, {23, "0"}}) +
+                                 Record({{1, "d.png"}, {3, "gone.ant"}, {13, "2"}}));
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_EQ(report.exitStatus, kBatchAllDone) << BatchSummaryText(jobs, report).toStdString();
+  EXPECT_EQ(report.completed, 4);
+  const QString summary = BatchSummaryText(jobs, report);
+  for (const auto& [line, name] : {std::pair{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}}) {
+    SCOPED_TRACE(name);
+    const bool missing = line != 2;
+    const QByteArray log = testsupport::ReadWholeFile(InDir(name) + QStringLiteral(".log"));
+    EXPECT_EQ(log.contains("\r\nANTENNA\t") && log.contains(InDir("gone.ant").toUtf8()), missing) << log.toStdString();
+    EXPECT_TRUE(log.contains("\r\nEND\t"));
+    const QString where = QStringLiteral("line %1, %2: antenna: ").arg(line).arg(QDir::toNativeSeparators(InDir(name) + QStringLiteral(".png")));
+    EXPECT_EQ(summary.contains(where), missing) << summary.toStdString();
+    EXPECT_EQ(Messaged(QStringLiteral("line %1: ").arg(line) + InDir("gone.ant")), missing);
+  }
+  EXPECT_EQ(report.notes.size(), 3u);
+}
+
 // The user removed a picture a run had made: its log ends the record, and
 // the summary says so, and how to have it made again. It said that an
 // earlier run had failed.

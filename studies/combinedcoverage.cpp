@@ -286,6 +286,12 @@ void KeepLastCombinedCell(const CombinedRunResult& result) {
   radiolink::LinkState().LinkAzimuthAB = result.lastCell->azimuth;
 }
 
+bool UnitOnElevationGrid(const network::UnitRecord& unit) {
+  float x = 0, y = 0, e = 0;
+  uint8_t c = 0;
+  return terrain::ConvertGeoToGridCell(unit.Longitude, unit.Latitude, x, y, e, 1, c) == -1;
+}
+
 namespace {
 
 // Cells the workers may hold computed ahead of the row the window thread
@@ -317,10 +323,7 @@ bool TakesPart(const network::NetworkStateRecord& net, int16_t netIndex, int16_t
   if (!net.IsUnit(u) || u == mobile || !net.IsMember(netIndex, u)) return false;
   if (static_cast<size_t>(u) >= net.StudyUnitFlags.size() || !(net.StudyUnitFlags[static_cast<size_t>(u)] & 1))
     return false;
-  float x = 0, y = 0, e = 0;
-  uint8_t c = 0;
-  const network::UnitRecord& r = net.Units[static_cast<size_t>(u)];
-  return terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, e, 1, c) == -1;
+  return UnitOnElevationGrid(net.Units[static_cast<size_t>(u)]);
 }
 
 template <class T>
@@ -517,6 +520,9 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
       const network::UnitRecord& r = net.Units[static_cast<size_t>(u)];
       up.longitude = r.Longitude;
       up.latitude = r.Latitude;
+      // A unit taking part may lie up to half a cell beyond the map's edge
+      // (its place rounds onto an edge node); its profiles start on the edge.
+      terrain::MoveOntoMap(up.longitude, up.latitude);
       up.elevation = r.Elevation;
       const int16_t slot = network::LoadAntennaPattern(At(net.StudyAntennaFile, u, QString()).trimmed());
       if (slot > 0) {

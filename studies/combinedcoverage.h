@@ -29,6 +29,7 @@
 #include "core/jobsink.h"
 #include "geodesy/transforms.h"
 #include "network/antenna.h"
+#include "network/networkstate.h"
 #include "pictures/pictureset.h"
 #include "pictures/signallayer.h"
 #include "radiolink/modelcall.h"
@@ -214,6 +215,10 @@ struct CombinedHooks {
 void WriteCombinedDataFile(const CombinedPlan& plan, const CombinedRequest& request,
                            const pictures::SignalGrid& combined, const pictures::SignalGrid& bestUnit,
                            const QString& jobText, core::JobSink& sink);
+
+// Whether a unit's place lies on the current map's elevation grid, as a unit
+// taking part must (its place rounded to the nearest node).
+bool UnitOnElevationGrid(const network::UnitRecord& unit);
 
 // The study on a picture of the set: every unit's cells (each unit starting
 // again from the committed image), the final pass, the legend and the units'

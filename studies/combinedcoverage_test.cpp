@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -750,6 +751,44 @@ TEST_F(CombinedCoverageTest, TheRequestsColourTablePaints) {
     painted += rgb == 0x00FF00u;
   }
   EXPECT_GT(painted, 1000);
+}
+
+// A unit up to half a cell beyond the map's edge rounds onto an edge node and
+// takes part; its profiles start on the edge, so it covers the map as the
+// same unit on the edge does. Every cell was "no profile" (a red outline over
+// the whole picture, no area) while the unit on the edge covered it.
+TEST_F(CombinedCoverageTest, AUnitWithinHalfACellBeyondTheEdgeCoversAsOnTheEdge) {
+  RidgeNet();
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.StudyUnitFlags[3] = 0;
+  const terrain::MapCorners& c = terrain::TerrainState().MapCorners;
+  const terrain::ElevationGrid& g = terrain::TerrainState().ElevationGrid;
+  const double cellLon = (double(c.Lon[1]) - c.Lon[0]) / g.LastX(), cellLat = (double(c.Lat[0]) - c.Lat[2]) / g.LastY();
+  auto runAt = [&](double lon, double lat) {
+    m.Units[1].Longitude = static_cast<float>(lon);
+    m.Units[1].Latitude = static_cast<float>(lat);
+    MapPicture p;
+    return Run(p);
+  };
+  struct Case {
+    const char* what;
+    float lon, lat;    // the edge point
+    double dx, dy;     // cells beyond it, east and north
+  };
+  for (const Case& k : {Case{"north-east corner", c.Lon[1], c.Lat[0], 0.4, 0.4},
+                        Case{"south-west corner", c.Lon[0], c.Lat[2], -0.4, -0.4},
+                        Case{"east edge", c.Lon[1], (c.Lat[0] + c.Lat[2]) / 2, 0.45, 0}}) {
+    const CombinedRunResult onEdge = runAt(k.lon, k.lat);
+    const CombinedRunResult beyond = runAt(k.lon + k.dx * cellLon, k.lat + k.dy * cellLat);
+    ASSERT_TRUE(onEdge.ok && beyond.ok) << k.what;
+    EXPECT_EQ(beyond.unitsComputed, 1) << k.what;
+    EXPECT_EQ(std::count(beyond.combined.Values().begin(), beyond.combined.Values().end(), pictures::kSignalNoProfile),
+              std::count(onEdge.combined.Values().begin(), onEdge.combined.Values().end(), pictures::kSignalNoProfile))
+        << k.what;
+    EXPECT_TRUE(beyond.combined.Values() == onEdge.combined.Values()) << k.what;
+    EXPECT_EQ(beyond.areaKm2, onEdge.areaKm2) << k.what;
+    EXPECT_GT(onEdge.areaKm2, 10.0) << k.what;
+  }
 }
 
 TEST_F(CombinedCoverageTest, NoUnitTakingPartComputesNothing) {

@@ -199,6 +199,9 @@ bool PlanTransmitters(const InterferenceRequest& request, InterferencePlan& plan
     t.unit = u;
     t.longitude = r.Longitude;
     t.latitude = r.Latitude;
+    // A transmitter may lie up to half a cell beyond the map's edge (its
+    // place rounds onto an edge node); its profiles start on the edge.
+    terrain::MoveOntoMap(t.longitude, t.latitude);
     t.elevation = r.Elevation;
     t.antennaAzimuth = At(net.StudyAntennaAzimuth, u, 0.0f);
     t.antennaTilt = At(net.StudyAntennaElevation, u, 0.0f);

@@ -350,6 +350,38 @@ TEST_F(InterferenceTest, ThreadCountsGiveTheSamePixelsAndLevels) {
   }
 }
 
+// A transmitter up to half a cell beyond the map's edge rounds onto an edge
+// node and the study starts; its profiles start on the edge, so it gives the
+// levels and classes of the same transmitter on the edge. It had no profile
+// to any cell, and no cell was painted.
+TEST_F(InterferenceTest, ATransmitterWithinHalfACellBeyondTheEdgeActsAsOnTheEdge) {
+  RidgeNet();
+  core::ProgramSettings().CombSize = 8;
+  network::NetworkStateRecord& m = network::NetworkState();
+  const terrain::MapCorners& c = terrain::TerrainState().MapCorners;
+  const terrain::ElevationGrid& g = terrain::TerrainState().ElevationGrid;
+  const double cellLon = (double(c.Lon[1]) - c.Lon[0]) / g.LastX(), cellLat = (double(c.Lat[0]) - c.Lat[2]) / g.LastY();
+  auto runAt = [&](double lon, double lat) {
+    m.Units[3].Longitude = static_cast<float>(lon);
+    m.Units[3].Latitude = static_cast<float>(lat);
+    MapPicture p;
+    core::QuietJobSink sink;
+    EXPECT_TRUE(Run(sink));
+    return LastInterferenceRun();
+  };
+  const InterferenceRunResult onEdge = runAt(c.Lon[1], c.Lat[0]);
+  const InterferenceRunResult beyond = runAt(c.Lon[1] + 0.4 * cellLon, c.Lat[0] + 0.4 * cellLat);
+  ASSERT_EQ(beyond.levels.size(), onEdge.levels.size());
+  size_t reached = 0;
+  for (size_t k = 0; k < onEdge.levels.size(); ++k) {
+    reached += onEdge.levels[k].has[1];
+    ASSERT_EQ(beyond.levels[k].has[1], onEdge.levels[k].has[1]) << k;
+    ASSERT_EQ(beyond.levels[k].L[1], onEdge.levels[k].L[1]) << k;
+  }
+  EXPECT_GT(reached, onEdge.levels.size() / 2);
+  EXPECT_TRUE(beyond.classes == onEdge.classes);
+}
+
 // An interferer whose antenna the model refuses (more than 3,000 m above
 // the ground) reaches every cell some 900 dB down, as if it were off the
 // air. The run counts its links the model could not compute, on any number

@@ -157,6 +157,22 @@ int16_t BuildProfileBetweenInto(ProfileStateRecord& p, float longitudeA, float l
   return n;
 }
 
+void MoveOntoMap(float& longitude, float& latitude) {
+  const auto& c = TerrainState().MapCorners;
+  const double lonSpan = static_cast<double>(c.Lon[1]) - c.Lon[0];
+  const double latSpan = static_cast<double>(c.Lat[1]) - c.Lat[2];
+  if (!(lonSpan > 0) || !(latSpan > 0)) return;
+  double dlon = static_cast<double>(longitude) - c.Lon[0];
+  if (dlon > 180) dlon -= 360;
+  if (dlon < -180) dlon += 360;
+  // The corners themselves: the profile builder places them on the edge
+  // nodes exactly.
+  if (dlon < 0) longitude = c.Lon[0];
+  if (dlon > lonSpan) longitude = c.Lon[1];
+  if (latitude < c.Lat[2]) latitude = c.Lat[2];
+  if (latitude > c.Lat[1]) latitude = c.Lat[1];
+}
+
 int16_t BuildUnitProfile(int16_t a, int16_t b) { return BuildUnitProfileInto(ProfileState(), a, b); }
 
 int16_t BuildUnitProfileInto(ProfileStateRecord& p, int16_t a, int16_t b, int32_t* zeroFrom) {

@@ -95,4 +95,12 @@ int16_t BuildProfileBetweenInto(ProfileStateRecord& profile, float longitudeA, f
                                 const ProfileSampling* sampling = nullptr);
 int16_t BuildUnitProfileInto(ProfileStateRecord& profile, int16_t a, int16_t b, int32_t* zeroFrom = nullptr);
 
+// A point beyond the current map's edges moved onto them: its longitude into
+// the map's west-east span (the short way round), its latitude into its
+// south-north span; a point on the map is left as it is. The grid studies
+// take a unit as on the grid when its place rounds onto an edge node, up to
+// half a cell beyond the edge, and the profiles start from it only once it
+// lies on the grid.
+void MoveOntoMap(float& longitude, float& latitude);
+
 }  // namespace terrain

@@ -66,6 +66,7 @@
 #include "studies/ui/studyrun.h"
 #include "terrain/choicesettings.h"
 #include "terrain/sampling.h"
+#include "terrain/terrainstate.h"
 
 namespace studies {
 
@@ -124,6 +125,10 @@ const char kNotMembers[] =
     "06480627062D062F0647062706CC0020063206CC063100200639063606480020062706CC064600200634062806A906470020064606CC0633"
     "062A0646062F002006480020062F063100200645062D062706330628064700200634063106A9062A00200646064506CC200C06A906460646"
     "062F003A0020";  // these units are not members of this net and take no part:
+const char kOffTheMap[] =  // these units lie off the map and take no part:
+    "06480627062D062F0647062706CC0020063206CC06310020062806CC06310648064600200627063200200646064206340647002006470633"
+    "062A0646062F002006480020062F063100200645062D062706330628064700200634063106A9062A00200646064506CC200C06A906460646"
+    "062F003A0020";
 const char kWriteFailed[] = "062E063706270020062F06310020064606480634062A064600200641062706CC0644";  // error writing the file
 
 QString Stored(const char* hex) { return QString::fromLatin1(hex); }
@@ -774,25 +779,33 @@ void frmCombine::Command2_Click() {
   net.CoverageSettings.MaxRange = static_cast<float>(std::clamp(Val(Text5), 0.01, 1000.0));
   // A single in seven significant digits, as the interference dialog writes it.
   SaveStudySetting("IntfSI", QString::number(static_cast<double>(s.StudyMinSI), 'g', 7));
-  // Ticked units that are not members of the chosen net take no part: the
-  // user is told which, in one line, instead of their being dropped unsaid.
-  QStringList dropped;
+  // Ticked units that are not members of the chosen net, or members that lie
+  // off the map's elevation grid, take no part: the user is told which, a
+  // line each, instead of their being dropped unsaid.
+  QStringList dropped, offTheMap;
+  const bool mapHeld = terrain::TerrainState().ElevationGrid.width() > 0;
   for (int k = 0; k < List1->count(); ++k) {
     const int16_t u = static_cast<int16_t>(k + 1);
-    if (List1->item(k)->checkState() == Qt::Checked && u != s.CombineMobileUnit && net.IsUnit(u) &&
-        !net.IsMember(s.CombineNet, u))
+    if (List1->item(k)->checkState() != Qt::Checked || u == s.CombineMobileUnit || !net.IsUnit(u)) continue;
+    if (!net.IsMember(s.CombineNet, u))
       dropped << net.Units[size_t(u)].Name.trimmed();
+    else if (mapHeld && !UnitOnElevationGrid(net.Units[size_t(u)]))
+      offTheMap << net.Units[size_t(u)].Name.trimmed();
   }
   // The first names, and how many more, so that the box fits the screen
   // when every unit of a large project is ticked.
-  constexpr qsizetype kNamedAtMost = 20;
-  if (dropped.size() > kNamedAtMost) {
-    const qsizetype more = dropped.size() - kNamedAtMost;
-    dropped = dropped.mid(0, kNamedAtMost);
-    dropped << QStringLiteral("... (+%1)").arg(more);
-  }
-  if (!dropped.isEmpty())
-    core::ShowMessage(core::ResolveText(kNotMembers) + dropped.join(QStringLiteral(", ")), core::vbInformation);
+  auto say = [](const char* text, QStringList names) {
+    constexpr qsizetype kNamedAtMost = 20;
+    if (names.isEmpty()) return;
+    if (names.size() > kNamedAtMost) {
+      const qsizetype more = names.size() - kNamedAtMost;
+      names = names.mid(0, kNamedAtMost);
+      names << QStringLiteral("... (+%1)").arg(more);
+    }
+    core::ShowMessage(core::ResolveText(text) + names.join(QStringLiteral(", ")), core::vbInformation);
+  };
+  say(kNotMembers, dropped);
+  say(kOffTheMap, offTheMap);
   // The run's request: the choices on the dialog's controls, and the values
   // its boxes keep in the study state as the user edits them.
   CombinedRequest& r = request_;

@@ -36,6 +36,8 @@
 #include "studies/coveragesetup.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
+#include "terrain/sampling.h"
+#include "terrain/terrainstate.h"
 #include "testsupport/dialogworkarea.h"
 #include "testsupport/fifo.h"
 #include "testsupport/testsupport.h"
@@ -443,6 +445,48 @@ TEST_F(CombineDialogWindowTest, TickedUnitsOutsideTheNetAreNamed) {
     f.Command2_Click();
   }
   EXPECT_TRUE(caught.messages.empty());
+}
+
+// Ticked members that lie off the map's elevation grid take no part either:
+// Draw names them in a line of their own; they were dropped without a word
+// (a run of such units alone drew nothing and said "completed.").
+TEST_F(CombineDialogWindowTest, TickedUnitsOffTheMapAreNamed) {
+  terrain::TerrainStateRecord& t = terrain::TerrainState();  // a flat map of 10 km around 47 N, 9 E
+  t.ElevationGrid.Resize(101, 101);
+  t.MapRecord.CentreLatitude = 47;
+  t.MapRecord.CentreLongitude = 9;
+  t.MapRecord.SizeKm = 10;
+  terrain::ComputeMapCorners(t.MapRecord);
+  network::NetworkStateRecord& m = network::NetworkState();
+  const terrain::MapCorners& c = t.MapCorners;
+  m.Units[1].Latitude = (c.Lat[0] + c.Lat[2]) / 2;  // the Saentis in the middle
+  m.Units[1].Longitude = (c.Lon[0] + c.Lon[1]) / 2;
+  m.Units[3].Latitude = c.Lat[0] + 0.01f;  // the Pfaender a kilometre north of the map
+  m.Units[3].Longitude = m.Units[1].Longitude;
+  MessageCatcher caught;
+  {
+    frmCombine f;
+    f.Combo2->setCurrentIndex(0);  // net 1, every unit a member
+    f.Combo1->setCurrentIndex(1);  // the car the mobile unit
+    f.List1->item(0)->setCheckState(Qt::Checked);
+    f.List1->item(2)->setCheckState(Qt::Checked);
+    f.Command2_Click();
+    EXPECT_TRUE(f.DrawRequested());
+  }
+  ASSERT_EQ(caught.messages.size(), 1u);
+  EXPECT_TRUE(caught.messages[0].endsWith(QStringLiteral(": Pfaender"))) << caught.messages[0].toStdString();
+  EXPECT_FALSE(caught.messages[0].contains(QStringLiteral("Saentis")));
+  caught.messages.clear();
+  m.Units[3].Latitude = c.Lat[0];  // on its northern edge
+  {
+    frmCombine f;
+    f.Combo2->setCurrentIndex(0);
+    f.Combo1->setCurrentIndex(1);
+    f.List1->item(2)->setCheckState(Qt::Checked);
+    f.Command2_Click();
+  }
+  EXPECT_TRUE(caught.messages.empty());
+  terrain::ResetTerrainState();
 }
 
 // Ctrl+A ticks every unit of a large project; the message names the first
