@@ -179,6 +179,10 @@ QByteArray LoneCrLinesAsLf(QByteArray bytes) {
 QIODevice* LoneCrLinesAsLfDevice(QIODevice& file, qint64 limit, QBuffer& converted) {
   if (file.isSequential()) return &file;
   const qint64 start = file.pos();
+  // A file longer than the bound is read as it is, as below once the bound
+  // is passed: its size says so without reading (and holding) the bound's
+  // bytes of it first (64 MiB of a job file of 2 GB).
+  if (file.size() - start > limit) return &file;
   QByteArray bytes;
   bool lf = false, cr = false;
   while (!lf && bytes.size() <= limit) {

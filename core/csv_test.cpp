@@ -215,6 +215,18 @@ TEST(LoneCrLinesAsLf, TheLinesOfEveryLineEnd) {
   }
 }
 
+// A file whose size is past the bound is not read ahead at all: a job file
+// of 2 GB had its first 64 MiB read and held (128 MB more memory, two of the
+// batch's seconds) only to be read as it was.
+TEST(LoneCrLinesAsLf, AFileLongerThanTheBoundIsNotReadAhead) {
+  testsupport::ZeroLineDevice file("a\rb\r", qint64(8) << 20, "c\r");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QBuffer converted;
+  EXPECT_EQ(core::LoneCrLinesAsLfDevice(file, 1 << 20, converted), &file);
+  EXPECT_EQ(file.reads, 0);
+  EXPECT_EQ(file.pos(), 0);
+}
+
 // Past the bound a text of lone CRs is read as it was, from where it was.
 TEST(LoneCrLinesAsLf, BeyondTheBoundTheDeviceIsAsItWas) {
   QByteArray data = "a\rb\rc\r";

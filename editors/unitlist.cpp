@@ -1,5 +1,7 @@
 #include "editors/unitlist.h"
 
+#include "network/networkmodel.h"
+
 namespace editors {
 
 LoadedUnit::LoadedUnit() {
@@ -9,9 +11,7 @@ LoadedUnit::LoadedUnit() {
   Unit.Name = QString(network::kUnitNameWidth, QLatin1Char(' '));
 }
 
-QString UnitName20(const QString& name) {
-  return name.left(network::kUnitNameWidth).leftJustified(network::kUnitNameWidth, QLatin1Char(' '));
-}
+QString UnitName20(const QString& name) { return network::FixedText(name, network::kUnitNameWidth); }
 
 void DecodeIconCode(int32_t code, int16_t& style, uint8_t& iconByte) {
   if (code == 0) {

@@ -293,6 +293,18 @@ TEST(UnitListReaders, EdgeCasesOfTheTextAndLabelsForms) {
   }
 }
 
+// A list's name longer than a unit's 20 places is cut between whole
+// characters: an emoji straddling the last place is left out, where its
+// first half alone was taken and the unit held half a character.
+TEST(UnitListReaders, ANameCutToTheUnitsFieldKeepsWholeCharacters) {
+  QByteArray bytes = "\xEF\xBB\xBFunit\r\n" + QByteArray(19, 'A') + "\xF0\x9F\x93\xA1\t1\t1\t2\t\t\t\t\t\r\n";
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  const LoadedUnitList list = ReadUnitText(buffer);
+  ASSERT_EQ(list.Entries.size(), 1u);
+  EXPECT_EQ(list.Entries[0].Unit.Name, QString(19, QLatin1Char('A')) + QLatin1Char(' '));
+}
+
 TEST(UnitListReaders, TextFieldsConvertAsTheirColumnsSay) {
   QByteArray bytes =
       "unit\r\nHill\t5\t47,5\t9,25\t1 2\t\t\t\t-1\tone\\ntwo\\x\r\n"

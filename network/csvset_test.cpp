@@ -495,6 +495,26 @@ TEST_F(CsvSetTest, TextTheCodePageLacksComesBackAsTyped) {
   }
 }
 
+// A name longer than its field is cut to the field's width between whole
+// characters: an emoji (two UTF-16 units) that straddles the last place is
+// left out, as the editors store a typed name through FixedText. Cut between
+// its halves, the name held half a character, which a set wrote as a
+// replacement mark, and the name read back differed from the one saved.
+TEST_F(CsvSetTest, ANameCutToItsFieldKeepsWholeCharacters) {
+  NetworkFileContents c = Sample();
+  const QString typed = QString(kUnitNameWidth - 1, QLatin1Char('A')) + QString::fromUtf8("\xF0\x9F\x93\xA1");
+  c.model.Units[5].Name = FixedText(typed, kUnitNameWidth);
+  EXPECT_TRUE(c.model.Units[5].Name.isValidUtf16());
+  EXPECT_EQ(c.model.Units[5].Name, QString(kUnitNameWidth - 1, QLatin1Char('A')) + QLatin1Char(' '));
+  const QString index = Path(QStringLiteral("Cut.csv"));
+  QString error;
+  ASSERT_TRUE(WriteCsvSet(c, index, u';', QStringLiteral("Zavrel"), &error)) << error.toStdString();
+  EXPECT_EQ(Read(index).model.Units[5].Name.trimmed(), c.model.Units[5].Name.trimmed());
+  // A name that fits, an emoji in it, is kept whole.
+  const QString fits = QStringLiteral("Mast ") + QString::fromUtf8("\xF0\x9F\x93\xA1");
+  EXPECT_EQ(FixedText(fits, kUnitNameWidth).trimmed(), fits);
+}
+
 // A set whose files an old Mac spreadsheet saved: lone CRs as line ends (CR
 // with no LF anywhere). Each file reads as with CR LF, LF or an editor's CR
 // CR LF; its lines were read as one, and the set was refused.

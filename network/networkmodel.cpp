@@ -35,7 +35,14 @@ Ports& NetworkPorts() {
   return ports;
 }
 
-QString FixedText(const QString& text, int width) { return text.leftJustified(width, u' ', true); }
+QString FixedText(const QString& text, int width) {
+  // Cut between whole characters: a letter beyond the basic plane (an emoji)
+  // is two UTF-16 units, and one straddling the last place is left out, where
+  // its first half alone was kept, which no file writes back as it was.
+  qsizetype keep = std::min<qsizetype>(text.size(), width);
+  if (keep > 0 && keep < text.size() && text[keep - 1].isHighSurrogate() && text[keep].isLowSurrogate()) --keep;
+  return text.left(keep).leftJustified(width, u' ');
+}
 
 QString DefaultUnitName(int k) { return NumberedName(kTextUnit, k, 5, kUnitNameWidth); }
 QString DefaultSystemName(int k) { return NumberedName(kTextSystem, k, 4, kSystemNameWidth); }

@@ -16,7 +16,8 @@ QString DefaultUnitName(int k);
 QString DefaultSystemName(int k);
 QString DefaultNetName(int k);
 
-// Cuts or blank-fills a text to a field width.
+// Cuts or blank-fills a text to a field width, cutting between whole
+// characters (an emoji's two UTF-16 units are kept or left out together).
 QString FixedText(const QString& text, int width);
 
 // Re-creates every array of the model with the new counts and their

@@ -113,6 +113,19 @@ class BatchJobsTest : public ::testing::Test {
     for (int i = 0; i < 15; ++i) rows += i == row ? QByteArray(text) + "\r\n" : QByteArray("60,100\r\n");
     EXPECT_TRUE(testsupport::WriteWholeFile(InDir(name), rows));
   }
+  // The test's folder, which other users may pass and write in.
+  bool OpenToOtherUsers() {
+    return QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                 QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+  }
+  // Runs the job file as a user whose opens the file modes stop; false
+  // where the administrator cannot become one here.
+  bool RunWithoutAccessRights(const QString& jobs, BatchRunReport& report) {
+    testsupport::WithoutAccessRights user;
+    if (!user.Holds()) return false;
+    report = RunBatchJobsWith(jobs, sink, stamp);
+    return true;
+  }
   bool Messaged(const QString& part) const {
     for (const QString& m : sink.messages)
       if (m.contains(part)) return true;
@@ -414,9 +427,7 @@ TEST_F(BatchJobsTest, AnOutputThatIsNoRegularFileFailsItsRecord) {
 TEST_F(BatchJobsTest, AnSrtmFolderThatIsNoReadableFolderIsSaidSo) {
   REQUIRE_TILE();
   // The user the run stands for writes its pictures and logs here.
-  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                                    QFileDevice::WriteOther | QFileDevice::ExeOther));
+  ASSERT_TRUE(OpenToOtherUsers());
   ASSERT_TRUE(testsupport::WriteWholeFile(InDir("tiles.zip"), "PK"));
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
   // Given back however the test ends, so that any user can remove the
@@ -434,11 +445,7 @@ TEST_F(BatchJobsTest, AnSrtmFolderThatIsNoReadableFolderIsSaidSo) {
     SCOPED_TRACE(t.folder);
     const QString jobs = WriteJobs(Record({{15, t.folder}}));
     BatchRunReport report;
-    {
-      testsupport::WithoutAccessRights user;
-      if (!user.Holds()) GTEST_SKIP() << "the administrator cannot run as another user here";
-      report = RunBatchJobsWith(jobs, sink, stamp);
-    }
+    if (!RunWithoutAccessRights(jobs, report)) GTEST_SKIP() << "the administrator cannot run as another user here";
     EXPECT_EQ(report.exitStatus, kBatchFailed) << BatchSummaryText(jobs, report).toStdString();
     ASSERT_EQ(report.failures.size(), 1u);
     const QString& reason = report.failures.front().reason;
@@ -691,9 +698,7 @@ TEST_F(BatchJobsTest, TwoOutputsThatDifferOnlyInTheirExtensionAreNotGivenOneLog)
 TEST_F(BatchJobsTest, ALogThatCannotBeReadIsSaidSo) {
   REQUIRE_TILE();
   // The user the run stands for may pass and write here.
-  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                                    QFileDevice::WriteOther | QFileDevice::ExeOther));
+  ASSERT_TRUE(OpenToOtherUsers());
   const QString jobs = WriteJobs(Record());
   const struct {
     const char* what;
@@ -717,11 +722,7 @@ TEST_F(BatchJobsTest, ALogThatCannotBeReadIsSaidSo) {
       ASSERT_TRUE(QFile::setPermissions(InDir("cov1.log"), {}));
     }
     BatchRunReport report;
-    {
-      testsupport::WithoutAccessRights user;
-      if (!user.Holds()) GTEST_SKIP() << "the administrator cannot run as another user here";
-      report = RunBatchJobsWith(jobs, sink, stamp);
-    }
+    if (!RunWithoutAccessRights(jobs, report)) GTEST_SKIP() << "the administrator cannot run as another user here";
     EXPECT_EQ(report.exitStatus, kBatchFailed) << BatchSummaryText(jobs, report).toStdString();
     ASSERT_EQ(report.failures.size(), 1u);
     const QString& reason = report.failures[0].reason;

@@ -5,7 +5,9 @@
 // settings typed into the dialog, or the map picture is drawn and F4 runs the
 // combined coverage; the drawing is kept and the picture saved. The two
 // pictures are compared pixel by pixel, with their companions and, where the
-// record gives a power, their signal layers.
+// record gives a power, their signal layers. A record's land-height file is
+// first shown to change its picture, and the window's study holds the file
+// as the user chose it, so that a batch dropping it is seen.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,6 +41,8 @@
 #include "studies/studystate.h"
 #include "studies/ui/frmCombine.h"
 #include "studies/ui/frmCoverage.h"
+#include "terrain/landcover/landcoverclasses.h"
+#include "terrain/terrainstate.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
 
@@ -83,6 +87,11 @@ class BatchAndWindow : public MainWindowTest {
     core::ProgramSettings().PngTransparency = 255;  // the settings' defaults: opaque colours,
     core::ProgramSettings().RainbowNbCol = 12;      // twelve of them in a scale
     pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });  // keep in the picture
+    // The built-in land heights, as the program starts without a land-height
+    // file: not the table an earlier test's record read.
+    terrain::TerrainState().LandHeightFile.clear();
+    terrain::ResetLandCoverTable();
+    terrain::LoadLandHeightsAtStart();
   }
   void TearDown() override {
     pictures::SetKeepQuestionForTests({});
@@ -90,12 +99,12 @@ class BatchAndWindow : public MainWindowTest {
   }
   QString File(const QString& name) const { return QDir(work.path()).filePath(name); }
 
-  // Runs the record as batch.png; its picture. A field 16 of "lcv" is a
+  // Runs the record as `output` (batch.png); its picture. A field 16 of "lcv" is a
   // folder of one land-cover tile of every class in blocks of 8 cells, and a
   // field 18 of "heights.dat" a land-height file of a height of its own for
   // each class, both written here.
-  QImage RunBatch(std::map<int, QByteArray> fields) {
-    fields[1] = "batch.png";
+  QImage RunBatch(std::map<int, QByteArray> fields, const char* output = "batch.png") {
+    fields[1] = output;
     if (fields.count(16) && fields[16] == "lcv") {
       EXPECT_TRUE(QDir(work.path()).mkpath(QStringLiteral("lcv")));
       QByteArray tile;
@@ -124,7 +133,30 @@ class BatchAndWindow : public MainWindowTest {
     core::QuietJobSink sink;
     const route::BatchRunReport report = route::RunBatchJobsWith(jobs, sink);
     EXPECT_EQ(report.exitStatus, route::kBatchAllDone) << route::BatchSummaryText(jobs, report).toStdString();
-    return QImage(File(QStringLiteral("batch.png")));
+    return QImage(File(QString::fromLatin1(output)));
+  }
+
+  // The record's picture, after the same record without its land-height
+  // file (field 18) is shown to give another picture: the file is seen in
+  // the picture, so a batch that dropped it would not match the window.
+  QImage RunBatchSeeingItsLandHeights(const std::map<int, QByteArray>& fields) {
+    if (fields.count(18)) {
+      std::map<int, QByteArray> without = fields;
+      without.erase(18);
+      const QImage built = RunBatch(without, "builtin.png");
+      const QImage batch = RunBatch(fields);
+      EXPECT_NE(Differing(batch, built), "none") << "the land-height file changes no pixel";
+      return batch;
+    }
+    return RunBatch(fields);
+  }
+  // The window's study holds the land-height file as the user chose it in
+  // the data options (the record's, or none: the built-in heights), not as
+  // the batch left it.
+  void HoldTheRecordsLandHeights(const std::map<int, QByteArray>& fields) {
+    terrain::TerrainState().LandHeightFile =
+        fields.count(18) ? File(QString::fromLatin1(fields.at(18))) : QString();
+    terrain::GetLandCoverHeight(-2);
   }
 
   // Saves the window's current picture as window.png and compares it and its
@@ -171,9 +203,10 @@ TEST_P(BatchAndWindowPolar, GiveTheSamePicture) {
   OpenMainWindow m;
   m.w.setEnabled(true);
   m.w.resize(1100, 800);
-  const QImage batch = RunBatch(c.fields);
+  const QImage batch = RunBatchSeeingItsLandHeights(c.fields);
   ASSERT_FALSE(batch.isNull());
   EXPECT_GT(OpaqueColours(batch), c.colourTable ? 3 : 0);  // something drawn, in bands of the scale
+  HoldTheRecordsLandHeights(c.fields);
 
   // One cell along the circle of half the grid, as the batch steps.
   const float step = 360.0f / (static_cast<float>(batch.width() - 1) * 3.14159265358979f);
@@ -246,9 +279,10 @@ TEST_P(BatchAndWindowCombined, GiveTheSamePicture) {
   std::map<int, QByteArray> fields = c.fields;
   fields[22] = "";
   fields[23] = "";
-  const QImage batch = RunBatch(fields);
+  const QImage batch = RunBatchSeeingItsLandHeights(fields);
   ASSERT_FALSE(batch.isNull());
   EXPECT_GT(OpaqueColours(batch), c.colourTable ? 3 : 0);  // something drawn, in bands of the scale
+  HoldTheRecordsLandHeights(fields);
 
   bool shown = false;
   OnModalDialog<studies::frmCombine>([&](studies::frmCombine& d) {
