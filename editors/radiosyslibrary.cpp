@@ -143,6 +143,15 @@ QByteArray Encode(const std::vector<QStringList>& groups, bool unicode) {
   return out;
 }
 
+// Whether a library's name line names the system: without regard to case,
+// and with the letters a code page file holds for the few it lacks (the
+// Persian yeh as the Arabic one, Persian digits as ASCII ones), so a name
+// typed on a Persian keyboard finds a record read from the code page, also
+// once the library is kept as Unicode text.
+bool SameSystemName(const QString& line, const QString& name) {
+  return core::BestFit(line).compare(core::BestFit(name), Qt::CaseInsensitive) == 0;
+}
+
 LibraryEdit Write(const QString& path, const std::vector<QStringList>& groups, bool unicode) {
   LibraryEdit edit;
   QString error;
@@ -242,11 +251,8 @@ LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
   // system would be listed and copied under another name.
   if (!unicode && !std::all_of(record.cbegin(), record.cend(), core::CodePageHolds)) unicode = true;
   std::vector<QStringList> groups = Groups(lines);
-  // A code page library holds its names through the code page (the Persian
-  // yeh as the Arabic one); a Unicode one as they are.
-  const QString filed = unicode ? name : core::ThroughCodePage(name);
   for (const QStringList& g : groups) {
-    if (g[0].compare(filed, Qt::CaseInsensitive) == 0) {
+    if (SameSystemName(g[0], name)) {
       LibraryEdit edit;
       edit.Message = core::ResolveText(kSystem) + g[0] + core::ResolveText(kExists) + QStringLiteral("\r\n") +
                      core::ResolveText(kDeleteFirst);
@@ -265,9 +271,9 @@ LibraryEdit RemoveRadioSystems(const QString& path, const QString& name) {
   bool unicode = false;
   if (!FileLines(path, lines, &why, &unicode)) return Unread(why);
   std::vector<QStringList> groups = Groups(lines);
-  const QString wanted = unicode ? name.trimmed() : core::ThroughCodePage(name.trimmed());
+  const QString wanted = name.trimmed();
   const auto end = std::remove_if(groups.begin(), groups.end(),
-                                  [&](const QStringList& g) { return g[0].compare(wanted, Qt::CaseInsensitive) == 0; });
+                                  [&](const QStringList& g) { return SameSystemName(g[0], wanted); });
   if (end == groups.end()) return {};
   groups.erase(end, groups.end());
   return Write(path, groups, unicode);

@@ -294,6 +294,11 @@ TEST_F(RadioSystemLibrary, ANameTheCodePageLacksIsKeptAsTyped) {
   const auto found = FindRadioSystems(path, chinese);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].Power, QStringLiteral("8"));
+  // The record read from the code page holds the Arabic yeh: the name typed
+  // with the Persian yeh still names it, to add and to remove.
+  EXPECT_FALSE(AddRadioSystem(path, Entry(persian.toUtf8().constData(), "5")).Changed);
+  ASSERT_TRUE(RemoveRadioSystems(path, persian).Changed);
+  EXPECT_EQ(RadioSystemLibraryNames(path), (QStringList{greek, chinese}));
   // A name the code page holds keeps a code page library as it is.
   Write(core::WideToCodePage(persian) + "\r\n5\r\n0.5\r\n1\r\n2\tomni.ant\r\n1.5\t0\r\n");
   ASSERT_TRUE(AddRadioSystem(path, Entry("Base", "25")).Changed);

@@ -30,6 +30,7 @@
 #include "network/networkstate.h"
 #include "pictures/colorscales.h"
 #include "pictures/companions.h"
+#include "pictures/imagelib.h"
 #include "pictures/mapdraw.h"
 #include "pictures/picturefiles.h"
 #include "pictures/pictureset.h"
@@ -210,15 +211,15 @@ class BatchRun {
   // read (set while such a table is in force).
   QString startLandHeightFile_;
   bool recordLandHeights_ = false;
-  // The log of each record this run reached (from its output's name, as
-  // the files are found: without regard to case), with that record's line
-  // and output: two outputs that differ only in their extension (x.png and
-  // x.jpg) share their log and companion files.
-  struct LogOwner {
+  // The companions' base name of each record this run reached (in small
+  // letters: files are found without regard to case), with that record's
+  // line and output: two outputs that differ only in their extension share
+  // their companion files, and x.png and x.jpg their log too.
+  struct CompanionOwner {
     int32_t line = 0;
     QString output;
   };
-  std::map<QString, LogOwner> logOwners_;
+  std::map<QString, CompanionOwner> companionOwners_;
   BatchRunReport report_;
 };
 
@@ -425,19 +426,27 @@ RecordOutcome BatchRun::RunRecordSteps(const BatchJobRecord& r, QString& logPath
     // 8. Done before, or failed before (its log stays until removed).
     logPath = BatchLogPath(output);
     // An earlier record of this file whose output differs from this one's
-    // only in its extension names the same log (and the same companions):
-    // this record would read that record's log as its own (skipped as "the
-    // picture is gone", or resumed by the other's END) or write beside its
-    // picture. It is refused, naming both.
+    // only in its extension names the same companion files (x.png and
+    // x.jpeg: x.dat, x.sig, x.geo, x.inf, x.kml), and with an extension of
+    // three letters the same log (x.png and x.jpg: x.log): this record would
+    // write over that picture's companions, or read that record's log as its
+    // own (skipped as "the picture is gone", or resumed by the other's END).
+    // It is refused, naming both.
     {
-      const auto [owner, first] = logOwners_.try_emplace(logPath.toLower(), LogOwner{r.line, output});
-      if (!first && owner->second.output.compare(output, Qt::CaseInsensitive) != 0)
-        throw RecordError(QStringLiteral("its output %1 shares its log %2 and companion files with the output %3 of "
-                                         "line %4 (the two names differ only in their extension); give one of them "
-                                         "another name")
-                              .arg(QDir::toNativeSeparators(output), QDir::toNativeSeparators(logPath),
-                                   QDir::toNativeSeparators(owner->second.output), QString::number(owner->second.line))
+      const QString base = pictures::PictureBaseName(output);
+      const auto [owner, first] = companionOwners_.try_emplace(base.toLower(), CompanionOwner{r.line, output});
+      if (!first && owner->second.output.compare(output, Qt::CaseInsensitive) != 0) {
+        const QString& other = owner->second.output;
+        const QString log = BatchLogPath(other).compare(logPath, Qt::CaseInsensitive) == 0
+                                ? QStringLiteral(" and its log %1").arg(QDir::toNativeSeparators(logPath))
+                                : QString();
+        throw RecordError(QStringLiteral("its output %1 shares its companion files (%2dat, .sig, .geo, .inf, .kml)%3 "
+                                         "with the output %4 of line %5 (the two names differ only in their "
+                                         "extension); give one of them another name")
+                              .arg(QDir::toNativeSeparators(output), QDir::toNativeSeparators(base), log,
+                                   QDir::toNativeSeparators(other), QString::number(owner->second.line))
                               .toStdString());
+      }
     }
     if (core::FileExists(output)) {
       // A folder, pipe or device under the output's name is no picture made

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -663,32 +664,45 @@ TEST_F(BatchJobsTest, APictureWhoseLogHasNoEndIsNamedNotSkippedAsDone) {
   EXPECT_TRUE(report.passedOver[0].reason.contains(QStringLiteral("another copy"))) << report.passedOver[0].reason.toStdString();
 }
 
-// Two records whose outputs differ only in their extension name one log
-// and one set of companions: the second is refused naming both, in every
-// run, and never reads the first's log as its own (it was skipped with
-// "the picture is gone" once the first had ended). A record of one output
-// keeps its log's name.
-TEST_F(BatchJobsTest, TwoOutputsThatDifferOnlyInTheirExtensionAreNotGivenOneLog) {
+// Records whose outputs differ only in their extension name one set of
+// companions, and with extensions of three letters one log: a later one is
+// refused naming both, in every run. It never reads the first's log as its
+// own (x.jpg was skipped with "the picture is gone" once x.png had ended)
+// nor writes over its companions (x.jpeg, elsewhere, replaced x.png's
+// description, tie points and overlay). A record of one output keeps its
+// log's name.
+TEST_F(BatchJobsTest, OutputsThatDifferOnlyInTheirExtensionAreNotGivenOneLogOrOneSetOfCompanions) {
   REQUIRE_TILE();
-  const QString jobs = WriteJobs(Record({{1, "x.png"}, {13, "2"}}) + Record({{1, "x.jpg"}, {13, "2"}}) +
-                                 Record({{1, "y.png"}, {13, "2"}}));
+  const QString jobs =
+      WriteJobs(Record({{1, "x.png"}, {13, "2"}}) + Record({{1, "x.jpg"}, {13, "2"}}) +
+                Record({{1, "x.jpeg"}, {10, "47.40"}, {13, "2"}}) + Record({{1, "y.png"}, {13, "2"}}));
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
     const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
     EXPECT_EQ(report.exitStatus, kBatchFailed);
     EXPECT_EQ(report.completed, run == 1 ? 2 : 0);
     EXPECT_EQ(report.skippedExisting, run == 1 ? 0 : 2);
-    ASSERT_EQ(report.failures.size(), 1u) << BatchSummaryText(jobs, report).toStdString();
-    EXPECT_EQ(report.failures[0].line, 2);
-    const QString& reason = report.failures[0].reason;
-    for (const QString& named : {InDir("x.jpg"), InDir("x.log"), InDir("x.png") + QStringLiteral(" of line 1")})
-      EXPECT_TRUE(reason.contains(QDir::toNativeSeparators(named))) << reason.toStdString();
-    EXPECT_FALSE(reason.contains(QStringLiteral("gone"))) << reason.toStdString();
+    ASSERT_EQ(report.failures.size(), 2u) << BatchSummaryText(jobs, report).toStdString();
+    for (const auto& [at, output, log] : {std::tuple{0, "x.jpg", true}, {1, "x.jpeg", false}}) {
+      SCOPED_TRACE(output);
+      EXPECT_EQ(report.failures[at].line, 2 + at);
+      const QString& reason = report.failures[at].reason;
+      for (const QString& named : {InDir(output), InDir("x.") + QStringLiteral("dat"),
+                                   InDir("x.png") + QStringLiteral(" of line 1")})
+        EXPECT_TRUE(reason.contains(QDir::toNativeSeparators(named))) << reason.toStdString();
+      EXPECT_EQ(reason.contains(QDir::toNativeSeparators(InDir("x.log"))), log) << reason.toStdString();
+      EXPECT_FALSE(reason.contains(QStringLiteral("gone"))) << reason.toStdString();
+    }
   }
-  EXPECT_FALSE(QFile::exists(InDir("x.jpg")));
-  EXPECT_TRUE(QFile::exists(InDir("y.log")));
-  // The one log holds the one record that made x.png.
+  for (const char* never : {"x.jpg", "x.jpeg", "x.jlog"}) EXPECT_FALSE(QFile::exists(InDir(never))) << never;
+  // The one log holds the one record that made x.png, and its companions are
+  // those of that record (as y.png's, made by the same fields).
   EXPECT_EQ(testsupport::ReadWholeFile(InDir("x.log")).count("BEGIN\t"), 1);
+  for (const char* companion : {"dat", "geo"}) {
+    QByteArray mine = testsupport::ReadWholeFile(InDir("x.") + QLatin1String(companion));
+    EXPECT_EQ(mine.replace("x.png", "y.png"), testsupport::ReadWholeFile(InDir("y.") + QLatin1String(companion)))
+        << companion;
+  }
 }
 
 // A log that is there but cannot be read (another user's, a folder in its

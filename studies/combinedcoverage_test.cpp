@@ -759,14 +759,10 @@ TEST_F(CombinedCoverageTest, TheRequestsColourTablePaints) {
 // the whole picture, no area) while the unit on the edge covered it.
 TEST_F(CombinedCoverageTest, AUnitWithinHalfACellBeyondTheEdgeCoversAsOnTheEdge) {
   RidgeNet();
-  network::NetworkStateRecord& m = network::NetworkState();
-  m.StudyUnitFlags[3] = 0;
+  network::NetworkState().StudyUnitFlags[3] = 0;
   const terrain::MapCorners& c = terrain::TerrainState().MapCorners;
-  const terrain::ElevationGrid& g = terrain::TerrainState().ElevationGrid;
-  const double cellLon = (double(c.Lon[1]) - c.Lon[0]) / g.LastX(), cellLat = (double(c.Lat[0]) - c.Lat[2]) / g.LastY();
-  auto runAt = [&](double lon, double lat) {
-    m.Units[1].Longitude = static_cast<float>(lon);
-    m.Units[1].Latitude = static_cast<float>(lat);
+  auto runAt = [&](float lon, float lat, double dx, double dy) {
+    testing::PlaceUnitBeside(1, lon, lat, dx, dy);
     MapPicture p;
     return Run(p);
   };
@@ -778,8 +774,8 @@ TEST_F(CombinedCoverageTest, AUnitWithinHalfACellBeyondTheEdgeCoversAsOnTheEdge)
   for (const Case& k : {Case{"north-east corner", c.Lon[1], c.Lat[0], 0.4, 0.4},
                         Case{"south-west corner", c.Lon[0], c.Lat[2], -0.4, -0.4},
                         Case{"east edge", c.Lon[1], (c.Lat[0] + c.Lat[2]) / 2, 0.45, 0}}) {
-    const CombinedRunResult onEdge = runAt(k.lon, k.lat);
-    const CombinedRunResult beyond = runAt(k.lon + k.dx * cellLon, k.lat + k.dy * cellLat);
+    const CombinedRunResult onEdge = runAt(k.lon, k.lat, 0, 0);
+    const CombinedRunResult beyond = runAt(k.lon, k.lat, k.dx, k.dy);
     ASSERT_TRUE(onEdge.ok && beyond.ok) << k.what;
     EXPECT_EQ(beyond.unitsComputed, 1) << k.what;
     EXPECT_EQ(std::count(beyond.combined.Values().begin(), beyond.combined.Values().end(), pictures::kSignalNoProfile),

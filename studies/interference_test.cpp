@@ -357,20 +357,16 @@ TEST_F(InterferenceTest, ThreadCountsGiveTheSamePixelsAndLevels) {
 TEST_F(InterferenceTest, ATransmitterWithinHalfACellBeyondTheEdgeActsAsOnTheEdge) {
   RidgeNet();
   core::ProgramSettings().CombSize = 8;
-  network::NetworkStateRecord& m = network::NetworkState();
   const terrain::MapCorners& c = terrain::TerrainState().MapCorners;
-  const terrain::ElevationGrid& g = terrain::TerrainState().ElevationGrid;
-  const double cellLon = (double(c.Lon[1]) - c.Lon[0]) / g.LastX(), cellLat = (double(c.Lat[0]) - c.Lat[2]) / g.LastY();
-  auto runAt = [&](double lon, double lat) {
-    m.Units[3].Longitude = static_cast<float>(lon);
-    m.Units[3].Latitude = static_cast<float>(lat);
+  auto runAt = [&](double dx, double dy) {
+    testing::PlaceUnitBeside(3, c.Lon[1], c.Lat[0], dx, dy);  // by the north-east corner
     MapPicture p;
     core::QuietJobSink sink;
     EXPECT_TRUE(Run(sink));
     return LastInterferenceRun();
   };
-  const InterferenceRunResult onEdge = runAt(c.Lon[1], c.Lat[0]);
-  const InterferenceRunResult beyond = runAt(c.Lon[1] + 0.4 * cellLon, c.Lat[0] + 0.4 * cellLat);
+  const InterferenceRunResult onEdge = runAt(0, 0);
+  const InterferenceRunResult beyond = runAt(0.4, 0.4);
   ASSERT_EQ(beyond.levels.size(), onEdge.levels.size());
   size_t reached = 0;
   for (size_t k = 0; k < onEdge.levels.size(); ++k) {

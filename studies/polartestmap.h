@@ -63,6 +63,16 @@ inline void MakeGrid(int32_t cells, double centreLat, double centreLon, float si
   terrain::ComputeMapCorners(s.MapRecord);
 }
 
+// Unit u placed dx cells east and dy cells north of a point of the current
+// map (a corner, a point on an edge); fractions of a cell too.
+inline void PlaceUnitBeside(int16_t u, float longitude, float latitude, double dx, double dy) {
+  const terrain::TerrainStateRecord& s = terrain::TerrainState();
+  const auto& c = s.MapCorners;
+  network::UnitRecord& r = network::NetworkState().Units[static_cast<size_t>(u)];
+  r.Longitude = static_cast<float>(longitude + dx * (double(c.Lon[1]) - c.Lon[0]) / s.ElevationGrid.LastX());
+  r.Latitude = static_cast<float>(latitude + dy * (double(c.Lat[0]) - c.Lat[2]) / s.ElevationGrid.LastY());
+}
+
 // 401 x 401 cells of 100 m: flat at 100 m with a ridge of 1000 m from
 // column 240 to 244, 4 km east of the centre.
 inline void LoadRidgeMap() {
