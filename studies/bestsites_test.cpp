@@ -183,21 +183,20 @@ TEST_F(BestSitesTest, APointWithinHalfACellBeyondTheEdgeCountsAsOnTheEdge) {
   MakeNet();
   network::NetworkStateRecord& m = network::NetworkState();
   m.Units[3].Flags = 0;
-  const terrain::MapCorners& c = terrain::TerrainState().MapCorners;
-  const double cellLon = (double(c.Lon[1]) - c.Lon[0]) / terrain::TerrainState().ElevationGrid.LastX();
-  const float edgeLon = c.Lon[1], lat = m.Units[2].Latitude;
+  const float edgeLon = terrain::TerrainState().MapCorners.Lon[1], lat = m.Units[2].Latitude;
   const QString list = dir.filePath(QStringLiteral("units.txt"));
   for (const bool fromList : {false, true}) {
     SCOPED_TRACE(fromList ? "unit list" : "network");
-    auto runAt = [&](double lon) {
-      m.Units[2].Longitude = static_cast<float>(lon);
+    auto runAt = [&](double dx) {
+      testing::PlaceUnitBeside(2, edgeLon, lat, dx, 0);  // on the east edge, or beyond it
+      const network::UnitRecord& r = m.Units[2];
       QFile f(list);
       EXPECT_TRUE(f.open(QIODevice::WriteOnly));
       f.write("Nr\tName\tLatitude\tLongitude\tElevation\tHeight\tSystem\tColour\n");
       f.write(QStringLiteral("2\tP\t%1\t%2\t%3\t2\t2\t0\n")
-                  .arg(static_cast<double>(lat), 0, 'g', 9)
-                  .arg(lon, 0, 'g', 9)
-                  .arg(static_cast<double>(m.Units[2].Elevation), 0, 'g', 9)
+                  .arg(static_cast<double>(r.Latitude), 0, 'g', 9)
+                  .arg(static_cast<double>(r.Longitude), 0, 'g', 9)
+                  .arg(static_cast<double>(r.Elevation), 0, 'g', 9)
                   .toLatin1());
       f.close();
       MapPicture p;
@@ -205,8 +204,8 @@ TEST_F(BestSitesTest, APointWithinHalfACellBeyondTheEdgeCountsAsOnTheEdge) {
       EXPECT_EQ(LastBestSiteRun().k, 1);
       return LastBestSiteRun().counts;
     };
-    const std::vector<int16_t> onEdge = runAt(edgeLon);
-    const std::vector<int16_t> beyond = runAt(edgeLon + 0.4 * cellLon);
+    const std::vector<int16_t> onEdge = runAt(0);
+    const std::vector<int16_t> beyond = runAt(0.4);
     EXPECT_GT(std::count(onEdge.begin(), onEdge.end(), int16_t{1}), 100);
     EXPECT_EQ(std::count(beyond.begin(), beyond.end(), int16_t{1}), std::count(onEdge.begin(), onEdge.end(), int16_t{1}));
     EXPECT_TRUE(beyond == onEdge);
