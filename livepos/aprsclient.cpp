@@ -22,6 +22,7 @@
 #include "livepos/liveposstate.h"
 #include "livepos/ports.h"
 #include "mainwindow/timertick.h"
+#include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
 #include "network/unitrenumber.h"
@@ -121,7 +122,9 @@ void MoveUnit(network::NetworkModel& m, int16_t unit, const QString& name, int16
               float latitude, float elevation) {
   network::UnitRecord& u = m.Units[size_t(unit)];
   u.Elevation = elevation;
-  u.Name = name.leftJustified(kUnitNameLength, QLatin1Char(' '), true);
+  // Cut between whole characters: a log saved as UTF-8 may name a station
+  // with an emoji, whose half alone no file writes back.
+  u.Name = network::FixedText(name, kUnitNameLength);
   if (icon >= 0 && size_t(unit) < m.UnitIconByte.size()) m.UnitIconByte[size_t(unit)] = uint8_t(icon);
   u.Longitude = longitude;
   u.Latitude = latitude;
@@ -459,7 +462,7 @@ bool AssignAprsStation(const QString& stationName, int16_t unit) {
   network::UnitRecord& u = m.Units[size_t(unit)];
   if (u.Locked == 255) return false;
   const AprsStation& s = a.Stations[index];
-  u.Name = s.name.leftJustified(kUnitNameLength, QLatin1Char(' '), true);
+  u.Name = network::FixedText(s.name, kUnitNameLength);
   if (size_t(unit) < m.UnitIconByte.size()) m.UnitIconByte[size_t(unit)] = s.icon;
   u.Flags = int16_t(u.Flags & 1);
   m.CurrentUnit = unit;

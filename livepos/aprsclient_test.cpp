@@ -608,6 +608,21 @@ TEST_F(AprsClient, TheReplayReadsALogSavedAsMarkedUtf8) {
   EXPECT_EQ(AprsState().TakenUnits, (std::vector<int16_t>{10}));
 }
 
+// A station named in a UTF-8 log past a unit's 20 places is cut between
+// whole characters: an emoji straddling the last place is left out, where
+// its first half alone was kept and written back as a question mark.
+TEST_F(AprsClient, TheReplayCutsALongNameBetweenWholeCharacters) {
+  core::JobControlSink job;
+  const QString path = QDir(dir.path()).filePath("APRS_log.txt");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(core::kUtf8Mark.toByteArray() + QByteArray(19, 'N') + "\xF0\x9F\x93\xA1\t12:00:00\t47.5\t9.5\t1\r\n");
+  f.close();
+  ReplayAprsLog(path, job);
+  EXPECT_TRUE(Unit(10).Name.isValidUtf16());
+  EXPECT_EQ(Unit(10).Name, QString(19, QLatin1Char('N')) + QLatin1Char(' '));
+}
+
 // A line over 4 KiB is skipped whole: its tail is no record of its own.
 TEST_F(AprsClient, TheReplaySkipsALineOver4KiBWhole) {
   core::JobControlSink job;

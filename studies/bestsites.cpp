@@ -263,6 +263,9 @@ void RunBestSiteSearch(const BestSiteRequest& request, const WaypointRead& waypo
         p.unit = request.pointUnit;
         p.longitude = w.Longitude;
         p.latitude = w.Latitude;
+        // A point up to half a cell beyond the map's edge rounds onto an
+        // edge node and takes part; its profiles end on the edge.
+        terrain::MoveOntoMap(p.longitude, p.latitude);
         p.replaceEnd = useFileHeights;
         p.endElevation = w.Height;
         plan.points.push_back(p);
@@ -277,6 +280,7 @@ void RunBestSiteSearch(const BestSiteRequest& request, const WaypointRead& waypo
         p.unit = u;
         p.longitude = r.Longitude;
         p.latitude = r.Latitude;
+        terrain::MoveOntoMap(p.longitude, p.latitude);
         p.replaceEnd = true;
         p.endElevation = r.Elevation;
         plan.points.push_back(p);

@@ -174,6 +174,44 @@ TEST_F(BestSitesTest, OnePointEqualsTheOneLinkPath) {
   EXPECT_LT(reached, 8);
 }
 
+// A point up to half a cell beyond the map's edge rounds onto an edge node
+// and takes part; its links end on the edge, so it is reached from the same
+// cells as the point on the edge, from the network and from a unit list. It
+// was reached from none: each cell's profile to it was refused as off the
+// grid, and every share was taken over one point more.
+TEST_F(BestSitesTest, APointWithinHalfACellBeyondTheEdgeCountsAsOnTheEdge) {
+  MakeNet();
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.Units[3].Flags = 0;
+  const float edgeLon = terrain::TerrainState().MapCorners.Lon[1], lat = m.Units[2].Latitude;
+  const QString list = dir.filePath(QStringLiteral("units.txt"));
+  for (const bool fromList : {false, true}) {
+    SCOPED_TRACE(fromList ? "unit list" : "network");
+    auto runAt = [&](double dx) {
+      testing::PlaceUnitBeside(2, edgeLon, lat, dx, 0);  // on the east edge, or beyond it
+      const network::UnitRecord& r = m.Units[2];
+      QFile f(list);
+      EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("Nr\tName\tLatitude\tLongitude\tElevation\tHeight\tSystem\tColour\n");
+      f.write(QStringLiteral("2\tP\t%1\t%2\t%3\t2\t2\t0\n")
+                  .arg(static_cast<double>(r.Latitude), 0, 'g', 9)
+                  .arg(static_cast<double>(r.Longitude), 0, 'g', 9)
+                  .arg(static_cast<double>(r.Elevation), 0, 'g', 9)
+                  .toLatin1());
+      f.close();
+      MapPicture p;
+      EXPECT_TRUE(Run(fromList ? list : QStringLiteral("net"), false, true));
+      EXPECT_EQ(LastBestSiteRun().k, 1);
+      return LastBestSiteRun().counts;
+    };
+    const std::vector<int16_t> onEdge = runAt(0);
+    const std::vector<int16_t> beyond = runAt(0.4);
+    EXPECT_GT(std::count(onEdge.begin(), onEdge.end(), int16_t{1}), 100);
+    EXPECT_EQ(std::count(beyond.begin(), beyond.end(), int16_t{1}), std::count(onEdge.begin(), onEdge.end(), int16_t{1}));
+    EXPECT_TRUE(beyond == onEdge);
+  }
+}
+
 // Counts add up: a run over {P, Q} is the run over {P} plus the run over
 // {Q}, cell by cell; the network mode equals the waypoint mode over a unit
 // list written from the same units with their heights.
