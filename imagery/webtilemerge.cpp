@@ -473,6 +473,11 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
           sink.Status(name + suffix);
           // (h) The paste.
           const WebTile& t = c.tile;
+          // The whole tile covers its cell, whatever its pixel count: a
+          // server's 512-pixel tiles (or any other size) are fitted to the
+          // cell, where the corners of a 256-pixel tile took their top-left
+          // quarter over the whole cell.
+          const float right = float(c.pixels.width() - 1), bottom = float(c.pixels.height() - 1);
           if (frame.Pictype == geodesy::kMapPicture) {
             float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             geodesy::ConvertGeoToPixel(frame, t.West, t.South + t.LatSpan, x1, y1);
@@ -480,15 +485,16 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
             const int32_t left = int32_t(std::nearbyint(x1)), top = int32_t(std::nearbyint(y1));
             const int32_t width = int32_t(std::nearbyint(x2)) - left + 1;
             const int32_t height = int32_t(std::nearbyint(y2)) - top + 1;
-            if (paste.PasteInto(left, top, width, height, c.pixels, WarpCorners{0, 0, 255, 0, 255, 255, 0, 255}, warp))
+            if (paste.PasteInto(left, top, width, height, c.pixels,
+                                WarpCorners{0, 0, right, 0, right, bottom, 0, bottom}, warp))
               ++pasted;
           } else {
             const float lon[4] = {frame.lon1, frame.lon2, frame.lon3, frame.lon4};
             const float lat[4] = {frame.lat1, frame.lat2, frame.lat3, frame.lat4};
             float k[8];
             for (int j = 0; j < 4; ++j) {
-              k[2 * j] = (lon[j] - t.West) / t.LonSpan * 255;
-              k[2 * j + 1] = (1 - (lat[j] - t.South) / t.LatSpan) * 255;
+              k[2 * j] = (lon[j] - t.West) / t.LonSpan * right;
+              k[2 * j + 1] = (1 - (lat[j] - t.South) / t.LatSpan) * bottom;
             }
             paste.Paste(c.pixels, WarpCorners{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]}, warp);
             ++pasted;

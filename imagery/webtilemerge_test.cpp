@@ -180,6 +180,32 @@ TEST_F(WebTileMergeTest, AQuadrilateralPictureTakesEachTileOverItsWholeArea) {
   EXPECT_GE(CheckCellCentres(quad), 6);
 }
 
+// A server whose tiles are not 256 pixels a side (512 x 512 "retina" tiles,
+// a 300 x 200 picture): the whole tile covers its cell, each quarter of it
+// the cell's quarter, on a rectangle and a quadrilateral picture alike.
+TEST_F(WebTileMergeTest, ATileOfAnotherSizeCoversItsWholeCell) {
+  const uint32_t quarters[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};  // NW, NE, SW, SE
+  const TileServersConfig none;
+  const WebTile t = ComputeWebTile(kOpenStreetMap, kZoom, 716, 1077, none);
+  for (const auto& [w, h] : {std::pair{512, 512}, std::pair{300, 200}}) {
+    WriteFileMakingFolders(QStringLiteral("%1/11/1077/716.png").arg(root_),
+                           testing::MakePicture(w, h, [&](int x, int y) {
+                             return quarters[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)];
+                           }));
+    for (int16_t pictype : {int16_t(1), int16_t(2)}) {
+      SCOPED_TRACE(QStringLiteral("%1 x %2, Pictype %3").arg(w).arg(h).arg(pictype).toStdString());
+      const FakeMergeTarget target = Merge(Request(kOpenStreetMap, 0), pictype);
+      for (int q = 0; q < 4; ++q) {
+        const double lon = t.West + t.LonSpan * ((q % 2) ? 0.75 : 0.25);
+        const double lat = t.South + t.LatSpan * ((q / 2) ? 0.25 : 0.75);
+        const double px = (lon - kWest) / (kEast - kWest) * 499, py = (kNorth - lat) / (kNorth - kSouth) * 499;
+        EXPECT_EQ(target.box.At(int32_t(std::lround(px)) + 1, int32_t(std::lround(py)) + 1), quarters[q])
+            << "quarter " << q;
+      }
+    }
+  }
+}
+
 TEST_F(WebTileMergeTest, CacheModesZeroAndTwo) {
   // Mode 0 fetches and stores nothing.
   const FakeMergeTarget fetched = Merge(Request(kOpenStreetMap, 0));

@@ -138,10 +138,18 @@ struct InternetRequest::Impl {
       int running = 0;
       curl_multi_perform(multi, &running);
       int left = 0;
+      // The multi handle tells each transfer's end once, to whichever
+      // request reads its messages: an end of another request open on the
+      // same session is handed to that request, which would otherwise wait
+      // for it for ever.
       while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-        if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
-          done = true;
-          result = msg->data.result;
+        if (msg->msg != CURLMSG_DONE) continue;
+        Impl* owner = nullptr;
+        if (msg->easy_handle == easy) owner = this;
+        else curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&owner));
+        if (owner) {
+          owner->done = true;
+          owner->result = msg->data.result;
         }
       }
       if (cond() || done) return true;
@@ -279,6 +287,7 @@ std::unique_ptr<InternetRequest> StartAndAwait(std::unique_ptr<InternetRequest> 
                                                TransferLimit* limit, InternetRequest::Impl* d) {
   d->multi = multi;
   if (limit) *limit = TransferLimit::None;
+  curl_easy_setopt(d->easy, CURLOPT_PRIVATE, d);
   if (curl_multi_add_handle(multi, d->easy) != CURLM_OK) {
     curl_easy_cleanup(d->easy);
     d->easy = nullptr;
@@ -410,6 +419,7 @@ std::unique_ptr<FtpConnection> InternetSession::ConnectFtp(const QString& host, 
   curl_easy_setopt(r->easy, CURLOPT_WRITEFUNCTION, &InternetRequest::Impl::Write);
   curl_easy_setopt(r->easy, CURLOPT_WRITEDATA, r);
   r->multi = connection->d->multi;
+  curl_easy_setopt(r->easy, CURLOPT_PRIVATE, r);
   if (curl_multi_add_handle(r->multi, r->easy) != CURLM_OK) return nullptr;
   if (!r->RunUntil([] { return false; }, hook)) return nullptr;
   if (r->result != CURLE_OK) {

@@ -394,5 +394,38 @@ TEST_F(InternetTest, EmptyFileGivesEndAtOnce) {
   EXPECT_TRUE(data.isEmpty());
 }
 
+// Two requests open at once on one session: the one whose transfer ends
+// while the other is read is still told of its end, and reads to its end.
+TEST_F(InternetTest, TwoRequestsOnOneSessionEachReachTheirEnd) {
+  const QByteArray small = Pattern(10 << 10);
+  ASSERT_TRUE(testsupport::WriteWholeFile(root_ + QStringLiteral("/small.bin"), small));
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  auto session = InternetSession::Open(QString(), QString());
+  OpenStatus status;
+  // The first answers a byte, then the rest after 300 ms; the second takes
+  // about a second, so the first ends while the second is being read.
+  auto first = session->OpenUrl(Http(server, QStringLiteral("/trickle/tile.bin")), false, kKeepWaiting, &status);
+  ASSERT_EQ(status, OpenStatus::Opened);
+  auto second = session->OpenUrl(Http(server, QStringLiteral("/slow/small.bin")), false, kKeepWaiting, &status);
+  ASSERT_EQ(status, OpenStatus::Opened);
+  QByteArray secondData;
+  EXPECT_EQ(ReadAll(*second, &secondData), ReadStatus::End);
+  EXPECT_TRUE(secondData == small);
+  // Waited on with a deadline: told of nothing, it waited for ever.
+  QElapsedTimer clock;
+  clock.start();
+  const WaitHook withinTenSeconds = [&clock] { return clock.elapsed() < 10000; };
+  QByteArray firstData;
+  ReadStatus rs = ReadStatus::Data;
+  for (std::vector<char> buffer(1024); rs == ReadStatus::Data;) {
+    int count = 0;
+    rs = first->Read(buffer.data(), int(buffer.size()), &count, withinTenSeconds);
+    firstData.append(buffer.data(), count);
+  }
+  EXPECT_EQ(rs, ReadStatus::End);
+  EXPECT_TRUE(firstData == content_);
+}
+
 }  // namespace
 }  // namespace platform
