@@ -357,6 +357,23 @@ TEST_F(WebTileMergeTest, AMergeWithNoUsableTileNamesTheFirstTilesAddressAndWhy) 
   }
 }
 
+// A server that redirects each tile to itself without end answers: each
+// tile is passed over, and the merge says "0 of 20" naming the first,
+// where the first tile ended the merge as a lost connection.
+TEST_F(WebTileMergeTest, TilesRedirectedWithoutEndArePassedOverAndNamed) {
+  WebMergeRequest r = Request(kOpenStreetMap, 0);
+  r.servers.OpenStreetMapHost = QStringLiteral("localhost:%1/loop").arg(server_.Port());
+  const FakeMergeTarget target = Merge(r);
+  EXPECT_TRUE(target.asked.isEmpty());
+  ASSERT_EQ(sink_.messages.size(), 1u);
+  const QString& told = sink_.messages[0];
+  EXPECT_TRUE(told.startsWith(QStringLiteral("0 ")) && told.contains(QStringLiteral(" 20 "))) << told.toStdString();
+  EXPECT_FALSE(told.contains(terrain::DownloadFailureText())) << told.toStdString();
+  QStringList tiles = Requests();
+  tiles.removeDuplicates();
+  EXPECT_EQ(tiles.size(), 20);
+}
+
 // Tiles that could not be written here (a full disk) end no merge as a
 // failed connection: each is passed over naming the local file and why, and
 // the "0 of 20" line says so.

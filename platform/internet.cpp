@@ -57,6 +57,9 @@ OpenStatus StatusOfFailure(CURLcode code, long response) {
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_FTP_COULDNT_RETR_FILE:
     case CURLE_REMOTE_ACCESS_DENIED:
+    // A server that answers with redirections without end is there, and
+    // does not give the file: no lost connection.
+    case CURLE_TOO_MANY_REDIRECTS:
       return OpenStatus::Missing;
     default:
       return OpenStatus::Failed;

@@ -116,6 +116,11 @@ TEST_F(InternetTest, ErrorStatusIsMissingAndUnreachableServerIsFailed) {
   OpenStatus status;
   EXPECT_FALSE(session->OpenUrl(Http(server, QStringLiteral("/nothere.zip")), false, kKeepWaiting, &status));
   EXPECT_EQ(status, OpenStatus::Missing);
+  // A server that redirects without end answers: the file is not there.
+  QString looped;
+  EXPECT_FALSE(session->OpenUrl(Http(server, QStringLiteral("/loop/tile.bin")), false, kKeepWaiting, &status, &looped));
+  EXPECT_EQ(status, OpenStatus::Missing);
+  EXPECT_FALSE(looped.isEmpty());
 
   // A port nobody listens on: take a free one and close it again.
   QTcpServer probe;

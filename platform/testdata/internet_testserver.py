@@ -17,6 +17,7 @@ Special HTTP paths beside the files of ROOT:
     /cut/NAME    headers announcing the whole of NAME, then half of it, then the
                  connection is closed
     /moved/NAME  a redirection to /NAME
+    /loop/NAME   a redirection to itself, for ever
     /away/PORT/NAME  a redirection to plain HTTP on 127.0.0.1:PORT, /NAME
     /stall/NAME  no answer at all for 20 s, then the file
     /trickle/NAME  the first byte of NAME alone, then after 300 ms the rest
@@ -88,14 +89,16 @@ def make_http_handler(root, log, proxy):
             path = urllib.parse.unquote(self.path.split("?", 1)[0])
             mode = ""
             for prefix in ("/slow/", "/drip/", "/cut/", "/moved/", "/stall/", "/trickle/", "/away/", "/crawl/",
-                           "/endless/", "/gzip/"):
+                           "/endless/", "/gzip/", "/loop/"):
                 if path.startswith(prefix):
                     mode = prefix.strip("/")
                     path = "/" + path[len(prefix):]
             if mode == "stall":
                 for _ in range(200):
                     time.sleep(0.1)
-            if mode in ("moved", "away"):
+            if mode in ("moved", "away", "loop"):
+                if mode == "loop":
+                    path = self.path
                 if mode == "away":
                     port, _, name = path.lstrip("/").partition("/")
                     path = "http://127.0.0.1:%d/%s" % (int(port), name)
