@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -169,18 +170,73 @@ struct Cell {
   PixelArray pixels;
 };
 
+// The cells of the merge in its order (rows north to south, columns west to
+// east), rows past the poles left out; each is planned on the window thread
+// (its cache path, folders, a move of the flat cache layout) when the merge
+// comes near it. Planned as the merge goes, a zoom far finer than the picture
+// (millions of cells) holds no more cells at a time than the workers have
+// in hand, where the whole grid laid out first took some 500 bytes a cell
+// before the first tile was fetched (gigabytes at zoom 18 over a few
+// degrees) and held them until the end or Stop.
+class CellPlan {
+ public:
+  CellPlan(const WebMergeRequest& request, const TileRange& range)
+      : request_(request), kind_(TileKindFor(request.kind)), range_(range) {
+    const int64_t n = int64_t(1) << std::clamp<int>(request.zoom, 0, 30);
+    firstRow_ = std::max<int64_t>(range.northRow, 0);
+    const int64_t lastRow = std::min<int64_t>(range.southRow, n - 1);
+    columns_ = std::max<int64_t>(0, int64_t(range.eastColumn) - range.westColumn + 1);
+    count_ = columns_ > 0 && lastRow >= firstRow_ ? (lastRow - firstRow_ + 1) * columns_ : 0;
+  }
+  int64_t Count() const { return count_; }
+
+  Cell Make(int64_t i) const {
+    const int32_t y = int32_t(firstRow_ + i / columns_), x = int32_t(range_.westColumn + i % columns_);
+    Cell c;
+    c.tile = ComputeWebTile(request_.kind, request_.zoom, y, x, request_.servers,
+                            [](const QString& p) { return QFileInfo(core::FindFileNoCase(p)).isFile(); });
+    if (!c.tile.Key.isEmpty()) {
+      c.cachePath = PlanTileCachePath(request_.cacheFolder, kind_, request_.zoom, c.tile);
+      c.cached = !c.cachePath.isEmpty() && QFileInfo(c.cachePath).isFile();
+    }
+    c.lastInRow = x == range_.eastColumn;
+    return c;
+  }
+
+ private:
+  const WebMergeRequest& request_;
+  TileKindInfo kind_;
+  TileRange range_;
+  int64_t firstRow_ = 0, columns_ = 0, count_ = 0;
+};
+
 // The worker pool: claims cells in order, at most `ahead` past the window
-// thread's, fetches the ones the cache lacks and decodes them.
+// thread's, fetches the ones the cache lacks and decodes them. The window
+// thread plans the cells ahead of the one it is on and lets go of those it
+// has done; a cell stays where it is in memory while a worker holds it.
 class Fetchers {
  public:
   // `slow` is the slow motion at the start, read before any worker runs: in
   // slow motion even the first cells wait for the window thread.
-  Fetchers(std::vector<Cell>& cells, TileFetcher& fetcher, const WebMergeRequest& request, const QString& tempDir,
+  Fetchers(const CellPlan& plan, TileFetcher& fetcher, const WebMergeRequest& request, const QString& tempDir,
            bool slow)
-      : cells_(cells), fetcher_(fetcher), request_(request), tempDir_(tempDir), slow_(slow) {
+      : plan_(plan), fetcher_(fetcher), request_(request), tempDir_(tempDir), slow_(slow) {
     const int n = std::max(1, request.fetchers);
     ahead_ = size_t(n) * 2;
+    PlanUpTo(0);
     for (int w = 0; w < n; ++w) threads_.emplace_back([this, w] { Run(w); });
+  }
+
+  // The window thread, at cell i: plans the cells the workers may take next
+  // and lets go of those before i. The cell stays valid until the next call.
+  Cell& Reach(size_t i) {
+    PlanUpTo(i);
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (first_ < i && !cells_.empty()) {
+      cells_.pop_front();
+      ++first_;
+    }
+    return cells_[i - first_];
   }
   ~Fetchers() {
     Stop();
@@ -207,9 +263,10 @@ class Fetchers {
     std::unique_lock<std::mutex> lock(mutex_);
     reached_ = i + 1;
     changed_.notify_all();
-    while (cells_[i].state != Cell::Ready) {
+    const Cell& c = cells_[i - first_];
+    while (c.state != Cell::Ready) {
       changed_.wait_for(lock, std::chrono::milliseconds(20));
-      if (cells_[i].state == Cell::Ready) break;
+      if (c.state == Cell::Ready) break;
       lock.unlock();
       const bool running = pump();
       lock.lock();
@@ -227,16 +284,17 @@ class Fetchers {
       // `ahead_` cells past the one it is on.
       changed_.wait(lock, [this] {
         const size_t limit = slow_ ? reached_ : std::max<size_t>(reached_, 1) - 1 + ahead_;
-        return stop_ || (next_ < cells_.size() && next_ < limit);
+        return stop_ || (next_ < first_ + cells_.size() && next_ < limit);
       });
       if (stop_) return;
       const size_t i = next_++;
-      if (cells_[i].state != Cell::Pending) continue;
-      cells_[i].state = Cell::Claimed;
+      Cell& c = cells_[i - first_];
+      if (c.state != Cell::Pending) continue;
+      c.state = Cell::Claimed;
       lock.unlock();
-      Work(worker, cells_[i], i);
+      Work(worker, c, i);
       lock.lock();
-      cells_[i].state = Cell::Ready;
+      c.state = Cell::Ready;
       changed_.notify_all();
     }
   }
@@ -268,7 +326,27 @@ class Fetchers {
       c.toStore = std::move(bytes);
   }
 
-  std::vector<Cell>& cells_;
+  // Plans the cells up to `ahead_` past cell i (those a worker may claim
+  // while the window thread is at i), outside the lock: planning looks up
+  // and makes folders.
+  void PlanUpTo(size_t i) {
+    const size_t end = std::min<size_t>(size_t(plan_.Count()), i + ahead_ + 1);
+    size_t planned;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      planned = first_ + cells_.size();
+    }
+    if (planned >= end) return;
+    std::vector<Cell> made;
+    for (size_t k = planned; k < end; ++k) made.push_back(plan_.Make(int64_t(k)));
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Cell& c : made) cells_.push_back(std::move(c));
+    changed_.notify_all();
+  }
+
+  const CellPlan& plan_;
+  std::deque<Cell> cells_;  // cells first_ .. first_ + size - 1; a deque keeps them in place as it grows and shrinks
+  size_t first_ = 0;
   TileFetcher& fetcher_;
   const WebMergeRequest& request_;
   QString tempDir_;
@@ -371,31 +449,15 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
   const TileRange range = TileRangeFor(PictureTileArea(frame), request.zoom);
   if (!paste.TakeTargetPixels()) return paste.End();
 
-  // The plan, in the merge's order: rows north to south, columns west to east.
-  // A zoom far finer than the picture gives a grid of millions of cells,
-  // each with its folders looked up or made: the plan pumps events now and
-  // then, so a stop ends the merge here, as it does between cells.
-  const int64_t n = int64_t(1) << std::clamp<int>(request.zoom, 0, 30);
-  std::vector<Cell> cells;
-  for (int32_t y = range.northRow; y <= range.southRow; ++y) {
-    if (y < 0 || y >= n) continue;
-    for (int32_t x = range.westColumn; x <= range.eastColumn; ++x) {
-      if (cells.size() % 1024 == 1023 && !paste.PumpAndTest()) return paste.End();
-      Cell c;
-      c.tile = ComputeWebTile(request.kind, request.zoom, y, x, request.servers,
-                              [](const QString& p) { return QFileInfo(core::FindFileNoCase(p)).isFile(); });
-      if (!c.tile.Key.isEmpty()) {
-        c.cachePath = PlanTileCachePath(request.cacheFolder, kind, request.zoom, c.tile);
-        c.cached = !c.cachePath.isEmpty() && QFileInfo(c.cachePath).isFile();
-      }
-      c.lastInRow = x == range.eastColumn;
-      cells.push_back(std::move(c));
-    }
-  }
+  // The cells in the merge's order, planned as the merge comes to them.
+  const CellPlan plan(request, range);
+  const int64_t cellCount = plan.Count();
   // The bar counts the cells merged: rows past the poles (a picture reaching
   // beyond the last row of tiles) are no cells, and counted they left the
   // bar short at the end.
-  sink.SetMaximum(float(cells.size()));
+  sink.SetMaximum(float(cellCount));
+  // A stop taken as the merge begins ends it before any tile is fetched.
+  if (!paste.PumpAndTest()) return paste.End();
 
   const pictures::WarpOptions warp = [&] {
     MergeOptions o;
@@ -411,9 +473,9 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
   QString noConnection;  // the tile whose fetch found no connection: its address and why
   int32_t cellsDone = 0;
   {
-    Fetchers pool(cells, fetcher, request, temp.path(), sink.SlowMotion());
-    for (size_t i = 0; i < cells.size() && !ended; ++i) {
-      Cell& c = cells[i];
+    Fetchers pool(plan, fetcher, request, temp.path(), sink.SlowMotion());
+    for (size_t i = 0; i < size_t(cellCount) && !ended; ++i) {
+      Cell& c = pool.Reach(i);
       const bool slow = sink.SlowMotion();
       pool.SetSlow(slow);
       bool ready = !c.tile.Key.isEmpty();
@@ -528,7 +590,7 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
     // tile that failed says where and why (a wrong server answers every
     // tile alike).
     const QString told = QStringLiteral("0") + core::ResolveText(QString::fromLatin1(kOfHex)) +
-                         QString::number(cells.size()) + core::ResolveText(QString::fromLatin1(kNoTileUsedHex)) +
+                         QString::number(cellCount) + core::ResolveText(QString::fromLatin1(kNoTileUsedHex)) +
                          (firstFailure.isEmpty() ? QString() : QStringLiteral("\r\n") + firstFailure);
     paste.Fail(told);  // its first line stands on the status line
     paste.End();

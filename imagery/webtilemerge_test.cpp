@@ -769,6 +769,46 @@ TEST(WebTileMergeWorkers, AStopWhileTheGridIsLaidOutEndsTheMergeBeforeAnyFetch) 
 // first cell's failed connection ends the merge there (no question, nothing
 // stored), while the other workers were fetching too; their sessions and
 // limits come from the window thread, which alone reads the settings.
+// The cells are planned as the merge comes to them, not the whole grid
+// first: at zoom 16 over the demo picture (122 x 122 cells) the first
+// fetch finds only the cache folders of the columns the workers have in
+// hand, where laying out the grid had made all 122 (and held some 500 bytes
+// a cell, gigabytes at zoom 18 over a few degrees, until the end or Stop).
+TEST(WebTileMergeWorkers, CellsArePlannedAsTheMergeComesToThem) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  core::ResetJobControl();
+  const QString cache = dir.path() + QStringLiteral("/cache");
+  QDir().mkpath(cache);
+  class FolderCountingFetcher final : public TileFetcher {
+   public:
+    explicit FolderCountingFetcher(QString zoomFolder) : zoomFolder_(std::move(zoomFolder)) {}
+    Result Fetch(int, const QString&, const QString&, const std::atomic<bool>&) override {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (foldersAtFirstFetch < 0)
+        foldersAtFirstFetch = int(QDir(zoomFolder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+      return Result{};  // no connection: the merge ends
+    }
+    std::mutex mutex_;
+    QString zoomFolder_;
+    int foldersAtFirstFetch = -1;
+  } fetcher(cache + QStringLiteral("/16"));
+  WebMergeRequest r;
+  r.kind = kOpenStreetMap;
+  r.zoom = 16;
+  r.fetchers = 2;
+  r.cacheFolder = cache;
+  r.cacheMode = 1;
+  r.tempParent = dir.path();
+  r.servers.OpenStreetMapHost = QStringLiteral("osm.localhost:1");
+  FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
+  testing::MergeSink sink;
+  MergeWebTiles(r, target, fetcher, sink);
+  EXPECT_GE(fetcher.foldersAtFirstFetch, 1);
+  EXPECT_LE(fetcher.foldersAtFirstFetch, 2 * r.fetchers + 1);
+  core::ResetJobControl();
+}
+
 TEST(WebTileMergeWorkers, NoConnectionOnSixWorkersEndsTheMerge) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
