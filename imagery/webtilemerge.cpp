@@ -505,7 +505,7 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
             sink.Status(terrain::DownloadFailureText());
             sink.Pump();
             sink.Sleep(1000);
-            noConnection = c.tile.Request + (c.fetched.why.isEmpty() ? QString() : QStringLiteral(": ") + c.fetched.why);
+            noConnection = platform::AddressWithoutPassword(c.tile.Request) + (c.fetched.why.isEmpty() ? QString() : QStringLiteral(": ") + c.fetched.why);
             ended = true;
             break;
           }
@@ -515,7 +515,8 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
             // of another type or past the tile bound) says why.
             if (!c.fetched.why.isEmpty()) {
               sink.Status(name + QStringLiteral(": ") + c.fetched.why);
-              if (firstFailure.isEmpty()) firstFailure = c.tile.Request + QStringLiteral(": ") + c.fetched.why;
+              if (firstFailure.isEmpty())
+                firstFailure = platform::AddressWithoutPassword(c.tile.Request) + QStringLiteral(": ") + c.fetched.why;
             }
           }
           // Stored whole, and only a tile that passed the checks.
@@ -530,7 +531,8 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
         if (c.decoded != TileImageStatus::Ok) {
           sink.Status(name + QStringLiteral(": ") + TileImageStatusText(c.decoded));
           if (firstFailure.isEmpty())
-            firstFailure = (c.cached ? c.cachePath : c.tile.Request) + QStringLiteral(": ") + TileImageStatusText(c.decoded);
+            firstFailure = (c.cached ? c.cachePath : platform::AddressWithoutPassword(c.tile.Request)) +
+                           QStringLiteral(": ") + TileImageStatusText(c.decoded);
         } else {
           sink.Status(name + suffix);
           // (h) The paste.

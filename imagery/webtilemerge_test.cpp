@@ -357,6 +357,19 @@ TEST_F(WebTileMergeTest, AMergeWithNoUsableTileNamesTheFirstTilesAddressAndWhy) 
   }
 }
 
+// A tile server reached with a login ("user:password@host" on the first
+// line of Map_Link.txt): the tile named in the message has no password.
+TEST_F(WebTileMergeTest, TheTileNamedInAMessageHasNoPassword) {
+  WebMergeRequest r = Request(kOpenStreetMap, 0);
+  r.servers.OpenStreetMapHost = QStringLiteral("planner:secret@localhost:%1/nothere").arg(server_.Port());
+  Merge(r);
+  ASSERT_EQ(sink_.messages.size(), 1u);
+  const QString& told = sink_.messages[0];
+  EXPECT_TRUE(told.contains(QStringLiteral("http://planner@localhost:%1/nothere/11/1076/714.png: ").arg(server_.Port())))
+      << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("secret"))) << told.toStdString();
+}
+
 // A server that redirects each tile to itself without end answers: each
 // tile is passed over, and the merge says "0 of 20" naming the first,
 // where the first tile ended the merge as a lost connection.

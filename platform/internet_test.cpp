@@ -399,6 +399,24 @@ TEST_F(InternetTest, EmptyFileGivesEndAtOnce) {
   EXPECT_TRUE(data.isEmpty());
 }
 
+// An address shown to the user keeps its user name and leaves out its password.
+TEST(InternetAddress, AShownAddressHasNoPassword) {
+  const struct {
+    const char* url;
+    const char* shown;
+  } cases[] = {
+      {"http://user:secret@tiles.example:8080/10/538/357.png", "http://user@tiles.example:8080/10/538/357.png"},
+      {"http://:secret@tiles.example/a", "http://@tiles.example/a"},
+      {"http://user@tiles.example/a", "http://user@tiles.example/a"},
+      {"http://tiles.example/a@b:c", "http://tiles.example/a@b:c"},  // an @ of the path is no login
+      {"http://tiles.example:8080?x=a@b", "http://tiles.example:8080?x=a@b"},
+      {"https://u:p@s@tiles.example/", "https://u@tiles.example/"},  // the last @ ends the login
+      {"C:/tiles/a0.jpeg", "C:/tiles/a0.jpeg"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AddressWithoutPassword(QString::fromLatin1(c.url)), QString::fromLatin1(c.shown)) << c.url;
+}
+
 // Two requests open at once on one session: the one whose transfer ends
 // while the other is read is still told of its end, and reads to its end.
 TEST_F(InternetTest, TwoRequestsOnOneSessionEachReachTheirEnd) {
