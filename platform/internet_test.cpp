@@ -17,11 +17,12 @@ using testing::LoopbackServer;
 const WaitHook kKeepWaiting = [] { return true; };
 
 // Reads a request to its end in the given block size.
-ReadStatus ReadAll(InternetRequest& request, QByteArray* data, int blockSize = 1024, int* maxBlock = nullptr) {
+ReadStatus ReadAll(InternetRequest& request, QByteArray* data, int blockSize = 1024, int* maxBlock = nullptr,
+                   const WaitHook& hook = kKeepWaiting) {
   std::vector<char> buffer(blockSize);
   for (;;) {
     int count = 0;
-    const ReadStatus rs = request.Read(buffer.data(), blockSize, &count, kKeepWaiting);
+    const ReadStatus rs = request.Read(buffer.data(), blockSize, &count, hook);
     if (rs != ReadStatus::Data) return rs;
     if (maxBlock) *maxBlock = std::max(*maxBlock, count);
     data->append(buffer.data(), count);
@@ -440,13 +441,7 @@ TEST_F(InternetTest, TwoRequestsOnOneSessionEachReachTheirEnd) {
   clock.start();
   const WaitHook withinTenSeconds = [&clock] { return clock.elapsed() < 10000; };
   QByteArray firstData;
-  ReadStatus rs = ReadStatus::Data;
-  for (std::vector<char> buffer(1024); rs == ReadStatus::Data;) {
-    int count = 0;
-    rs = first->Read(buffer.data(), int(buffer.size()), &count, withinTenSeconds);
-    firstData.append(buffer.data(), count);
-  }
-  EXPECT_EQ(rs, ReadStatus::End);
+  EXPECT_EQ(ReadAll(*first, &firstData, 1024, nullptr, withinTenSeconds), ReadStatus::End);
   EXPECT_TRUE(firstData == content_);
 }
 
