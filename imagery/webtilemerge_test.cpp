@@ -204,6 +204,14 @@ TEST_F(WebTileMergeTest, ATileOfAnotherSizeCoversItsWholeCell) {
       }
     }
   }
+  // A tile of one pixel stays in its cell: the cells pasted before it keep
+  // their tiles on a quadrilateral picture too.
+  WriteFileMakingFolders(QStringLiteral("%1/11/1077/716.png").arg(root_), MakeTilePicture(0xFF0000, FIF_PNG, 1, 1));
+  const FakeMergeTarget one = Merge(Request(kOpenStreetMap, 0), 2);
+  const WebTile before = ComputeWebTile(kOpenStreetMap, kZoom, 715, 1077, none);
+  const double px = (before.West + before.LonSpan / 2 - kWest) / (kEast - kWest) * 499;
+  const double py = (kNorth - (before.South + before.LatSpan / 2)) / (kNorth - kSouth) * 499;
+  EXPECT_EQ(one.box.At(int32_t(std::lround(px)) + 1, int32_t(std::lround(py)) + 1), TileColour(1077, 715));
 }
 
 TEST_F(WebTileMergeTest, CacheModesZeroAndTwo) {
