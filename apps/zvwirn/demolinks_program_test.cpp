@@ -32,6 +32,7 @@
 #include "radiolink/linkstatus.h"
 #include "radiolink/recordingcanvas.h"
 #include "pictures/pictureset.h"
+#include "route/routejob.h"
 #include "studies/polarcoverage.h"
 #include "terrain/profilestate.h"
 #include "testsupport/mainwindowtest.h"
@@ -308,6 +309,55 @@ TEST_F(MainWindowTest, DemoPolarCoverageAgreesWithFiguresComputedOutside) {
     // antenna is omnidirectional: only the loss, and the table's 0.01 dB.
     EXPECT_NEAR(f[5].toDouble(), o["level"], tol.lossDb + 0.005);
     EXPECT_NEAR(f[6].toDouble(), o["margin"], tol.lossDb + 0.005);
+  }
+}
+
+// The demo route against the outside figures at the track's own points (each
+// piece of the track starts a run of route points at its first point): the
+// Saentis the central unit, transmitting through an omnidirectional antenna
+// to the mobile system of Romanshorn along the lake shore in the 2 m voice
+// net, points every 100 m.
+TEST_F(MainWindowTest, DemoRouteAgreesWithFiguresComputedOutside) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  const std::vector<OutsideLink> outside =
+      ReadOutsideRows(QStringLiteral(ZV_TESTDATA_DIR "/../../radiolink/testdata/demoroute.tsv"));
+  ASSERT_FALSE(outside.empty()) << "radiolink/testdata/demoroute.tsv not read";
+  DemoInMainWindow demo(true);
+  const Tolerances tol;
+  const QDir project = QFileInfo(demo.net).dir();
+  pictures::Picture* picture =
+      pictures::Pictures().Open(project.filePath(QStringLiteral("demo.jpg")), pictures::kMapPicture, demo.net);
+  ASSERT_NE(picture, nullptr);
+  route::RouteJobChoices choices;
+  choices.centralUnit = 1;  // Saentis
+  choices.mobileUnit = 4;   // Romanshorn
+  choices.net = 1;          // 2 m voice
+  choices.azimuthText = choices.tiltText = QStringLiteral("0");
+  choices.direction = 0;    // the central unit transmits
+  choices.routeFile = project.filePath(QStringLiteral("lakeshore.plt"));
+  choices.stepMetres = 100;
+  choices.frame = picture->Frame();
+  pictures::Pictures().Close(picture);
+  core::QuietJobSink sink;
+  const route::RouteJobResult result = route::ProcessJob(choices, sink);
+  ASSERT_EQ(result.status, route::RouteJobStatus::kDone) << result.message.toStdString();
+  const route::RoutePointTable& t = result.table;
+  for (const OutsideLink& o : outside) {
+    SCOPED_TRACE(QStringLiteral("the route at %1, %2").arg(o["lat"]).arg(o["lon"]).toStdString());
+    int i = -1;
+    for (int k = 0; k < t.Count(); ++k)
+      if (std::hypot(t.input.Latitude[size_t(k)] - o["lat"], t.input.Longitude[size_t(k)] - o["lon"]) < 1e-6) i = k;
+    ASSERT_GE(i, 0) << "no route point at the track's point";
+    const size_t k = size_t(i);
+    ASSERT_EQ(t.Linked[k], 1);
+    EXPECT_NEAR(t.Distance[k], o["dist_km"], tol.distanceShare * o["dist_km"]);
+    EXPECT_NEAR(t.Azimuth[k], o["azimuth"], tol.bearingDeg);
+    EXPECT_NEAR(t.ElevationAngle[k], o["elevation_angle"], tol.elevationDeg);
+    EXPECT_NEAR(t.Elevation[k], o["elevation"], tol.heightM);
+    // The base takes the systems' own gains (no pattern) and the central
+    // antenna is omnidirectional: only the loss.
+    EXPECT_NEAR(t.RelativeLevel[k], o["level"], tol.lossDb);
+    EXPECT_EQ(t.PropagationMode[k] != 0, o.Int("mode") != 0);
   }
 }
 

@@ -26,9 +26,12 @@ the model is given the map's length, so that its loss shows what the program
 makes of the terrain, and the geodesic distance is written beside it for the
 program's length to be held to.
 
-Usage (from the repository, after a build):
+Usage (from the repository, after a build), for the links, a polar coverage
+and the demo route:
   python3 radiolink/testdata/demolinks.py build/program demo/demo.net \
       ../shared/data/N47E009.hgt > radiolink/testdata/demolinks.tsv
+  ... --polar > radiolink/testdata/demopolar.tsv
+  ... --route > radiolink/testdata/demoroute.tsv
 """
 import ctypes
 import math
@@ -525,11 +528,65 @@ def polar_rows(net, frame, tile, lib, folder, cache):
     return rows
 
 
+# ---------------------------------------------------------------- a route
+
+# The route held by the program's test: the demo's lake-shore track, the
+# Saentis (unit 1) the central unit transmitting through an omnidirectional
+# antenna to the mobile system of Romanshorn (unit 4) in the 2 m voice net;
+# the route's points at the track's own points (every piece of the track
+# starts a run of points at its first point), the last one left out.
+ROUTE = dict(central=1, mobile=4, net=1, track='lakeshore.plt')
+
+
+def route_rows(net, frame, tile, lib, folder, track, cache):
+    """The route's table at each point of the track: distance, bearing, angle, ground, level."""
+    c, mob, n = ROUTE['central'], ROUTE['mobile'], ROUTE['net']
+    C = net['units'][c]
+    N = net['nets'][n]
+    sC, sM = net['systems'][net['system'](n, c)], net['systems'][net['system'](n, mob)]
+    base = (10 * math.log10(max(1e-12, sC['tx'])) + 30 - line_loss(net, n, c) - line_loss(net, n, mob) -
+            sM['rx'] + sC['gain'] + sM['gain'])
+    hA, hB = f32(antenna_height(net, n, c)), f32(antenna_height(net, n, mob))
+    lines = open(track, encoding='latin-1').read().splitlines()
+    points = [tuple(f32(float(v)) for v in line.split(',')[:2]) for line in lines[6:6 + int(lines[5])]]
+    X, Y = frame['nx'] - 1, frame['ny'] - 1
+    sx = X / (frame['east'] - frame['west'])
+    sy = Y / (frame['north'] - frame['south'])
+    xa, ya = (C['lon'] - frame['west']) * sx, (C['lat'] - frame['south']) * sy
+    rows = []
+    for lat, lon in points[:-1]:
+        xb, yb = (lon - frame['west']) * sx, (lat - frame['south']) * sy
+        cells = math.hypot(xb - xa, yb - ya)
+        intervals = int(round(min(cells, MAX_PFL_PTS)))
+        heights = [grid_height(tile, frame, xa + (xb - xa) * i / intervals, ya + (yb - ya) * i / intervals, cache)
+                   for i in range(intervals + 1)]
+        heights[0] = C['elev']  # the mobile's end keeps the map's ground
+        m = ModelRecord()
+        m.FrequencyMHz = (N['fmin'] + N['fmax']) * 0.5
+        m.SurfaceRefractivity, m.GroundPermittivity, m.GroundConductivity = N['ns'], N['eps'], N['sigma']
+        m.Polarization, m.Climate, m.VariabilityMode = N['pol'], N['climate'], N['var'] % 100
+        m.AntennaHeightA, m.AntennaHeightB = hA, hB
+        m.TimePercent, m.LocationPercent, m.SituationPercent = N['time'], N['loc'], N['sit']
+        m.TwoRayMode, m.PointLossMode = net['two_ray'], intervals  # the loss at the far end only
+        profile = (ctypes.c_double * 2006)()
+        profile[1], profile[2] = intervals, cells / Y * frame['size_km'] * 1000 / intervals  # the map's length
+        for i, h in enumerate(heights):
+            profile[3 + i] = h
+        lib.LRnew(profile, (ctypes.c_double * 2006)(), (ctypes.c_double * 16)(*CLUTTER_HEIGHTS),
+                  (ctypes.c_double * 16)(*CLUTTER_DENSITIES), (ctypes.c_uint8 * 2006)(), ctypes.byref(m))
+        dist_m, azimuth, _ = geodesic(C['lat'], C['lon'], lat, lon)
+        rows.append(dict(lat=lat, lon=lon, dist_km=dist_m / 1000, azimuth=azimuth,
+                         elevation_angle=elevation_angle(C['lat'], C['lon'], C['elev'] + hA, lat, lon, heights[-1] + hB),
+                         elevation=heights[-1], level=base - m.PathLoss, mode=m.PropagationModeCode))
+    return rows
+
+
+ROUTE_COLUMNS = ['lat', 'lon', 'dist_km', 'azimuth', 'elevation_angle', 'elevation', 'level', 'mode']
 POLAR_COLUMNS = ['azimuth', 'ring', 'dist_km', 'lat', 'lon', 'elevation', 'level', 'margin']
 
 
 def main():
-    if len(sys.argv) not in (4, 5) or (len(sys.argv) == 5 and sys.argv[4] != '--polar'):
+    if len(sys.argv) not in (4, 5) or (len(sys.argv) == 5 and sys.argv[4] not in ('--polar', '--route')):
         sys.exit(__doc__)
     program, net_path, tile_path = sys.argv[1:4]
     net = read_network(net_path)
@@ -538,6 +595,16 @@ def main():
     lib = ctypes.CDLL(os.path.join(program, 'libzvwdlx32.so'))
     folder = os.path.join(program, 'antenna')
     cache = {}
+    if sys.argv[4:] == ['--route']:
+        print('# The demo route computed outside the program by demolinks.py (see its text):')
+        print('#   python3 radiolink/testdata/demolinks.py build/program demo/demo.net %s --route' %
+              os.path.basename(tile_path))
+        print('# SRTM tile %s; one row a point of the track.' % os.path.basename(tile_path))
+        print('\t'.join(ROUTE_COLUMNS))
+        track = os.path.join(os.path.dirname(net_path), ROUTE['track'])
+        for r in route_rows(net, frame, tile, lib, folder, track, cache):
+            print('\t'.join(str(r[c]) if isinstance(r[c], int) else '%.6f' % r[c] for c in ROUTE_COLUMNS))
+        return
     if len(sys.argv) == 5:
         print('# A polar coverage of the demo computed outside the program by demolinks.py (see its text):')
         print('#   python3 radiolink/testdata/demolinks.py build/program demo/demo.net %s --polar' %
