@@ -139,13 +139,28 @@ struct Tolerances {
   double placeDeg = 1e-5;
 };
 
-TEST_F(MainWindowTest, DemoLinksAgreeWithFiguresComputedOutside) {
-  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
-  const std::vector<OutsideLink> outside =
-      ReadOutsideRows(QStringLiteral(ZV_TESTDATA_DIR "/../../radiolink/testdata/demolinks.tsv"));
-  ASSERT_FALSE(outside.empty()) << "radiolink/testdata/demolinks.tsv not read";
-  DemoInMainWindow demo(true);
+// The demo opened in the whole program beside the outside figures of one of
+// the script's tables; skipped where the tile the figures come from is absent.
+class DemoOutsideTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  }
+  // The rows of radiolink/testdata/<name>, failing the test when there are none.
+  std::vector<OutsideLink> Outside(const char* name) {
+    const QString path = QStringLiteral(ZV_TESTDATA_DIR "/../../radiolink/testdata/") + QLatin1String(name);
+    std::vector<OutsideLink> rows = ReadOutsideRows(path);
+    EXPECT_FALSE(rows.empty()) << path.toStdString() << " not read";
+    return rows;
+  }
   const Tolerances tol;
+};
+
+TEST_F(DemoOutsideTest, DemoLinksAgreeWithFiguresComputedOutside) {
+  const std::vector<OutsideLink> outside = Outside("demolinks.tsv");
+  if (outside.empty()) return;
+  DemoInMainWindow demo(true);
   const network::NetworkStateRecord& model = network::NetworkState();
   const QString totalLoss = core::ResolveText("062A064406410627062A002006A9064406CC002006270646062A0634062706310020");
 
@@ -256,13 +271,10 @@ TEST_F(MainWindowTest, DemoLinksAgreeWithFiguresComputedOutside) {
 // cells the Part's radials take (each a whole cell, the nearest to the
 // ring's place) and calls the model over them; the program's rings are read
 // from the study's data table.
-TEST_F(MainWindowTest, DemoPolarCoverageAgreesWithFiguresComputedOutside) {
-  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
-  const std::vector<OutsideLink> outside =
-      ReadOutsideRows(QStringLiteral(ZV_TESTDATA_DIR "/../../radiolink/testdata/demopolar.tsv"));
-  ASSERT_FALSE(outside.empty()) << "radiolink/testdata/demopolar.tsv not read";
+TEST_F(DemoOutsideTest, DemoPolarCoverageAgreesWithFiguresComputedOutside) {
+  const std::vector<OutsideLink> outside = Outside("demopolar.tsv");
+  if (outside.empty()) return;
   DemoInMainWindow demo(true);
-  const Tolerances tol;
   studies::PolarRequest request;
   request.centreUnit = 1;  // Saentis
   request.mobileUnit = 4;  // Romanshorn
@@ -317,13 +329,10 @@ TEST_F(MainWindowTest, DemoPolarCoverageAgreesWithFiguresComputedOutside) {
 // Saentis the central unit, transmitting through an omnidirectional antenna
 // to the mobile system of Romanshorn along the lake shore in the 2 m voice
 // net, points every 100 m.
-TEST_F(MainWindowTest, DemoRouteAgreesWithFiguresComputedOutside) {
-  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
-  const std::vector<OutsideLink> outside =
-      ReadOutsideRows(QStringLiteral(ZV_TESTDATA_DIR "/../../radiolink/testdata/demoroute.tsv"));
-  ASSERT_FALSE(outside.empty()) << "radiolink/testdata/demoroute.tsv not read";
+TEST_F(DemoOutsideTest, DemoRouteAgreesWithFiguresComputedOutside) {
+  const std::vector<OutsideLink> outside = Outside("demoroute.tsv");
+  if (outside.empty()) return;
   DemoInMainWindow demo(true);
-  const Tolerances tol;
   const QDir project = QFileInfo(demo.net).dir();
   pictures::Picture* picture =
       pictures::Pictures().Open(project.filePath(QStringLiteral("demo.jpg")), pictures::kMapPicture, demo.net);
