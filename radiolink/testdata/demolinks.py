@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
-"""The demo project's links computed outside the program, for demolinks.tsv.
+"""The demo project's links computed outside the program, for demolinks.tsv
+(and a polar coverage and the demo route, for demopolar.tsv and demoroute.tsv).
 
 Reads the demo network file and the map file's header (its grid size and
 corners; not its heights) with Python alone, takes every height from the SRTM
 tile, and calls the propagation model of the maker's library through ctypes
-with a profile and inputs made here. For every pair of units linked in a net
+with a profile and inputs made here; the antenna patterns are the program
+folder's (the build makes them). The tables stand for the demo as it is and
+for those patterns: remake them when either is remade. Units with the enabled
+bit and the roles of their nets decide the pairs (SetSlave off, the program's
+default); land cover is on, all water, as the demo map holds it.
+
+For every pair of units linked in a net
 it writes one row: the geodesic distance and bearings on the WGS84 ellipsoid,
 the elevation angles between the antennas over the ellipsoid, the terrain
 profile, the pattern gains, the model's loss, the received levels, the margin
