@@ -14,6 +14,7 @@
 #include "core/texts.h"
 #include "pictures/companions.h"
 #include "pictures/pictureset.h"
+#include "pictures/sigfile.h"
 
 namespace pictures {
 namespace {
@@ -180,9 +181,24 @@ bool ReadPictureInto(Picture& p, const QString& path, int16_t type, bool untitle
   ApplyParameters(p, working.parameters, working.objectFolder);
 
   if (load) {
+    // The layer is read aside and taken when it fits the image: a .sig left
+    // beside a picture replaced by one of another size gave the new picture
+    // the old one's levels, each under another place.
+    SignalLayerHeader header = p.signal.header;
+    SignalGrid grid;
     QString error;
-    if (!p.signal.SigLoadPic(stem + QStringLiteral("sig"), &error) && !error.isEmpty())
+    if (LoadSigFile(stem + QStringLiteral("sig"), header, grid, &error)) {
+      if (p.dib && !SignalLayerFitsPicture(header, p.Width(), p.Height())) {
+        core::ShowMessage(SignalLayerMisfitMessage(core::FindFileNoCase(stem + QStringLiteral("sig")), header, path,
+                                                   p.Width(), p.Height()),
+                          core::vbExclamation);
+      } else {
+        p.signal.header = header;
+        p.signal.grid = std::move(grid);
+      }
+    } else if (!error.isEmpty()) {
       core::ShowMessage(error, core::vbExclamation);
+    }
   }
   return true;
 }

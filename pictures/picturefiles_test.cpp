@@ -258,6 +258,27 @@ TEST_F(PictureFilesTest, MapPictureSavedAsTifWritesEveryCompanionAndReopensTheSa
   EXPECT_EQ(again->Width(), 40);
 }
 
+// A picture replaced outside the program by one of another size, its old
+// .sig beside it: the layer was read as the new picture's, its levels shown
+// under other places. It is not read, and the message names both files.
+TEST_F(PictureFilesTest, ASignalLayerMadeForAPictureOfAnotherSizeIsNotRead) {
+  FakeWindow& w = NewMapPicture();  // 40 x 30
+  w.rec.signal.DimSig(9, 7, 4);
+  w.rec.signal.grid.At(9, 7) = 321;
+  SavePicture(desk, w, Path("area.png"), false);
+  ASSERT_TRUE(Exists("area.sig"));
+  WriteSample("area.png", FIF_PNG);  // 8 x 6 pixels in its place
+  messages.clear();
+  Picture* again = OpenPictureInto(set, Path("area.png"), 2);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Width(), 8);
+  EXPECT_EQ(again->signal.header.pix, 0);
+  EXPECT_EQ(again->signal.grid.Columns(), 1);
+  ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+  for (const QString& named : {Path("area.sig"), Path("area.png"), QStringLiteral("10 x 8"), QStringLiteral("8 x 6")})
+    EXPECT_TRUE(messages[0].contains(named)) << messages[0].toStdString() << " lacks " << named.toStdString();
+}
+
 TEST_F(PictureFilesTest, SavedImagesKeepThePaletteRules) {
   FakeWindow& w = NewMapPicture(16, 16);
   RGBQUAD nearWhite{255, 255, 207, 0}, grey{208, 208, 208, 0};  // blue, green, red

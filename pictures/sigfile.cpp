@@ -1,11 +1,13 @@
 #include "pictures/sigfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 
 #include <cstring>
 
 #include "core/paths.h"
+#include "core/rounding.h"
 #include "core/tempfiles.h"
 #include "core/texts.h"
 
@@ -46,6 +48,14 @@ const char kTooLong[] =
     "0020062806CC06340020062706320020062D062F0020062806440646062F002006270633062A";
 // "%1: cannot be read"
 const char kCannotBeRead[] = "00250031003A0020062E064806270646062F064700200646064506CC200C06340648062F";
+// "%1: this signal layer is for a picture of another size (a grid of %2 x %3
+// cells of %4 pixels; the picture %5 is %6 x %7 pixels) and is not read"
+const char kMadeForAnotherSize[] =
+    "00250031003A0020062706CC064600200644062706CC06470020063306CC06AF064606270644002006280631062706CC0020062A06350648"
+    "06CC063106CC002006280647002006270646062F0627063206470020062F06CC06AF0631002006270633062A002000280634062806A90647"
+    "002000250032002000780020002500330020062E062706460647200C062706CC0020062806270020062E062706460647200C0647062706CC"
+    "0020002500340020067E06CC06A90633064406CC061B0020062A0635064806CC063100200025003500200025003600200078002000250037"
+    "0020067E06CC06A906330644002006270633062A0029002006480020062E064806270646062F0647002006460634062F";
 
 void PutI16(QByteArray& out, int16_t v) {
   char b[2];
@@ -142,6 +152,24 @@ bool SaveSigFile(const QString& path, SignalLayerHeader& header, const SignalGri
   }
   header.Magic = kSignalMagic;
   return core::WriteFileAtomically(path, EncodeSigFile(header, grid), error);
+}
+
+bool SignalLayerFitsPicture(const SignalLayerHeader& header, int32_t width, int32_t height) {
+  if (header.pix <= 0) return false;
+  const auto upper = [&](int32_t pixels) { return core::RoundHalfEven(double(pixels) / header.pix) - 1; };
+  return header.w == upper(width) && header.h == upper(height);
+}
+
+QString SignalLayerMisfitMessage(const QString& sigPath, const SignalLayerHeader& header, const QString& picturePath,
+                                 int32_t width, int32_t height) {
+  return core::ResolveText(kMadeForAnotherSize)
+      .arg(QDir::toNativeSeparators(sigPath))
+      .arg(int32_t(header.w) + 1)
+      .arg(int32_t(header.h) + 1)
+      .arg(header.pix)
+      .arg(QDir::toNativeSeparators(picturePath))
+      .arg(width)
+      .arg(height);
 }
 
 bool LoadSigFile(const QString& path, SignalLayerHeader& header, SignalGrid& grid, QString* error) {

@@ -39,6 +39,16 @@ bool DecodeSigFile(const QByteArray& bytes, const QString& path, SignalLayerHead
 // to write.
 bool SaveSigFile(const QString& path, SignalLayerHeader& header, const SignalGrid& grid, QString* error = nullptr);
 
+// Whether a layer fits a picture of width x height pixels: the combined
+// coverage, which makes every layer, lays its grid over the whole picture in
+// cells of pix pixels, with upper bounds R(width / pix) - 1 and
+// R(height / pix) - 1 (halves to even). A layer with other bounds was made
+// for a picture of another size (a picture replaced beside its old .sig).
+bool SignalLayerFitsPicture(const SignalLayerHeader& header, int32_t width, int32_t height);
+// The message that refuses such a layer, naming its file and the picture's.
+QString SignalLayerMisfitMessage(const QString& sigPath, const SignalLayerHeader& header, const QString& picturePath,
+                                 int32_t width, int32_t height);
+
 // A layer is taken whole or not at all: a missing file (empty error), a
 // wrong magic, bounds out of range or a wrong length (error naming the file)
 // leave header and grid as they were. True when the layer was replaced.

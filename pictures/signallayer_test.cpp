@@ -177,6 +177,33 @@ TEST_F(SigFileTest, TheLayerOfAPictureWiderOrHigherThan12000PixelsReadsBack) {
   EXPECT_TRUE(error.contains("huge.sig"));
 }
 
+// The combined coverage lays its grid over the whole picture, R(width / pix)
+// cells across and R(height / pix) down (halves to even): a layer fits the
+// pictures that rule gives its bounds for, and no other.
+TEST(SignalLayerFitsPicture, TheGridOfTheWholePictureInWholeCells) {
+  struct Case {
+    int32_t width, height;
+    int16_t w, h, pix;
+    bool fits;
+  } const cases[] = {
+      {40, 30, 9, 7, 4, true},      // 7.5 rows of cells round to 8
+      {40, 34, 9, 7, 4, true},      // 8.5 to 8
+      {41, 30, 9, 7, 4, true},      // 10.25 columns to 10
+      {40, 35, 9, 7, 4, false},     // 8.75 rows to 9
+      {40, 26, 9, 7, 4, false},     // 6.5 to 6
+      {1000, 800, 49, 39, 20, true},
+      {800, 1000, 49, 39, 20, false},  // the picture turned
+      {8, 6, 9, 7, 4, false},
+      {40, 30, 9, 7, 0, false},     // no cell size
+  };
+  for (const Case& c : cases) {
+    SignalLayerHeader header;
+    header.w = c.w, header.h = c.h, header.pix = c.pix;
+    EXPECT_EQ(SignalLayerFitsPicture(header, c.width, c.height), c.fits)
+        << c.width << " x " << c.height << ", " << c.w << " x " << c.h << " of " << c.pix;
+  }
+}
+
 TEST_F(SigFileTest, NoLayerWritesNothingAndRemovesAnOldFile) {
   SignalLayer l = Layer(1);
   ASSERT_TRUE(l.SigSavePic(Path("a.sig")));

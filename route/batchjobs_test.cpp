@@ -65,7 +65,11 @@ class BatchJobsTest : public ::testing::Test {
     network::ResetAntennaCache();
     terrain::ResetTerrainState();
     terrain::ResetProfileState();
+    // The land heights as start-up loads them (no land-height file: the
+    // built-in table), which the engines read as they stand: left unfilled,
+    // every class's clutter was 0 m.
     terrain::ResetLandCoverTable();
+    terrain::LoadLandHeightsAtStart();
     radiolink::ResetLinkState();
     studies::ResetStudyState();
     radiolink::UnitRadioValues().AntennaHeight = [](int16_t net, int16_t unit) {
@@ -940,7 +944,6 @@ TEST_F(BatchJobsTest, ARecordWithoutALandHeightFileIsComputedAsInABatchOfItsOwn)
 
   // The record without a table of its own, alone, then after a record that
   // reads one; the program's table is the one start-up reads.
-  terrain::GetLandCoverHeight(-2);
   const QString alone = WriteJobs(Record({{1, "alone.png"}, {16, landCover}}));
   ASSERT_EQ(RunBatchJobsWith(alone, sink, stamp).completed, 1);
   const QString after = WriteJobs(Record({{1, "tall.png"}, {16, landCover}, {18, "tall.dat"}}) +
