@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
-#include <vector>
 
 #include "core/csv.h"
 #include "core/numbertext.h"
@@ -28,22 +26,12 @@ void SortCityList(QStringList& list) {
   // Persian letters that lie past the Arabic block (U+067E..U+06CC) in their
   // places of the alphabet. Entries the collation holds equal keep the
   // order of their texts, so the list is the same on every machine.
-  // Each entry's collation key is made once and the keys are compared, not
-  // the texts again at every step of the sort: the same order, for a list of
-  // 150,000 cities in a fraction of the time.
   QCollator collator{QLocale(QLocale::Persian, QLocale::Iran)};
   collator.setCaseSensitivity(Qt::CaseInsensitive);
-  std::vector<std::pair<QCollatorSortKey, qsizetype>> keyed;
-  keyed.reserve(size_t(list.size()));
-  for (qsizetype i = 0; i < list.size(); ++i) keyed.emplace_back(collator.sortKey(list[i]), i);
-  std::sort(keyed.begin(), keyed.end(), [&list](const auto& a, const auto& b) {
-    const int order = a.first.compare(b.first);
-    return order != 0 ? order < 0 : list[a.second] < list[b.second];
+  std::sort(list.begin(), list.end(), [&collator](const QString& a, const QString& b) {
+    const int order = collator.compare(a, b);
+    return order != 0 ? order < 0 : a < b;
   });
-  QStringList sorted;
-  sorted.reserve(list.size());
-  for (const auto& [key, i] : keyed) sorted.append(std::move(list[i]));
-  list = std::move(sorted);
 }
 
 QStringList ReadCityList(const QString& path) {
