@@ -339,9 +339,9 @@ TEST_F(PictureWindow, AFileOpensThroughTheSetAndABadOneLeavesTheSetAsItWas) {
   };
   write("area.adr", "from adr\r\n7,47\r\n8,46\r\n");
   write("bad.adr", "bad\r\n-1,north\r\n");
-  SignalLayer layer;
-  layer.DimSig(3, 2, 4);
-  layer.grid.At(3, 2) = 77;
+  SignalLayer layer;  // 3 x 2 cells of 4 pixels, as a study lays them over 12 x 9 pixels
+  layer.DimSig(2, 1, 4);
+  layer.grid.At(2, 1) = 77;
   ASSERT_TRUE(layer.SigSavePic(path("area.sig")));
   QStringList messages;
   const core::MessageSink previous = core::SetMessageSink([&messages](const QString& prompt, int32_t) {
@@ -361,7 +361,7 @@ TEST_F(PictureWindow, AFileOpensThroughTheSetAndABadOneLeavesTheSetAsItWas) {
   EXPECT_EQ(opened->Pic().Pictype, kQuadPicture);
   EXPECT_EQ(opened->Pic().Source, QStringLiteral("from adr"));
   EXPECT_EQ(opened->Pic().signal.header.pix, 4);  // the window keeps the layer read with the file
-  EXPECT_EQ(opened->Pic().signal.grid.At(3, 2), 77);
+  EXPECT_EQ(opened->Pic().signal.grid.At(2, 1), 77);
   EXPECT_EQ(opened->Picture1->ScaleWidth(), 12);
   EXPECT_EQ(opened->Picture1->Image().pixel(11, 8), qRgb(20, 140, 60));
   EXPECT_FALSE(opened->Picture1->isHidden());

@@ -128,6 +128,8 @@ TEST_F(CombinedDialogRunTest, SavedPicturesAndSignalFilesPerUnit) {
     ASSERT_TRUE(pictures::LoadSigFile(sig, header, grid));
     EXPECT_TRUE(grid == unitOne);  // the unit's own values, as its one-unit run gives them
     EXPECT_EQ(header.pix, 4);
+    // Opening the unit's picture with its layer takes the layer.
+    EXPECT_TRUE(pictures::SignalLayerFitsPicture(header, combined.width(), combined.height()));
   }
 }
 
