@@ -349,6 +349,13 @@ QString FolderCannotBeOpenedReason(const QString& folder) {
   return CannotBeOpened(name, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
+QString WhyNamedFileCannotBeOpened(const QString& path) {
+  QFile file;
+  QString why;
+  if (OpenRegularFile(file, QFileInfo(FindFileNoCase(Normalise(path.trimmed()))).absoluteFilePath(), &why)) return {};
+  return why;
+}
+
 bool OpenFileIfExists(QFile& file, const QString& path, QString* why) {
   if (why) why->clear();
   if (!FileExists(path)) return false;

@@ -82,6 +82,13 @@ QString FolderCannotBeOpenedReason(const QString& folder);
 // False with *why (as OpenRegularFile) when refused or not opened.
 bool OpenRegularFileForWriting(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* why = nullptr);
 
+// Why a file the user named (on the command line, in the recent-file list)
+// cannot be opened: its name made whole against the current folder, ": ",
+// CannotBeOpenedText() and the system's reason ("No such file or
+// directory" for one that is gone); NotARegularFileText() for a folder or a
+// pipe. Empty when it opens.
+QString WhyNamedFileCannotBeOpened(const QString& path);
+
 // Opens the file for reading as raw bytes when it exists (found without
 // regard to case) and is a regular file (OpenRegularFile); false when it
 // does not exist or cannot be opened. `why`, when given, is emptied, and

@@ -36,8 +36,9 @@ struct Ports {
   Port<void(const QString& path, bool closeOpenProject)> OpenNetworkFile{"core.OpenNetworkFile"};
   // A picture window opened on the file as OpenPicture(path, type, 0): type
   // 0 a plain picture (the command line), 2 a georeferenced one (a project's
-  // pictures).
-  Port<void(const QString& path, int16_t type)> OpenPicture{"core.OpenPicture"};
+  // pictures). True when a picture window shows the file; false when it was
+  // found nowhere (said by no box) or could not be shown (said by the opening).
+  Port<bool(const QString& path, int16_t type)> OpenPicture{"core.OpenPicture"};
   Port<void()> PutCursorAtMapCentre{"core.PutCursorAtMapCentre"};  // SetCursorPosition at the map centre
   Port<void()> StartGpsAndMulticast{"core.StartGpsAndMulticast"};
   Port<void()> ConnectAprsServer{"core.ConnectAprsServer"};

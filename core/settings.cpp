@@ -137,6 +137,12 @@ bool SetRegistryValue(const QString& key, const QString& value, QString* reason)
   const QFileInfo info(path);
   QByteArray old;
   if (info.exists()) {
+    // A write-protected file in a folder the user may write is kept as it
+    // is: the rename below replaced it without a word.
+    if (!WritableWhereThere(path)) {
+      if (reason) *reason = QString::fromLocal8Bit(std::strerror(EACCES));
+      return false;
+    }
     QFile in;
     if (!OpenRegularFile(in, path, reason)) return false;
     old = in.readAll();

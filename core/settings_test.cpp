@@ -325,6 +325,35 @@ TEST_F(SettingsStoreTest, ASettingsFolderThatCannotBeMadeIsReportedWithTheReason
   EXPECT_TRUE(messages_[0].contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << messages_[0].toStdString();
 }
 
+// The registry form's file kept write-protected in the user's own settings
+// folder (set so by hand or by an administrator): a save is refused and
+// said once, naming the file and why, and the file keeps its bytes and its
+// mode. The save's rename replaced it without a word, with every value the
+// program held at its exit.
+TEST_F(SettingsStoreTest, AWriteProtectedRegistryFileIsKeptAndSaidOnce) {
+  const QString folder = dir_.filePath("registry");
+  const QString file = folder + "/Zavrel.ini";
+  ASSERT_TRUE(testsupport::WriteWholeFile(file, "[Settings]\nCoor=QRA\n"));
+  const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                        QFile::WriteOther | QFile::ExeOther;
+  ASSERT_TRUE(QFile::setPermissions(dir_.path(), everyone));
+  ASSERT_TRUE(QFile::setPermissions(folder, everyone));
+  ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadOther));
+  {
+    testsupport::WithoutAccessRights nobody;
+    if (!nobody.Holds()) GTEST_SKIP() << "the administrator cannot become another user here";
+    EXPECT_EQ(core::GetSettingValue("Coor", "UTM"), "QRA");
+    core::SaveSettingValue("Coor", "UTM");
+    core::SaveSettingValue("HomeLat", "36.1");
+    core::SaveLanguageIndex(2);
+  }
+  EXPECT_EQ(testsupport::ReadWholeFile(file), QByteArray("[Settings]\nCoor=QRA\n"));
+  EXPECT_EQ(QFileInfo(file).permissions() & everyone, QFile::ReadOwner | QFile::ReadOther);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(QDir::toNativeSeparators(file))) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains(testsupport::PermissionDeniedText())) << messages_[0].toStdString();
+}
+
 // A pipe under the registry form's file name: the settings library waited in
 // its open for a writer, and every program hung at its start. The settings
 // are read as a new user's, a save is refused naming the file, and the pipe

@@ -239,7 +239,8 @@ bool Main(StartupServices& services) {
   // 28. The command line, or the last project.
   RunGuarded([&] {
     QString path = CleanCommandLine(state.MainCommandLine);
-    if (!path.isEmpty()) {
+    const bool named = !path.isEmpty();
+    if (named) {
       ProgramSettings().LastProject.clear();
     } else {
       // A missing key has given "Default.net"; a stored empty one opens nothing.
@@ -249,6 +250,13 @@ bool Main(StartupServices& services) {
       path.remove(QLatin1Char('"'));
       path = path.trimmed();
     }
+    // A file the command line names that is not there is said, naming it
+    // and why; the last project that has gone opens nothing without a word.
+    // Asked before the opening, which makes the project's folder current.
+    const QString notFound = named && !FileExists(path) ? WhyNamedFileCannotBeOpened(path) : QString();
+    const auto sayNotFound = [&] {
+      if (!notFound.isEmpty()) ShowMessage(notFound, vbExclamation);
+    };
     switch (ClassifyCommandLine(path)) {
       case CommandLineKind::None:
         break;
@@ -256,13 +264,16 @@ bool Main(StartupServices& services) {
         services.SetMainWindowEnabled(true);
         RunGuarded("OpenNetworkFile", [&] { ports.OpenNetworkFile(path, false); });
         services.SetMainWindowEnabled(false);
+        sayNotFound();
         break;
       case CommandLineKind::BatchFile:
         state.BatchJobFile = path;
         break;
       case CommandLineKind::Picture:
         services.ClearMainWindowTitle();
-        ports.OpenPicture(path, 0);  // a plain picture
+        // A picture is also looked for in the program folder, so only one
+        // found nowhere is said.
+        if (!ports.OpenPicture(path, 0)) sayNotFound();  // a plain picture
         break;
     }
   });

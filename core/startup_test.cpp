@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ class RecordingServices : public core::StartupServices {
   QString openedNetwork, openedPicture, batchFile;
   bool windowEnabledDuringOpen = false;
   bool windowEnabled = false;
+  bool pictureShown = true;  // what the picture opening answers
   int16_t jobStateAtTimerStart = -99;
   int exitCode = -1;
 
@@ -71,6 +74,7 @@ class RecordingServices : public core::StartupServices {
     ports.OpenPicture = [this](const QString& p, int16_t) {
       openedPicture = p;
       Log("OpenPicture");
+      return pictureShown;
     };
     ports.StartGpsAndMulticast = [this] { Log("StartGps"); };
     ports.ConnectAprsServer = [this] { Log("ConnectAprs"); };
@@ -253,6 +257,49 @@ TEST_F(StartupTest, ExistingNameWithQuotesOpensAsGiven) {
     ASSERT_TRUE(core::Main(s));
     EXPECT_EQ(s.openedNetwork.toStdString(), c.network.toStdString()) << c.line.toStdString();
   }
+}
+
+// A file the command line names that is not there is said once, naming it
+// whole and why, and the default project stays; the last project that has
+// gone, and a picture the opening found elsewhere (the program folder), say
+// nothing. Start-up opened nothing for such a name and said nothing, as if
+// the program had been started without one.
+TEST_F(StartupTest, ACommandLineFileThatIsNotThereIsSaid) {
+  if (!RealLibraryPresent()) GTEST_SKIP() << "maker's library not built";
+  ASSERT_TRUE(testsupport::WriteWholeFile(Path("here.net"), "x"));
+  const QString cwd = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  struct Case {
+    QString line, lastProject;
+    bool pictureShown;
+    QString said;  // the file the one message names; empty: no message
+  } cases[] = {
+      {Path("gone.net"), QString(), true, Path("gone.net")},
+      {QStringLiteral("gone.csv"), QString(), true, Path("gone.csv")},  // relative: named whole
+      {Path("gone.jpg"), QString(), false, Path("gone.jpg")},
+      {Path("elsewhere.jpg"), QString(), true, QString()},  // found in the program folder
+      {Path("here.net"), QString(), true, QString()},
+      {QString(), Path("gone.net"), true, QString()},  // the last project: no message
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.toStdString());
+    messages.clear();
+    core::StartupState() = {};
+    core::StartupState().MainCommandLine = c.line;
+    core::SaveSettingValue(QStringLiteral("LastProject"), c.lastProject);
+    RecordingServices s;
+    s.pictureShown = c.pictureShown;
+    ASSERT_TRUE(core::Main(s));
+    EXPECT_TRUE(s.Called("CreateNewNetwork"));
+    if (c.said.isEmpty()) {
+      EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].toStdString());
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(c.said + QStringLiteral(": "))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << messages[0].toStdString();
+  }
+  QDir::setCurrent(cwd);
 }
 
 TEST_F(StartupTest, StoredEmptyLastProjectOpensNothing) {

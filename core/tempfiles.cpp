@@ -166,21 +166,20 @@ class ShortNamedSave {
 // The system's text of an error number.
 QString SystemText(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
 
-// Whether this user (its effective rights) may write the file, when there
-// is one: the rename of a save would replace a write-protected file in a
-// folder the user may write without a word. The saving file asks the same
-// only of the real user, and the short temporary name did not ask at all.
-bool WritableWhereThere(const QString& path) {
-  const QByteArray name = QFile::encodeName(path);
-  return ::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) != 0 ||
-         ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0;
-}
-
 // Bytes written between two questions to a caller that can stop the write:
 // a file of a few hundred megabytes takes seconds on a busy disk.
 constexpr qsizetype kWritePieceBytes = qsizetype(8) << 20;
 
 }  // namespace
+
+// The rename of a save would replace a write-protected file in a folder the
+// user may write without a word. The saving file asks the same only of the
+// real user, and the short temporary name did not ask at all.
+bool WritableWhereThere(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  return ::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) != 0 ||
+         ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0;
+}
 
 QString TempFolder() {
   QString folder = QDir::tempPath();

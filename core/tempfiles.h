@@ -35,6 +35,10 @@ const QString& KeptTempFolder();
 // in this run or another, ever get the same name; the caller deletes it.
 QString MakeTempFileName(const QString& extension = QStringLiteral("tmp"));
 
+// Whether this user (its effective rights) may write the file, when there is
+// one: true for a name with no file, false for a write-protected file.
+bool WritableWhereThere(const QString& path);
+
 // Writes the bytes through a temporary file in the same folder and renames it
 // over the target. Returns false (and an error text naming the file) on failure.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);

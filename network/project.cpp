@@ -423,22 +423,27 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
     core::ShowMessage(core::ResolveText(kTextMapOfAnotherFormat)
                           .arg(QDir::toNativeSeparators(QFileInfo(notAMap).absoluteFilePath())),
                       core::vbExclamation);
+  QStringList notLoaded;
+  if (!mapLoaded && !s.MapFileName.trimmed().isEmpty()) notLoaded << core::GetFileNamePart(s.MapFileName);
   for (const QString& picture : c.Pictures) {
     sink.Begin(1);
     sink.Status(core::JobStatusText(1) + QLatin1Char(' ') + core::GetFileNamePart(picture));
+    bool shown = false;
     if (!picture.trimmed().isEmpty() && core::CorePorts().OpenPicture)
-      core::RunGuarded([&] { core::CorePorts().OpenPicture(picture.trimmed(), geodesy::kQuadPicture); });
+      core::RunGuarded([&] { shown = core::CorePorts().OpenPicture(picture.trimmed(), geodesy::kQuadPicture); });
+    if (!shown && !picture.trimmed().isEmpty()) notLoaded << core::GetFileNamePart(picture.trimmed());
   }
   if (NetworkPorts().RedrawNetwork)
     core::RunGuarded([] { NetworkPorts().RedrawNetwork(); });
   else if (!sink.Stopped())
     sink.End();
   Pump();
-  // A map found nowhere is told by no box (a project from another computer
-  // often finds its map elsewhere), but the status line, which the end of
-  // the opening left saying "completed" over the blank grid, names it.
-  if (!mapLoaded && !s.MapFileName.trimmed().isEmpty())
-    core::SetStatusText(core::ResolveText(kTextMapLoadFailed) + core::GetFileNamePart(s.MapFileName));
+  // A map or a picture found nowhere is told by no box (a project from
+  // another computer often finds its map elsewhere), but the status line,
+  // which the end of the opening left saying "completed" over the blank
+  // grid or without the picture, names each.
+  if (!notLoaded.isEmpty())
+    core::SetStatusText(core::ResolveText(kTextMapLoadFailed) + notLoaded.join(QStringLiteral("\u060C ")));
   FocusFirstPicture();
   s.NetworkChanged = 0;
   Busy(false);

@@ -50,6 +50,7 @@ class ProjectTest : public ::testing::Test {
     core::CorePorts().OpenPicture = [this](const QString& p, int16_t type) {
       EXPECT_EQ(type, geodesy::kQuadPicture);
       opened_.append(p);
+      return true;
     };
     AllocateNetworkArrays(2, 5, 3);
     NetworkStateRecord& s = NetworkState();
@@ -507,7 +508,10 @@ TEST_F(ProjectTest, TheOpenProjectClosesOnlyAfterACompleteRead) {
   ASSERT_TRUE(testsupport::WriteWholeFile(path, EncodeNetworkFile(next)));
   const QByteArray before = Snapshot();
   QStringList order;
-  core::CorePorts().OpenPicture = [&](const QString&, int16_t) { order << QStringLiteral("picture"); };
+  core::CorePorts().OpenPicture = [&](const QString&, int16_t) {
+    order << QStringLiteral("picture");
+    return true;
+  };
   // Cancelled at the save offer: the open project stays.
   NetworkPorts().CleanNet = [&] {
     order << QStringLiteral("clean") + QString::number(NetworkState().UnitCount);

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -45,6 +46,7 @@
 #include "overlays/ui/frmDrawGrid.h"
 #include "overlays/ui/frmFlood.h"
 #include "overlays/ui/frmShadow.h"
+#include "pictures/pictureset.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/frmPng.h"
@@ -186,23 +188,41 @@ TEST_F(AftermathTest, AMapThatCannotBeReadLeavesTheMapHeld) {
   ExpectGivenBack(w);
 }
 
-// File > open network on a project whose map file is found nowhere (moved
-// away): it opens on the blank grid with no box of its own about the map,
-// and the status line names the map that was not loaded, where it said
-// "completed".
-TEST_F(AftermathTest, AProjectWhoseMapIsMissingNamesItOnTheStatusLine) {
+// File > open network on a project whose map file or picture is found
+// nowhere (moved away): it opens on the blank grid or without the picture,
+// with no box of its own about them, and the status line names each file
+// that was not loaded, where it said "completed" (for a picture always: the
+// project opened without its picture and nothing said why).
+TEST_F(AftermathTest, AProjectWhoseMapOrPictureIsMissingNamesThemOnTheStatusLine) {
   DemoInMainWindow demo;
   mainwindow::frmMain& w = demo.m.w;
   const QString net = network::NetworkState().ProjectFileName;
   const QString map = terrain::TerrainState().MapFilePath;
-  ASSERT_TRUE(QFile::rename(map, map + QStringLiteral(".away")));
-  messages.clear();
-  Run(w, "mnuFileOpenNet", net);
-  for (const QString& m : messages) EXPECT_FALSE(m.contains(QFileInfo(map).fileName())) << m.toStdString();
-  EXPECT_EQ(network::NetworkState().ProjectFileName, net);
-  const QString status = core::JobControl().StatusText;
-  EXPECT_TRUE(status.endsWith(QFileInfo(map).fileName())) << status.toStdString();
-  ExpectGivenBack(w);
+  const QString picture = QDir(demo.project.path()).filePath(QStringLiteral("demo.jpg"));
+  ASSERT_TRUE(QFile::exists(picture));
+  const struct {
+    bool mapGone, pictureGone;
+  } cases[] = {{true, false}, {false, true}, {true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mapGone) + std::to_string(c.pictureGone));
+    if (c.mapGone) ASSERT_TRUE(QFile::rename(map, map + QStringLiteral(".away")));
+    if (c.pictureGone) ASSERT_TRUE(QFile::rename(picture, picture + QStringLiteral(".away")));
+    messages.clear();
+    Run(w, "mnuFileOpenNet", net);
+    for (const QString& m : messages) {
+      EXPECT_FALSE(m.contains(QFileInfo(map).fileName())) << m.toStdString();
+      EXPECT_FALSE(m.contains(QFileInfo(picture).fileName())) << m.toStdString();
+    }
+    EXPECT_EQ(network::NetworkState().ProjectFileName, net);
+    const QString status = core::JobControl().StatusText;
+    EXPECT_NE(status, core::CompletedText());
+    EXPECT_EQ(status.contains(QFileInfo(map).fileName()), c.mapGone) << status.toStdString();
+    EXPECT_EQ(status.contains(QFileInfo(picture).fileName()), c.pictureGone) << status.toStdString();
+    EXPECT_EQ(pictures::Pictures().All().empty(), c.pictureGone);
+    ExpectGivenBack(w);
+    if (c.mapGone) ASSERT_TRUE(QFile::rename(map + QStringLiteral(".away"), map));
+    if (c.pictureGone) ASSERT_TRUE(QFile::rename(picture + QStringLiteral(".away"), picture));
+  }
 }
 
 // The demo opened again without its map: the blank grid that stands in for

@@ -279,7 +279,9 @@ void BindPictureWindows(frmMain& main) {
   QPointer<frmMain> w = &main;
   terrain::TerrainPorts().DrawMapPicture = pictures::DrawExtractedMapPicture;
   terrain::TerrainPorts().ShowWorldMap = [] { pictures::ShowWorldMap(false); };
-  core::CorePorts().OpenPicture = pictures::OpenPictureFile;
+  core::CorePorts().OpenPicture = [](const QString& path, int16_t type) {
+    return pictures::OpenPictureFile(path, type) != nullptr;
+  };
   mainwindow::MainWindowPorts().AddUnitIcon = [](const QImage& icon) { pictures::ImgIcons().push_back(icon); };
   // The grid window magnifies the active picture and switches pictures by key.
   terrain::TerrainPorts().PictureAroundCursor = pictures::PictureAroundCursor;

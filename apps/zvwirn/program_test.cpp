@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <zip.h>
 
@@ -1185,22 +1187,36 @@ TEST_F(MainWindowTest, LampLabelsOpenNothingWhileAJobRuns) {
 }
 
 // A recent file opens unless it is the open project: after a new network
-// the project before it can be opened again from the list.
-TEST_F(MainWindowTest, RecentFileOpensUnlessItIsTheOpenProject) {
+// the project before it can be opened again from the list. An entry whose
+// file has gone since start-up is said, naming it and why, and stays in the
+// list; its click did nothing without a word.
+TEST_F(MainWindowTest, RecentFileOpensUnlessItIsTheOpenProjectOrGone) {
   network::ResetNetworkState();
   OpenMainWindow m;
   QStringList opened;
   const auto oldOpen = core::CorePorts().OpenNetworkFile;
   core::CorePorts().OpenNetworkFile = [&](const QString& path, bool) { opened << path; };
+  const QString old = QDir(dir.path()).filePath(QStringLiteral("old.net"));
+  const QString new1 = QDir(dir.path()).filePath(QStringLiteral("new1.net"));
+  const QString gone = QDir(dir.path()).filePath(QStringLiteral("gone.net"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(old, "x"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(new1, "x"));
   core::RecentFiles() = {};
-  core::RecentFiles()[0] = QStringLiteral("/p/old.net");
-  core::RecentFiles()[1] = QStringLiteral("/p/new1.net");
-  core::ProgramSettings().LastProject = QStringLiteral("/p/old.net");  // a new project does not change it
-  network::NetworkState().ProjectFileName = QStringLiteral("/p/new1.net");
+  core::RecentFiles()[0] = old;
+  core::RecentFiles()[1] = new1;
+  core::RecentFiles()[3] = gone;
+  core::ProgramSettings().LastProject = old;  // a new project does not change it
+  network::NetworkState().ProjectFileName = new1;
   m.w.mnuFileMRU_Click(1);  // the open project: nothing
   m.w.mnuFileMRU_Click(2);  // an empty entry: nothing
+  EXPECT_TRUE(messages.empty());
+  m.w.mnuFileMRU_Click(3);  // gone: said
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith(gone + QStringLiteral(": "))) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << messages[0].toStdString();
+  EXPECT_EQ(core::RecentFiles()[3], gone);
   m.w.mnuFileMRU_Click(0);
-  EXPECT_EQ(opened, QStringList{QStringLiteral("/p/old.net")});
+  EXPECT_EQ(opened, QStringList{old});
   core::CorePorts().OpenNetworkFile = oldOpen;
   network::ResetNetworkState();
 }

@@ -1413,6 +1413,13 @@ void frmMain::mnuFileMRU_Click(int index) {
   const QString current = MainWindowPorts().NetworkFileName ? MainWindowPorts().NetworkFileName()
                                                             : core::ProgramSettings().LastProject;
   if (entry.isEmpty() || entry == current) return;
+  // An entry whose file has gone since start-up (renamed, moved, on a
+  // drive no longer there) is said, naming it and why; the click did
+  // nothing without a word. The entry stays: the drive may come back.
+  if (!core::FileExists(entry)) {
+    core::ShowMessage(core::WhyNamedFileCannotBeOpened(entry), core::vbExclamation);
+    return;
+  }
   // The open project is closed only once the entry has been read.
   core::CorePorts().OpenNetworkFile(entry, true);
 }
