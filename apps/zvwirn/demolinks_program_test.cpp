@@ -1,11 +1,13 @@
 // The demo project's links in the whole program against figures computed
 // outside it: radiolink/testdata/demolinks.py reads the network file and the
 // SRTM tile with Python alone, calls the propagation model through ctypes on
-// a profile of its own, and wrote demolinks.tsv. Here each of those links
-// goes the link window's road (the profile, the budget, the model and the
-// report, BuildLinkReport) and the link status pass that the network drawing
-// and the network report read (ComputeAllLinks), and every figure is held to
-// the outside one within a tolerance said beside it.
+// a profile of its own, and wrote demolinks.tsv (and demopolar.tsv and
+// demoroute.tsv). Here each of those links goes the link window's road (the
+// profile, the budget, the model and the report, BuildLinkReport) and the
+// link status pass that the network drawing and the network report read
+// (ComputeAllLinks); a polar coverage and the route go the studies' and the
+// route's own roads; and every figure is held to the outside one within a
+// tolerance said beside it.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,9 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <tuple>
-#include <map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,12 +28,12 @@
 #include "core/jobsink.h"
 #include "core/texts.h"
 #include "network/networkstate.h"
+#include "pictures/pictureset.h"
 #include "radiolink/linkprofile.h"
 #include "radiolink/linkreport.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/linkstatus.h"
 #include "radiolink/recordingcanvas.h"
-#include "pictures/pictureset.h"
 #include "route/routejob.h"
 #include "studies/polarcoverage.h"
 #include "terrain/profilestate.h"
@@ -43,7 +45,8 @@ namespace {
 using testsupport::MainWindowTest;
 using zvwirn::testing::DemoInMainWindow;
 
-// One row of demolinks.tsv: the columns by name, the profile's nine heights.
+// One row of the outside script's tables: the columns by name (and, in
+// demolinks.tsv, the profile's nine heights).
 struct OutsideLink {
   std::map<QString, double> v;
   std::vector<double> profileAt;
@@ -51,7 +54,7 @@ struct OutsideLink {
   double operator[](const char* name) const { return v.at(QString::fromLatin1(name)); }
 };
 
-// The rows of a table the outside script wrote (demolinks.tsv, demopolar.tsv).
+// The rows of a table the outside script wrote (demolinks.tsv, demopolar.tsv, demoroute.tsv).
 std::vector<OutsideLink> ReadOutsideRows(const QString& path) {
   std::vector<OutsideLink> rows;
   QFile f(path);
@@ -130,7 +133,7 @@ struct Tolerances {
   // points' places single-precision in the program: seen within 0.0001 dB.
   double lossDb = 0.05;
   // Fresnel clearance ratios on the same profile and length: the zone's
-  // radius from the Part's constant 0.001827906 against the speed of light
+  // radius from the program's constant 0.001827906 against the speed of light
   // (0.08 %) and the bulge from 12.75 against twice the sphere's 6.367
   // (0.13 %): 0.006 at the demo's largest ratio, 6.7.
   double clearanceF1 = 0.02;
@@ -139,13 +142,28 @@ struct Tolerances {
   double placeDeg = 1e-5;
 };
 
-TEST_F(MainWindowTest, DemoLinksAgreeWithFiguresComputedOutside) {
-  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
-  const std::vector<OutsideLink> outside =
-      ReadOutsideRows(QStringLiteral(ZV_TESTDATA_DIR "/../../radiolink/testdata/demolinks.tsv"));
-  ASSERT_FALSE(outside.empty()) << "radiolink/testdata/demolinks.tsv not read";
-  DemoInMainWindow demo(true);
+// The demo opened in the whole program beside the outside figures of one of
+// the script's tables; skipped where the tile the figures come from is absent.
+class DemoOutsideTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  }
+  // The rows of radiolink/testdata/<name>, failing the test when there are none.
+  std::vector<OutsideLink> Outside(const char* name) {
+    const QString path = QStringLiteral(ZV_TESTDATA_DIR "/../../radiolink/testdata/") + QLatin1String(name);
+    std::vector<OutsideLink> rows = ReadOutsideRows(path);
+    EXPECT_FALSE(rows.empty()) << path.toStdString() << " not read";
+    return rows;
+  }
   const Tolerances tol;
+};
+
+TEST_F(DemoOutsideTest, DemoLinksAgreeWithFiguresComputedOutside) {
+  const std::vector<OutsideLink> outside = Outside("demolinks.tsv");
+  if (outside.empty()) return;
+  DemoInMainWindow demo(true);
   const network::NetworkStateRecord& model = network::NetworkState();
   const QString totalLoss = core::ResolveText("062A064406410627062A002006A9064406CC002006270646062A0634062706310020");
 
@@ -184,7 +202,7 @@ TEST_F(MainWindowTest, DemoLinksAgreeWithFiguresComputedOutside) {
     EXPECT_NEAR(link.AllowedLossAB, o["allowed_ab"], 2 * tol.gainDb);
     EXPECT_NEAR(link.AllowedLossBA, o["allowed_ba"], 2 * tol.gainDb);
     EXPECT_NEAR(m.PathLoss, o["loss"], tol.lossDb);
-    EXPECT_NEAR(m.FreeSpaceLoss, o["free_space"], 0.1);
+    EXPECT_NEAR(m.FreeSpaceLoss, o["free_space"], tol.lossDb);
     EXPECT_EQ(m.PropagationModeCode != 0, o.Int("mode") != 0);
     const int16_t sa = model.UnitSystemIndex.Get(n, a), sb = model.UnitSystemIndex.Get(n, b);
     const double levelB = link.AllowedLossAB + model.Systems[size_t(sb)].RxThreshold - m.PathLoss;
@@ -253,16 +271,13 @@ TEST_F(MainWindowTest, DemoLinksAgreeWithFiguresComputedOutside) {
 // rings: from the Saentis to the mobile system of Romanshorn in the 2 m voice
 // net, the centre transmitting through an omnidirectional view antenna,
 // radials every 45 degrees out to 20 km. The outside script samples the
-// cells the Part's radials take (each a whole cell, the nearest to the
+// cells the study's radials take (each a whole cell, the nearest to the
 // ring's place) and calls the model over them; the program's rings are read
 // from the study's data table.
-TEST_F(MainWindowTest, DemoPolarCoverageAgreesWithFiguresComputedOutside) {
-  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
-  const std::vector<OutsideLink> outside =
-      ReadOutsideRows(QStringLiteral(ZV_TESTDATA_DIR "/../../radiolink/testdata/demopolar.tsv"));
-  ASSERT_FALSE(outside.empty()) << "radiolink/testdata/demopolar.tsv not read";
+TEST_F(DemoOutsideTest, DemoPolarCoverageAgreesWithFiguresComputedOutside) {
+  const std::vector<OutsideLink> outside = Outside("demopolar.tsv");
+  if (outside.empty()) return;
   DemoInMainWindow demo(true);
-  const Tolerances tol;
   studies::PolarRequest request;
   request.centreUnit = 1;  // Saentis
   request.mobileUnit = 4;  // Romanshorn
@@ -317,13 +332,10 @@ TEST_F(MainWindowTest, DemoPolarCoverageAgreesWithFiguresComputedOutside) {
 // Saentis the central unit, transmitting through an omnidirectional antenna
 // to the mobile system of Romanshorn along the lake shore in the 2 m voice
 // net, points every 100 m.
-TEST_F(MainWindowTest, DemoRouteAgreesWithFiguresComputedOutside) {
-  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
-  const std::vector<OutsideLink> outside =
-      ReadOutsideRows(QStringLiteral(ZV_TESTDATA_DIR "/../../radiolink/testdata/demoroute.tsv"));
-  ASSERT_FALSE(outside.empty()) << "radiolink/testdata/demoroute.tsv not read";
+TEST_F(DemoOutsideTest, DemoRouteAgreesWithFiguresComputedOutside) {
+  const std::vector<OutsideLink> outside = Outside("demoroute.tsv");
+  if (outside.empty()) return;
   DemoInMainWindow demo(true);
-  const Tolerances tol;
   const QDir project = QFileInfo(demo.net).dir();
   pictures::Picture* picture =
       pictures::Pictures().Open(project.filePath(QStringLiteral("demo.jpg")), pictures::kMapPicture, demo.net);

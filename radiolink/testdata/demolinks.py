@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
-"""The demo project's links computed outside the program, for demolinks.tsv.
+"""The demo project's links computed outside the program, for demolinks.tsv
+(and a polar coverage and the demo route, for demopolar.tsv and demoroute.tsv).
 
 Reads the demo network file and the map file's header (its grid size and
 corners; not its heights) with Python alone, takes every height from the SRTM
 tile, and calls the propagation model of the maker's library through ctypes
-with a profile and inputs made here. For every pair of units linked in a net
+with a profile and inputs made here; the antenna patterns are the program
+folder's (the build makes them). The tables stand for the demo as it is and
+for those patterns: remake them when either is remade. Units with the enabled
+bit and the roles of their nets decide the pairs (SetSlave off, the program's
+default); land cover is on, all water, as the demo map holds it.
+
+For every pair of units linked in a net
 it writes one row: the geodesic distance and bearings on the WGS84 ellipsoid,
 the elevation angles between the antennas over the ellipsoid, the terrain
 profile, the pattern gains, the model's loss, the received levels, the margin
@@ -298,6 +305,28 @@ CLUTTER_HEIGHTS = [0, 15, 25, 15, 15, 15, 10, 5, 1, 1, 1, 1, 0, 10, 30, 0]
 CLUTTER_DENSITIES = [0, 1, 0.6, 1, 0.6, 0.7, 0.7, 0.1, 0.1, 0.1, 0.05, 0, 0, 1, 2, 0]
 
 
+def run_model(lib, net, n, hA, hB, heights, spacing, point_loss_mode):
+    """The model over the profile (heights of points 0 to n) in the net: its record and the loss at each point."""
+    N = net['nets'][n]
+    m = ModelRecord()
+    m.FrequencyMHz = (N['fmin'] + N['fmax']) * 0.5
+    m.SurfaceRefractivity, m.GroundPermittivity, m.GroundConductivity = N['ns'], N['eps'], N['sigma']
+    m.Polarization, m.Climate = N['pol'], N['climate']
+    m.VariabilityMode = N['var'] % 100  # land cover in use: its clutter, no percentage
+    m.AntennaHeightA, m.AntennaHeightB = hA, hB
+    m.TimePercent, m.LocationPercent, m.SituationPercent = N['time'], N['loc'], N['sit']
+    m.TwoRayMode, m.PointLossMode = net['two_ray'], point_loss_mode
+    profile = (ctypes.c_double * 2006)()
+    profile[1], profile[2] = len(heights) - 1, spacing
+    for i, h in enumerate(heights):
+        profile[3 + i] = h
+    out = (ctypes.c_double * 2006)()
+    classes = (ctypes.c_uint8 * 2006)()  # the demo's land cover is class 0 (water: no clutter) throughout
+    lib.LRnew(profile, out, (ctypes.c_double * 16)(*CLUTTER_HEIGHTS), (ctypes.c_double * 16)(*CLUTTER_DENSITIES),
+              classes, ctypes.byref(m))
+    return m, [out[3 + i] for i in range(len(heights))]
+
+
 # ---------------------------------------------------------------- one link
 
 def linked_pairs(net):
@@ -404,23 +433,7 @@ def link(net, frame, tile, lib, folder, n, a, b, cache):
     row.update(el_ab=el_ab, el_ba=el_ba, gain_a=gain_a, gain_b=gain_b)
 
     # The model, with the loss at every point.
-    m = ModelRecord()
-    m.FrequencyMHz = (N['fmin'] + N['fmax']) * 0.5
-    m.SurfaceRefractivity, m.GroundPermittivity, m.GroundConductivity = N['ns'], N['eps'], N['sigma']
-    m.Polarization, m.Climate = N['pol'], N['climate']
-    m.VariabilityMode = N['var'] % 100  # land cover in use: its clutter, no percentage
-    m.AntennaHeightA, m.AntennaHeightB = hA, hB
-    m.TimePercent, m.LocationPercent, m.SituationPercent = N['time'], N['loc'], N['sit']
-    m.TwoRayMode = net['two_ray']
-    m.PointLossMode = 0
-    profile = (ctypes.c_double * 2006)()
-    profile[1], profile[2] = intervals, spacing
-    for i, h in enumerate(heights):
-        profile[3 + i] = h
-    out = (ctypes.c_double * 2006)()
-    classes = (ctypes.c_uint8 * 2006)()  # the demo's land cover is class 0 (water: no clutter) throughout
-    lib.LRnew(profile, out, (ctypes.c_double * 16)(*CLUTTER_HEIGHTS), (ctypes.c_double * 16)(*CLUTTER_DENSITIES),
-              classes, ctypes.byref(m))
+    m, _ = run_model(lib, net, n, hA, hB, heights, spacing, 0)
     # The largest loss each direction stands (both antennas' gains toward
     # each other), the level received at each end and the weaker margin.
     allowed_ab = tx_a - loss_a - loss_b - sB['rx'] + gain_a + gain_b
@@ -493,7 +506,6 @@ def polar_rows(net, frame, tile, lib, folder, cache):
     s = range_km * H / size / rings
     hA = f32(antenna_height(net, n, c))
     hB = f32(antenna_height(net, n, mob))
-    N = net['nets'][n]
     rows = []
     for az in POLAR['azimuths']:
         dx, dy = s * math.cos((az - 90) * DEG), s * math.sin((az - 90) * DEG)
@@ -505,24 +517,11 @@ def polar_rows(net, frame, tile, lib, folder, cache):
             heights.append(cell_height(tile, frame, x, y, cache))  # each sample one whole cell
         count = len(heights) - 1
         spacing = s * size / H * 1000  # the map's length of a step (see the top)
-        m = ModelRecord()
-        m.FrequencyMHz = (N['fmin'] + N['fmax']) * 0.5
-        m.SurfaceRefractivity, m.GroundPermittivity, m.GroundConductivity = N['ns'], N['eps'], N['sigma']
-        m.Polarization, m.Climate, m.VariabilityMode = N['pol'], N['climate'], N['var'] % 100
-        m.AntennaHeightA, m.AntennaHeightB = hA, hB
-        m.TimePercent, m.LocationPercent, m.SituationPercent = N['time'], N['loc'], N['sit']
-        m.TwoRayMode, m.PointLossMode = net['two_ray'], 0
-        profile = (ctypes.c_double * 2006)()
-        profile[1], profile[2] = count, spacing
-        for i, h in enumerate(heights):
-            profile[3 + i] = h
-        out = (ctypes.c_double * 2006)()
-        lib.LRnew(profile, out, (ctypes.c_double * 16)(*CLUTTER_HEIGHTS),
-                  (ctypes.c_double * 16)(*CLUTTER_DENSITIES), (ctypes.c_uint8 * 2006)(), ctypes.byref(m))
+        _, loss = run_model(lib, net, n, hA, hB, heights, spacing, 0)
         for j in sorted({min(count, max(2, int(round(km * 1000 / spacing)))) for km in POLAR['rings_km']}):
             lat, lon = place(cx + j * dx, cy + j * dy)
             ground = geodesic(*place(cx, cy), lat, lon)[0]
-            margin = base - out[3 + j]
+            margin = base - loss[j]
             rows.append(dict(azimuth=az, ring=j, lat=lat, lon=lon, elevation=heights[j], dist_km=ground / 1000,
                              level=margin + rx, margin=margin))
     return rows
@@ -542,7 +541,6 @@ def route_rows(net, frame, tile, lib, folder, track, cache):
     """The route's table at each point of the track: distance, bearing, angle, ground, level."""
     c, mob, n = ROUTE['central'], ROUTE['mobile'], ROUTE['net']
     C = net['units'][c]
-    N = net['nets'][n]
     sC, sM = net['systems'][net['system'](n, c)], net['systems'][net['system'](n, mob)]
     base = (10 * math.log10(max(1e-12, sC['tx'])) + 30 - line_loss(net, n, c) - line_loss(net, n, mob) -
             sM['rx'] + sC['gain'] + sM['gain'])
@@ -561,19 +559,8 @@ def route_rows(net, frame, tile, lib, folder, track, cache):
         heights = [grid_height(tile, frame, xa + (xb - xa) * i / intervals, ya + (yb - ya) * i / intervals, cache)
                    for i in range(intervals + 1)]
         heights[0] = C['elev']  # the mobile's end keeps the map's ground
-        m = ModelRecord()
-        m.FrequencyMHz = (N['fmin'] + N['fmax']) * 0.5
-        m.SurfaceRefractivity, m.GroundPermittivity, m.GroundConductivity = N['ns'], N['eps'], N['sigma']
-        m.Polarization, m.Climate, m.VariabilityMode = N['pol'], N['climate'], N['var'] % 100
-        m.AntennaHeightA, m.AntennaHeightB = hA, hB
-        m.TimePercent, m.LocationPercent, m.SituationPercent = N['time'], N['loc'], N['sit']
-        m.TwoRayMode, m.PointLossMode = net['two_ray'], intervals  # the loss at the far end only
-        profile = (ctypes.c_double * 2006)()
-        profile[1], profile[2] = intervals, cells / Y * frame['size_km'] * 1000 / intervals  # the map's length
-        for i, h in enumerate(heights):
-            profile[3 + i] = h
-        lib.LRnew(profile, (ctypes.c_double * 2006)(), (ctypes.c_double * 16)(*CLUTTER_HEIGHTS),
-                  (ctypes.c_double * 16)(*CLUTTER_DENSITIES), (ctypes.c_uint8 * 2006)(), ctypes.byref(m))
+        spacing = cells / Y * frame['size_km'] * 1000 / intervals  # the map's length
+        m, _ = run_model(lib, net, n, hA, hB, heights, spacing, intervals)  # the loss at the far end only
         dist_m, azimuth, _ = geodesic(C['lat'], C['lon'], lat, lon)
         rows.append(dict(lat=lat, lon=lon, dist_km=dist_m / 1000, azimuth=azimuth,
                          elevation_angle=elevation_angle(C['lat'], C['lon'], C['elev'] + hA, lat, lon, heights[-1] + hB),
