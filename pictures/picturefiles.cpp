@@ -199,6 +199,12 @@ bool ReadPictureInto(Picture& p, const QString& path, int16_t type, bool untitle
     } else if (!error.isEmpty()) {
       core::ShowMessage(error, core::vbExclamation);
     }
+    // A picture read again in place keeps the layer it held when none is
+    // taken from beside the file, but only while it fits the image now
+    // read: a file replaced by one of another size showed the old levels
+    // under other places.
+    if (p.dib && p.signal.header.pix > 0 && !SignalLayerFitsPicture(p.signal.header, p.Width(), p.Height()))
+      p.signal.DimSig(0, 0, 0);
   }
   return true;
 }

@@ -279,6 +279,49 @@ TEST_F(PictureFilesTest, ASignalLayerMadeForAPictureOfAnotherSizeIsNotRead) {
     EXPECT_TRUE(messages[0].contains(named)) << messages[0].toStdString() << " lacks " << named.toStdString();
 }
 
+// A picture open in the program is read again in place; with no layer of its
+// own beside the file it keeps the one it held, which fits only an image of
+// the size it was made for. Replaced by one of another size, the picture
+// showed the old levels under other places.
+TEST_F(PictureFilesTest, APictureReadAgainAtAnotherSizeKeepsNoLayerMadeForTheOldOne) {
+  FakeWindow& w = NewMapPicture();  // 40 x 30
+  w.rec.signal.DimSig(9, 7, 4);
+  w.rec.signal.grid.At(9, 7) = 321;
+  SavePicture(desk, w, Path("area.png"), false);
+  ASSERT_TRUE(QFile::copy(Path("area.sig"), Path("old.sig")));
+  Picture* p = OpenPictureInto(set, Path("area.png"), 2);
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->signal.header.pix, 4);
+
+  // The same image, its layer gone from beside it: the layer held is kept.
+  ASSERT_TRUE(QFile::remove(Path("area.sig")));
+  ASSERT_EQ(OpenPictureInto(set, Path("area.png"), 2), p);
+  EXPECT_EQ(p->signal.header.pix, 4);
+  EXPECT_EQ(p->signal.grid.At(9, 7), 321);
+
+  struct Case {
+    const char* what;
+    bool oldLayerBeside;
+    int messages;
+  } const cases[] = {{"no layer beside the new image", false, 0}, {"the old image's layer beside it", true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p->signal.DimSig(9, 7, 4);
+    p->signal.grid.At(9, 7) = 321;
+    if (c.oldLayerBeside) {
+      ASSERT_TRUE(QFile::copy(Path("old.sig"), Path("area.sig")));
+    }
+    WriteSample("area.png", FIF_PNG);  // 8 x 6 pixels in its place
+    messages.clear();
+    ASSERT_EQ(OpenPictureInto(set, Path("area.png"), 2), p);
+    EXPECT_EQ(p->Width(), 8);
+    EXPECT_EQ(p->signal.header.pix, 0);
+    EXPECT_EQ(p->signal.grid.Columns(), 1);
+    EXPECT_EQ(messages.size(), c.messages) << messages.join('|').toStdString();
+    QFile::remove(Path("area.sig"));
+  }
+}
+
 TEST_F(PictureFilesTest, SavedImagesKeepThePaletteRules) {
   FakeWindow& w = NewMapPicture(16, 16);
   RGBQUAD nearWhite{255, 255, 207, 0}, grey{208, 208, 208, 0};  // blue, green, red
