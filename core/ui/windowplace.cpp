@@ -215,10 +215,17 @@ void KeepShownDialogOnScreen(QWidget* dialog) {
   const QRect work = DialogRoomAt(dialog, dialog->geometry().center());
   if (work.isEmpty()) return;
   ScrollDialogContentsWithin(dialog, work.size());
-  const QRect fitted = FitRectInside(QRect(dialog->pos(), dialog->size()), work);
-  if (fitted.size() != dialog->size())
-    dialog->resize(fitted.size().expandedTo(dialog->minimumSizeHint().boundedTo(work.size())));
-  if (fitted.topLeft() != dialog->pos()) dialog->move(fitted.topLeft());
+  // Shown, the dialog's place is its frame's corner, above and left of its
+  // inner rectangle by the title bar and border the window manager drew.
+  const WindowOpening kept = ShownWindowWithinRoom(dialog->frameGeometry(), dialog->geometry(), work);
+  if (kept.inner != dialog->size())
+    dialog->resize(kept.inner.expandedTo(dialog->minimumSizeHint().boundedTo(work.size())));
+  if (kept.corner != dialog->pos()) dialog->move(kept.corner);
+}
+
+WindowOpening ShownWindowWithinRoom(const QRect& frame, const QRect& inner, const QRect& room) {
+  const QRect fitted = FitRectInside(inner, room);
+  return {fitted.size(), frame.topLeft() + (fitted.topLeft() - inner.topLeft())};
 }
 
 bool ScrollDialogContentsWithin(QWidget* dialog, const QSize& room) {

@@ -94,6 +94,15 @@ bool FitDialogLargerThanTheScreen(QWidget* dialog, const QWidget* owner);
 // it is not showing (its first showing places it).
 void KeepShownDialogOnScreen(QWidget* dialog);
 
+// Where a shown window goes to keep its inner rectangle inside the room
+// (the work area less a title bar and borders, pixels): the inner size no
+// larger than the room, the inner rectangle moved only as far as it must,
+// and the frame's corner, which a shown window is moved by, moved with it.
+// The frame is the one the window manager drew: a frame's corner taken for
+// the inner corner put a window under a title bar of 14 pixels that much
+// lower, past the room's foot.
+WindowOpening ShownWindowWithinRoom(const QRect& frame, const QRect& inner, const QRect& room);
+
 // A dialog whose layout holds it larger than the room (a fixed-size dialog
 // on a small screen) gets its contents in a scroll area no larger than the
 // room, so its lower controls, Draw and Cancel among them, stay in reach:

@@ -130,6 +130,41 @@ TEST(WindowPlace, AWindowLargerThanTheWorkAreaOpensWithinIt) {
   }
 }
 
+// A shown dialog that grows (the best-site dialog's waypoint mode) is kept
+// in the room by its inner rectangle, and moved by its frame's corner. On a
+// 1,366 x 768 screen at a scale of 1.5 (910 x 512) under a title bar of 14
+// pixels the frame's corner was taken for the inner corner: the dialog went
+// down by its title bar, its foot with Draw and Cancel at 522, below the
+// screen.
+TEST(WindowPlace, AShownDialogIsKeptInTheRoomByItsInnerRectangle) {
+  const QRect room = QRect(0, 0, 910, 512).adjusted(4, 28, -4, -4);  // a title bar of 24 and borders of 4
+  const QPoint frameToInner(1, 14);                                  // the window manager's border and title bar
+  const struct {
+    const char* name;
+    QRect inner;
+    QSize keptInner;
+    QPoint keptCorner;
+  } cases[] = {
+      {"fits: left as it is", QRect(QPoint(237, 60), QSize(449, 400)), QSize(449, 400), QPoint(236, 46)},
+      {"grown under the top: moved down to the room", QRect(QPoint(237, 15), QSize(449, 480)), QSize(449, 480),
+       QPoint(236, 14)},
+      {"grown past the foot: moved up", QRect(QPoint(237, 100), QSize(449, 480)), QSize(449, 480), QPoint(236, 14)},
+      {"taller than the room: as high as it", QRect(QPoint(237, 40), QSize(449, 641)), QSize(449, 480),
+       QPoint(236, 14)},
+      {"past the right edge: moved left", QRect(QPoint(700, 60), QSize(449, 400)), QSize(449, 400),
+       QPoint(456, 46)},
+  };
+  for (const auto& c : cases) {
+    const QRect frame(c.inner.topLeft() - frameToInner, c.inner.size() + QSize(2, 15));
+    const core::WindowOpening kept = core::ShownWindowWithinRoom(frame, c.inner, room);
+    EXPECT_EQ(kept.inner, c.keptInner) << c.name;
+    EXPECT_EQ(kept.corner, c.keptCorner) << c.name;
+    // The frame, and with it the title bar, lies on the screen.
+    const QRect keptFrame(kept.corner, kept.inner + QSize(2, 15));
+    EXPECT_TRUE(QRect(0, 0, 910, 512).contains(keptFrame)) << c.name << " foot at " << keptFrame.bottom();
+  }
+}
+
 // A dialog taller than the work area is made as high as the area and kept
 // inside it; one that fits is only moved inside.
 TEST(WindowPlace, ADialogIsFittedInsideTheWorkArea) {
