@@ -153,16 +153,21 @@ void OpenWithinWorkArea(QWidget* window, const QSize& inner, const QPoint& corne
   window->move(opening.corner);
 }
 
+QRect WorkAreaAt(const QPoint& at) {
+  if (!DialogWorkAreaForTests().isNull()) return DialogWorkAreaForTests();
+  const QScreen* screen = QGuiApplication::screenAt(at);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
 namespace {
 
 // The work area of the screen at a point, less the frame the window manager
 // adds: the title bar above, borders around.
 QRect DialogRoomAt(const QWidget* dialog, const QPoint& at) {
-  const QScreen* screen = QGuiApplication::screenAt(at);
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) return {};
+  const QRect available = WorkAreaAt(at);
+  if (available.isNull()) return {};
   const int title = dialog->style() ? dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight) : 30;
-  const QRect available = DialogWorkAreaForTests().isNull() ? screen->availableGeometry() : DialogWorkAreaForTests();
   return available.adjusted(4, title + 4, -4, -4);
 }
 

@@ -71,6 +71,10 @@ WindowOpening OpeningWithinArea(const QSize& inner, const QPoint& corner, const 
 // guesses it. Resizes and moves the window.
 void OpenWithinWorkArea(QWidget* window, const QSize& inner, const QPoint& corner);
 
+// The work area of the screen at a point (the main screen's where no screen
+// is there; the dialogs' work area in tests), pixels.
+QRect WorkAreaAt(const QPoint& at);
+
 // Lays a dialog out at its own size, centres it on the point and keeps it
 // inside the work area of the screen there (the title bar included): a
 // dialog taller than the screen is made as high as the area allows, its

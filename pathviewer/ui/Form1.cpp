@@ -259,10 +259,17 @@ Form1::Form1(const QString& commandLine, QWidget* parent) : QMainWindow(parent) 
   Picture2 = new QWidget(Viewport);
   Picture2->setObjectName(QStringLiteral("Picture2"));
   Picture2->setAutoFillBackground(true);
-  for (QWidget* w : {static_cast<QWidget*>(HScroll1), static_cast<QWidget*>(VScroll1), Picture2}) {
-    w->setFocusPolicy(Qt::NoFocus);
-    w->hide();
+  // The bars are reached with Tab, so a window smaller than its picture
+  // scrolls from the keyboard too (Up, Down, Page Up, Page Down, Home, End);
+  // a click leaves the focus where it was. Left and Right stay the cursor's
+  // (the window sees keys before its controls, below).
+  for (QScrollBar* bar : {HScroll1, VScroll1}) {
+    bar->setFocusPolicy(Qt::TabFocus);
+    bar->installEventFilter(this);
+    bar->hide();
   }
+  Picture2->setFocusPolicy(Qt::NoFocus);
+  Picture2->hide();
   connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { Picture1->move(-v, Picture1->y()); });
   connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { Picture1->move(Picture1->x(), -v); });
   setFocusPolicy(Qt::StrongFocus);
@@ -443,6 +450,13 @@ void Form1::Form_Resize() {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Viewport && event->type() == QEvent::Resize) Form_Resize();
+  if ((watched == HScroll1 || watched == VScroll1) && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+      keyPressEvent(static_cast<QKeyEvent*>(event));
+      return true;
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

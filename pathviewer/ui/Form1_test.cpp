@@ -435,6 +435,60 @@ TEST_F(PathViewerWindow, TheHorizontalBarRunsTheWayThePictureDoes) {
   EXPECT_EQ(w.Picture1->x() + w.Picture1->width(), w.HScroll1->width() + w.HScroll1->singleStep());
 }
 
+// A window shrunk below its picture scrolls from the keyboard: Tab reaches
+// both bars, whose keys take the picture to either end, and Left and Right
+// still move the cursor while a bar has the focus. The bars took no focus,
+// so no key could show the picture's hidden part.
+TEST_F(PathViewerWindow, AWindowSmallerThanItsPictureScrollsFromTheKeyboard) {
+  Form1 w(WriteProfile(QStringLiteral("a.txt"), 20));
+  w.resize(250, 150);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  QApplication::processEvents();
+  ASSERT_TRUE(w.HScroll1->isVisibleTo(&w));
+  ASSERT_TRUE(w.VScroll1->isVisibleTo(&w));
+  const auto press = [&w](int key) {
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(at, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(at, &up);
+    QApplication::processEvents();
+  };
+  const auto tabTo = [&](QWidget* bar) {
+    for (int i = 0; i < 4 && QApplication::focusWidget() != bar; ++i) press(Qt::Key_Tab);
+    return QApplication::focusWidget() == bar;
+  };
+
+  ASSERT_TRUE(tabTo(w.HScroll1)) << "Tab does not reach the horizontal bar";
+  press(Qt::Key_End);
+  EXPECT_EQ(w.Picture1->x() + w.Picture1->width(), w.HScroll1->width()) << "End shows the picture's right end";
+  w.MovePathCursor(0, CursorMode::ToDistance);
+  const int cursor = w.CursorIndex;
+  const int left = w.Picture1->x();
+  press(Qt::Key_Right);
+  EXPECT_EQ(w.CursorIndex, cursor + 1) << "Right moves the cursor from the bar";
+  EXPECT_EQ(w.Picture1->x(), left);
+  press(Qt::Key_Home);
+  EXPECT_EQ(w.Picture1->x(), 0);
+
+  ASSERT_TRUE(tabTo(w.VScroll1)) << "Tab does not reach the vertical bar";
+  press(Qt::Key_PageDown);
+  EXPECT_EQ(w.Picture1->y(), -w.VScroll1->pageStep());
+  press(Qt::Key_End);
+  EXPECT_EQ(w.Picture1->y() + w.Picture1->height(), w.VScroll1->height()) << "End shows the picture's foot";
+  press(Qt::Key_Left);
+  EXPECT_EQ(w.CursorIndex, cursor) << "Left moves the cursor from the bar";
+
+  // Grown past its picture, the bars hide and the window's keys go on.
+  w.resize(700, 450);
+  QApplication::processEvents();
+  ASSERT_FALSE(w.VScroll1->isVisibleTo(&w));
+  const int before = w.CursorIndex;
+  press(Qt::Key_Right);
+  EXPECT_EQ(w.CursorIndex, before + 1);
+}
+
 // The colour entries open Qt's colour dialog inside the work area: on a
 // screen of 683 x 384 (1,366 x 768 at a scale of 2) its OK and Cancel stood
 // below the screen's foot. Cancel keeps the colour.

@@ -1,8 +1,12 @@
 // Reader details one at a time: SRTM sub-tiles, short files and voids; BIL
 // headers, world files and sample widths; the map history; city list texts.
+#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "core/jobsink.h"
 #include "core/paths.h"
@@ -476,6 +480,43 @@ TEST_F(ReaderTest, CityListSavedAsUtf8OrUtf16OrWithLoneCrs) {
     EXPECT_EQ(name, QStringLiteral("Shiraz"));
     EXPECT_DOUBLE_EQ(lon, 52.5);
   }
+}
+
+// The city list's order: each entry after the one before it by the Persian
+// collation, ignoring case, and by character codes where the collation holds
+// two equal. Names of both scripts, capitals and small letters, the same
+// name in two cases, digits, marks and the entries' padded form.
+TEST(CityListOrder, EveryEntryFollowsTheOneBeforeByTheCollationThenByCode) {
+  const QStringList pieces = {QStringLiteral(u"تهران"), QStringLiteral(u"پاوه"), QStringLiteral(u"کرج"),
+                              QStringLiteral(u"گرگان"), QStringLiteral(u"یزد"),  QStringLiteral(u"ي"),
+                              QStringLiteral(u"ك"),     QStringLiteral(u"آباده"), QStringLiteral(u"ژ"),
+                              QStringLiteral("abadan"), QStringLiteral("Abadan"), QStringLiteral("ABADAN"),
+                              QStringLiteral("Tabriz"), QStringLiteral("zahedan"), QStringLiteral("Zahedan"),
+                              QStringLiteral("St. Louis"), QStringLiteral("Saint-Louis"), QStringLiteral("2"),
+                              QStringLiteral("10"),     QStringLiteral(u"۱۰"),    QStringLiteral(u"Ærø"),
+                              QStringLiteral(u"Érd"),   QStringLiteral("Erd"),    QStringLiteral(" ")};
+  QStringList list;
+  uint32_t state = 12345;
+  const auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 8; };
+  for (int i = 0; i < 3000; ++i) {
+    QString name;
+    for (uint32_t k = next() % 3 + 1; k-- > 0;) name += pieces[qsizetype(next() % uint32_t(pieces.size()))];
+    list << name + QString(100, QLatin1Char(' ')) + QLatin1Char('\t') + QString::number(next() % 90) +
+                QLatin1Char('\t') + QString::number(next() % 180);
+  }
+  QStringList sorted = list;
+  SortCityList(sorted);
+  ASSERT_EQ(sorted.size(), list.size());
+  QCollator collator{QLocale(QLocale::Persian, QLocale::Iran)};
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  for (qsizetype i = 1; i < sorted.size(); ++i) {
+    const int order = collator.compare(sorted[i - 1], sorted[i]);
+    ASSERT_TRUE(order < 0 || (order == 0 && sorted[i - 1] <= sorted[i]))
+        << i << ": " << sorted[i - 1].toStdString() << " before " << sorted[i].toStdString();
+  }
+  std::sort(list.begin(), list.end());
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, list) << "entries lost or changed";
 }
 
 }  // namespace

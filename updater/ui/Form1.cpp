@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
-#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "core/texts.h"
 #include "core/ui/bidi.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "core/version.h"
 #include "platform/ports.h"
 #include "platform/starter.h"
@@ -117,10 +117,12 @@ Form1::Form1(const QString& commandLine, const QString& programFolder, QWidget* 
   Option1[1]->setVisible(!configured.Maker.isEmpty());
   // A configured site's address longer than the design width widens the
   // window as far as the screen allows: cut, its option showed only the
-  // address's end.
+  // address's end. The screen is the one the window opens on, the one under
+  // the pointer (a dialog without an owner is centred there), not the main
+  // one: on a smaller second screen it grew past both of its edges.
   if (const int need = layout()->totalMinimumSize().width(); need > width()) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    setFixedWidth(screen ? std::min(need, screen->availableGeometry().width() - 8) : need);
+    const QRect area = core::WorkAreaAt(QCursor::pos());
+    setFixedWidth(area.isNull() ? need : std::min(need, area.width() - 8));
   }
   UpdateSite = ChooseCommandLineSite(line.UpdateSite, configured);
   DoStep();

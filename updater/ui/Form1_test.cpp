@@ -29,6 +29,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
+#include "core/ui/windowplace.h"
 #include "platform/archive.h"
 #include "platform/internet.h"
 #include "platform/internet_testserver.h"
@@ -294,6 +295,50 @@ TEST_F(Wizard, EnterFromTheFirstStepWithoutASiteLeavesTheFocusOnTheSites) {
   named.Command2->click();
   QApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), named.Command2);
+}
+
+// The site option that step 1 gives the focus shows its focus frame, as one
+// reached with Tab does: drawn as for a click, the user saw no focus at all.
+TEST_F(Wizard, TheSiteGivenTheFocusAtStepOneShowsItsFrame) {
+  Form1 w(QString(), program_);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  QApplication::processEvents();
+  w.Command2->click();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), w.Option1[0]);
+  const QImage given = w.Option1[0]->grab().toImage();
+  // The same option reached with Tab from Back, and without the focus.
+  w.Command1->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  const QImage unfocused = w.Option1[0]->grab().toImage();
+  for (int i = 0; i < 4 && QApplication::focusWidget() != w.Option1[0]; ++i) {
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &tab);
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(QApplication::focusWidget(), w.Option1[0]);
+  const QImage tabbed = w.Option1[0]->grab().toImage();
+  ASSERT_TRUE(tabbed != unfocused) << "the style draws no focus frame on a radio button";
+  EXPECT_TRUE(given == tabbed) << "the option given the focus is drawn without its focus frame";
+}
+
+// On a screen narrower than a long site's address (a second screen of
+// 1024 x 600 beside a wider main one) the window widens only as far as the
+// work area of the screen it opens on: bounded by the main screen's, it
+// stood past both edges of the smaller one.
+TEST_F(Wizard, ALongSiteWidensTheWindowNoFurtherThanItsScreen) {
+  core::SaveSettingValue(QStringLiteral("UpdateMirror"),
+                         QStringLiteral("https://downloads.example-university.ac.example/mirrors/software/zavrel/"
+                                        "releases-of-this-edition"));
+  Form1 wide(QString(), program_);
+  const QRect smaller(1366, 0, wide.width() - 100, 400);
+  ASSERT_GT(wide.width(), 498 + 100) << "the site does not widen the window";
+  core::SetDialogWorkAreaForTests(smaller);
+  Form1 w(QString(), program_);
+  core::SetDialogWorkAreaForTests(QRect());
+  EXPECT_GT(w.width(), 498);
+  EXPECT_LE(w.width(), smaller.width() - 8);
 }
 
 TEST_F(Wizard, AfterTheUpdateEndIsTheOnlyButtonAndStartsTheMainProgram) {
