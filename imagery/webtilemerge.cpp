@@ -505,7 +505,7 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
             sink.Status(terrain::DownloadFailureText());
             sink.Pump();
             sink.Sleep(1000);
-            noConnection = c.tile.Request + (c.fetched.why.isEmpty() ? QString() : QStringLiteral(": ") + c.fetched.why);
+            noConnection = platform::AddressWithoutPassword(c.tile.Request) + (c.fetched.why.isEmpty() ? QString() : QStringLiteral(": ") + c.fetched.why);
             ended = true;
             break;
           }
@@ -515,7 +515,8 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
             // of another type or past the tile bound) says why.
             if (!c.fetched.why.isEmpty()) {
               sink.Status(name + QStringLiteral(": ") + c.fetched.why);
-              if (firstFailure.isEmpty()) firstFailure = c.tile.Request + QStringLiteral(": ") + c.fetched.why;
+              if (firstFailure.isEmpty())
+                firstFailure = platform::AddressWithoutPassword(c.tile.Request) + QStringLiteral(": ") + c.fetched.why;
             }
           }
           // Stored whole, and only a tile that passed the checks.
@@ -530,7 +531,8 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
         if (c.decoded != TileImageStatus::Ok) {
           sink.Status(name + QStringLiteral(": ") + TileImageStatusText(c.decoded));
           if (firstFailure.isEmpty())
-            firstFailure = (c.cached ? c.cachePath : c.tile.Request) + QStringLiteral(": ") + TileImageStatusText(c.decoded);
+            firstFailure = (c.cached ? c.cachePath : platform::AddressWithoutPassword(c.tile.Request)) +
+                           QStringLiteral(": ") + TileImageStatusText(c.decoded);
         } else {
           sink.Status(name + suffix);
           // (h) The paste.
@@ -538,8 +540,11 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
           // The whole tile covers its cell, whatever its pixel count: a
           // server's 512-pixel tiles (or any other size) are fitted to the
           // cell, where the corners of a 256-pixel tile took their top-left
-          // quarter over the whole cell.
-          const float right = float(c.pixels.width() - 1), bottom = float(c.pixels.height() - 1);
+          // quarter over the whole cell. A tile one pixel wide or high keeps
+          // a span of one, so on a quadrilateral picture it does not stand
+          // for every place of the picture.
+          const float right = float(std::max(1, c.pixels.width() - 1));
+          const float bottom = float(std::max(1, c.pixels.height() - 1));
           if (frame.Pictype == geodesy::kMapPicture) {
             float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             geodesy::ConvertGeoToPixel(frame, t.West, t.South + t.LatSpan, x1, y1);

@@ -204,6 +204,14 @@ TEST_F(WebTileMergeTest, ATileOfAnotherSizeCoversItsWholeCell) {
       }
     }
   }
+  // A tile of one pixel stays in its cell: the cells pasted before it keep
+  // their tiles on a quadrilateral picture too.
+  WriteFileMakingFolders(QStringLiteral("%1/11/1077/716.png").arg(root_), MakeTilePicture(0xFF0000, FIF_PNG, 1, 1));
+  const FakeMergeTarget one = Merge(Request(kOpenStreetMap, 0), 2);
+  const WebTile before = ComputeWebTile(kOpenStreetMap, kZoom, 715, 1077, none);
+  const double px = (before.West + before.LonSpan / 2 - kWest) / (kEast - kWest) * 499;
+  const double py = (kNorth - (before.South + before.LatSpan / 2)) / (kNorth - kSouth) * 499;
+  EXPECT_EQ(one.box.At(int32_t(std::lround(px)) + 1, int32_t(std::lround(py)) + 1), TileColour(1077, 715));
 }
 
 TEST_F(WebTileMergeTest, CacheModesZeroAndTwo) {
@@ -355,6 +363,19 @@ TEST_F(WebTileMergeTest, AMergeWithNoUsableTileNamesTheFirstTilesAddressAndWhy) 
     EXPECT_TRUE(told.startsWith(QStringLiteral("0 "))) << told.toStdString();
     EXPECT_TRUE(told.contains(address) && told.contains(c.says)) << told.toStdString();
   }
+}
+
+// A tile server reached with a login ("user:password@host" on the first
+// line of Map_Link.txt): the tile named in the message has no password.
+TEST_F(WebTileMergeTest, TheTileNamedInAMessageHasNoPassword) {
+  WebMergeRequest r = Request(kOpenStreetMap, 0);
+  r.servers.OpenStreetMapHost = QStringLiteral("planner:secret@localhost:%1/nothere").arg(server_.Port());
+  Merge(r);
+  ASSERT_EQ(sink_.messages.size(), 1u);
+  const QString& told = sink_.messages[0];
+  EXPECT_TRUE(told.contains(QStringLiteral("http://planner@localhost:%1/nothere/11/1076/714.png: ").arg(server_.Port())))
+      << told.toStdString();
+  EXPECT_FALSE(told.contains(QStringLiteral("secret"))) << told.toStdString();
 }
 
 // A server that redirects each tile to itself without end answers: each

@@ -83,6 +83,23 @@ TransferLimits TransferLimitsFromSettings() {
   return limits;
 }
 
+QString AddressWithoutPassword(const QString& url) {
+  const qsizetype scheme = url.indexOf(QLatin1String("://"));
+  if (scheme < 0) return url;
+  const qsizetype start = scheme + 3;
+  // The authority ends at the path, the query or the fragment.
+  qsizetype end = url.size();
+  for (const QChar c : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
+    const qsizetype k = url.indexOf(c, start);
+    if (k >= 0 && k < end) end = k;
+  }
+  const qsizetype at = url.lastIndexOf(QLatin1Char('@'), end - 1);
+  if (at < start) return url;
+  const qsizetype colon = url.indexOf(QLatin1Char(':'), start);
+  if (colon < 0 || colon > at) return url;  // a user name alone
+  return url.left(colon) + url.mid(at);
+}
+
 QString AnonymousFtpPassword() { return QStringLiteral("zavrel@example.com"); }
 
 void SetCertificateAuthorityFile(const QString& pemPath) { g_caFile = pemPath; }

@@ -149,6 +149,10 @@ class InternetRequest {
   friend class FtpConnection;
 };
 
+// The address as it may be shown to the user: a password in it
+// ("scheme://user:password@host/...") is left out, the user name kept.
+QString AddressWithoutPassword(const QString& url);
+
 // The anonymous FTP password sent with every FTP login.
 QString AnonymousFtpPassword();
 

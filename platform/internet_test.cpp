@@ -17,11 +17,12 @@ using testing::LoopbackServer;
 const WaitHook kKeepWaiting = [] { return true; };
 
 // Reads a request to its end in the given block size.
-ReadStatus ReadAll(InternetRequest& request, QByteArray* data, int blockSize = 1024, int* maxBlock = nullptr) {
+ReadStatus ReadAll(InternetRequest& request, QByteArray* data, int blockSize = 1024, int* maxBlock = nullptr,
+                   const WaitHook& hook = kKeepWaiting) {
   std::vector<char> buffer(blockSize);
   for (;;) {
     int count = 0;
-    const ReadStatus rs = request.Read(buffer.data(), blockSize, &count, kKeepWaiting);
+    const ReadStatus rs = request.Read(buffer.data(), blockSize, &count, hook);
     if (rs != ReadStatus::Data) return rs;
     if (maxBlock) *maxBlock = std::max(*maxBlock, count);
     data->append(buffer.data(), count);
@@ -399,6 +400,24 @@ TEST_F(InternetTest, EmptyFileGivesEndAtOnce) {
   EXPECT_TRUE(data.isEmpty());
 }
 
+// An address shown to the user keeps its user name and leaves out its password.
+TEST(InternetAddress, AShownAddressHasNoPassword) {
+  const struct {
+    const char* url;
+    const char* shown;
+  } cases[] = {
+      {"http://user:secret@tiles.example:8080/10/538/357.png", "http://user@tiles.example:8080/10/538/357.png"},
+      {"http://:secret@tiles.example/a", "http://@tiles.example/a"},
+      {"http://user@tiles.example/a", "http://user@tiles.example/a"},
+      {"http://tiles.example/a@b:c", "http://tiles.example/a@b:c"},  // an @ of the path is no login
+      {"http://tiles.example:8080?x=a@b", "http://tiles.example:8080?x=a@b"},
+      {"https://u:p@s@tiles.example/", "https://u@tiles.example/"},  // the last @ ends the login
+      {"C:/tiles/a0.jpeg", "C:/tiles/a0.jpeg"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AddressWithoutPassword(QString::fromLatin1(c.url)), QString::fromLatin1(c.shown)) << c.url;
+}
+
 // Two requests open at once on one session: the one whose transfer ends
 // while the other is read is still told of its end, and reads to its end.
 TEST_F(InternetTest, TwoRequestsOnOneSessionEachReachTheirEnd) {
@@ -422,13 +441,7 @@ TEST_F(InternetTest, TwoRequestsOnOneSessionEachReachTheirEnd) {
   clock.start();
   const WaitHook withinTenSeconds = [&clock] { return clock.elapsed() < 10000; };
   QByteArray firstData;
-  ReadStatus rs = ReadStatus::Data;
-  for (std::vector<char> buffer(1024); rs == ReadStatus::Data;) {
-    int count = 0;
-    rs = first->Read(buffer.data(), int(buffer.size()), &count, withinTenSeconds);
-    firstData.append(buffer.data(), count);
-  }
-  EXPECT_EQ(rs, ReadStatus::End);
+  EXPECT_EQ(ReadAll(*first, &firstData, 1024, nullptr, withinTenSeconds), ReadStatus::End);
   EXPECT_TRUE(firstData == content_);
 }
 
