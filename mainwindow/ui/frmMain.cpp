@@ -1292,6 +1292,7 @@ void frmMain::RunButtonCommand(int k) {
 
 void frmMain::ShowToolbarEditor() {
   frmMenu editor(this);
+  core::CentreDialogOverOwner(&editor, this);
   editor.exec();
   MDIForm_Resize();
 }

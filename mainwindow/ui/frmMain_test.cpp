@@ -21,6 +21,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QTemporaryDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -58,6 +60,7 @@
 #include "terrain/mapfile.h"
 #include "terrain/maphistory.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/dialogworkarea.h"
 #include "testsupport/labeltext.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/shownline.h"
@@ -1276,6 +1279,41 @@ TEST_F(MainWindowTest, ToolbarEditorListsEveryButtonAndAppliesTicksOnEscape) {
   EXPECT_EQ(m.w.ButtonHomeLeft[63], 60);  // only the Stop slot after the separators
   EXPECT_EQ(m.w.Picture1->height(), 26);
   mainwindow::SetToolbarVisibility(QString());
+}
+
+// The toolbar editor's four columns are 1,004 pixels wide: on 1,366 x 768
+// at a scale of 1.5 (910 x 512) the column of the first buttons stood past
+// the screen's edge, their boxes out of the mouse's reach. Its lines scroll
+// inside the work area, each box in reach.
+TEST_F(MainWindowTest, ToolbarEditorKeepsEveryBoxInReachOnANarrowScreen) {
+  OpenMainWindow m;
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 910, 512));
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* editor = m.w.findChild<mainwindow::frmMenu*>(QStringLiteral("frmMenu"));
+    ASSERT_NE(editor, nullptr);
+    ran = true;
+    // Where the lines scroll, the bar is taken to either end, as the mouse
+    // drags it; each box lies wholly in sight at one of them.
+    auto* scroll = editor->findChild<QScrollArea*>(QStringLiteral("ScrollWithin"));
+    QScrollBar* bar = scroll ? scroll->horizontalScrollBar() : nullptr;
+    const QList<int> ends = bar ? QList<int>{bar->minimum(), bar->maximum()} : QList<int>{0};
+    for (QCheckBox* box : editor->Check1) {
+      bool inReach = false;
+      for (const int end : ends) {
+        if (bar) bar->setValue(end);
+        const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+        const QWidget* sight = scroll ? scroll->viewport() : editor;
+        const QRect inSight(sight->mapToGlobal(QPoint(0, 0)), sight->size());
+        inReach = inReach || (screen.Work().contains(onScreen) && inSight.contains(onScreen));
+      }
+      EXPECT_TRUE(inReach) << box->objectName().toStdString() << " in a dialog of " << editor->width()
+                           << " on a work area of " << screen.Work().width();
+    }
+    editor->reject();
+  });
+  m.w.ShowToolbarEditor();
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(MainWindowTest, ButtonsHaveDrawnPicturesAndStoredTooltips) {

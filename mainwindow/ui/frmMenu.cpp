@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include "core/ui/translate.h"
 #include "mainwindow/ui/frmMain.h"
@@ -44,6 +45,14 @@ frmMenu::frmMenu(frmMain* owner) : QDialog(owner), owner_(owner) {
   setModal(true);
   // Design size 10005 x 7110 twips, of which the title bar takes about 30 pixels.
   resize(10005 / kTwipsPerPixel, 7110 / kTwipsPerPixel - 30);
+  // The lines stand in one widget the dialog's layout holds, so that on a
+  // screen narrower than the columns (1,366 x 768 at a scale of 1.5) they
+  // scroll inside the work area (core::CentreDialogOverOwner).
+  Lines = new QWidget(this);
+  Lines->setObjectName(QStringLiteral("Lines"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(Lines);
   Form_Load();
 }
 
@@ -57,17 +66,18 @@ void frmMenu::Form_Load() {
     }
   }
   const auto& flags = ToolbarVisibility();
+  const int lineHeight = height();
   const int w = 16 + 4;
   const int c = w + 3450 / kTwipsPerPixel;
   int top = 8, left = 2;
   int j = 0;
   for (int k = 0; k < kToolbarButtonCount - 1; ++k, ++j) {
-    auto* image = new QLabel(this);
+    auto* image = new QLabel(Lines);
     image->setObjectName(QStringLiteral("Image1(%1)").arg(j));
     image->setFixedSize(16, 16);
     if (owner_) image->setPixmap(owner_->Image1[size_t(k)]->pixmap());
     image->move(left, top);
-    QCheckBox* box = LineBox(this, j, GroupColour(k));
+    QCheckBox* box = LineBox(Lines, j, GroupColour(k));
     box->move(left + w, top);
     if (owner_) {
       // A caption longer than its line is cut with an ellipsis; the tooltip keeps it whole.
@@ -79,25 +89,26 @@ void frmMenu::Form_Load() {
     box->setChecked(flags[size_t(k)] != 0);
     Image1.push_back(image);
     Check1.push_back(box);
-    if (top + 40 > height()) {
+    if (top + 40 > lineHeight) {
       top = 8;
       left += c;
     } else {
       top += 20;
     }
   }
-  QCheckBox* landCover = LineBox(this, j, QColor(200, 255, 200));
+  QCheckBox* landCover = LineBox(Lines, j, QColor(200, 255, 200));
   landCover->move(left + w, top);
   if (owner_) landCover->setText(owner_->Label4->text());
   landCover->setChecked(flags[kToolbarButtonCount] != 0);
   Check1.push_back(landCover);
-  setFixedSize(left + c + 2, height());
+  Lines->setFixedSize(left + c + 2, lineHeight);
+  setFixedSize(Lines->size());
   // In a right-to-left window the columns run from the right and each picture
   // stands on the right of its line, beside the box and its caption.
   if (isRightToLeft()) {
     std::vector<QWidget*> lines(Image1.begin(), Image1.end());
     lines.insert(lines.end(), Check1.begin(), Check1.end());
-    for (QWidget* line : lines) line->move(width() - line->x() - line->width(), line->y());
+    for (QWidget* line : lines) line->move(Lines->width() - line->x() - line->width(), line->y());
   }
 }
 

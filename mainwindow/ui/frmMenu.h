@@ -19,6 +19,7 @@ class frmMenu : public QDialog {
  public:
   explicit frmMenu(frmMain* owner);
 
+  QWidget* Lines = nullptr;       // holds every line, in columns
   std::vector<QLabel*> Image1;    // one a button line
   std::vector<QCheckBox*> Check1;  // 63 button lines, then the land-cover switch
 

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/ports.h"
 #include "terrain/terrainstate.h"
@@ -114,21 +116,29 @@ frmData::frmData(QWidget* owner)
     w->setObjectName(name);
     return w;
   };
+  // The controls stand on one sheet the dialog's layout holds, so that on a
+  // screen lower than the dialog (1,366 x 768 at a scale of 1.5) they scroll
+  // inside the work area (showEvent).
+  Sheet = new QWidget(this);
+  named(Sheet, QStringLiteral("Sheet"))->setFixedSize(size());
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(Sheet);
 
   // Buttons above the pages.
   for (int i = 0; i < 2; ++i) {
-    Command5[i] = new QPushButton(core::StoredCaption(i == 0 ? kElevationPage : kLandCoverPage), this);
+    Command5[i] = new QPushButton(core::StoredCaption(i == 0 ? kElevationPage : kLandCoverPage), Sheet);
     named(Command5[i], QStringLiteral("Command5(%1)").arg(i))->setGeometry(8 + i * 130, 8, 124, 26);
     connect(Command5[i], &QPushButton::clicked, this, [this, i] { Command5_Click(i); });
   }
-  Command2 = new QPushButton(core::StoredCaption(kCancel), this);
+  Command2 = new QPushButton(core::StoredCaption(kCancel), Sheet);
   named(Command2, QStringLiteral("Command2"))->setGeometry(width() - 208, 8, 96, 26);
-  Command1 = new QPushButton(core::StoredCaption(kOk), this);
+  Command1 = new QPushButton(core::StoredCaption(kOk), Sheet);
   named(Command1, QStringLiteral("Command1"))->setGeometry(width() - 104, 8, 96, 26);
   Command1->setDefault(true);
   const int pageHeight = height() - 48;
   for (int i = 0; i < 2; ++i) {
-    Page[i] = new QWidget(this);
+    Page[i] = new QWidget(Sheet);
     named(Page[i], QStringLiteral("Page(%1)").arg(i))->setGeometry(-20000, 40, width() - 16, pageHeight);
   }
 
@@ -221,6 +231,16 @@ frmData::frmData(QWidget* owner)
   connect(Text8, &QLineEdit::textChanged, this, &frmData::Text8_Change);
   Text8->installEventFilter(this);
   Form_Load();
+}
+
+void frmData::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    // Kept inside the screen: on a screen lower than the dialog its controls
+    // scroll, so the land-cover file's row and its Browse stay in reach.
+    core::CentreDialogOverOwner(this, parentWidget());
+  }
+  QDialog::showEvent(event);
 }
 
 bool frmData::eventFilter(QObject* watched, QEvent* event) {

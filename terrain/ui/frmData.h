@@ -34,6 +34,7 @@ class frmData : public QDialog {
 
   static constexpr int kClassRows = 15;
 
+  QWidget* Sheet;                          // holds every control
   std::array<QPushButton*, 2> Command5{};  // page buttons
   QPushButton* Command2;                   // cancel
   QPushButton* Command1;                   // OK
@@ -76,7 +77,11 @@ class frmData : public QDialog {
   QString ImgFilePath;
   QString LcvFilePattern;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  bool placed_ = false;
   // What updatelh put into each class row: the exact height and density and
   // their rounded texts. OK keeps the exact values of a row whose text is
   // still the one shown, so a look at the dialog does not round the table.

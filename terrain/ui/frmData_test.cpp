@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 
 #include "core/paths.h"
 #include "core/ports.h"
@@ -23,6 +24,7 @@
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/ports.h"
 #include "terrain/terraintestsupport.h"
+#include "testsupport/dialogworkarea.h"
 #include "testsupport/labeltext.h"
 #include "testsupport/testsupport.h"
 
@@ -492,6 +494,21 @@ TEST_F(DataDialogTest, PagesSwitchAndAreRemembered) {
   EXPECT_TRUE(w.Command5[1]->font().bold());
   frmData again;
   EXPECT_EQ(again.Page[1]->x(), again.Command5[0]->x());
+}
+
+// The dialog is 580 pixels high: on 1,366 x 768 at a scale of 1.5 (a work
+// area of 910 x 512) the land-cover page's file row, its LCV and IMG choice,
+// the file's box and Browse, lay below the screen's foot. Its controls scroll
+// inside the work area, OK, Cancel and Browse in reach.
+TEST_F(DataDialogTest, OnALowScreenTheLandCoverFileRowIsInReach) {
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 910, 512));
+  frmData w(screen.Owner());
+  w.Command5_Click(1);
+  w.show();
+  QApplication::processEvents();
+  screen.ExpectButtonsInReach({w.Command4, w.Command1, w.Command2},
+                              w.findChild<QScrollArea*>(QStringLiteral("ScrollWithin")));
+  EXPECT_EQ(w.Page[1]->x(), w.Command5[0]->x());
 }
 
 // The speed test itself runs with the model's callers (radiolink); the button hands over to them.
