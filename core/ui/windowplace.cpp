@@ -190,6 +190,27 @@ QPoint OwnerCentre(const QWidget* dialog, const QWidget* owner) {
   return screen ? screen->availableGeometry().center() : QPoint();
 }
 
+// A dialog whose controls already scroll (ScrollDialogContentsWithin) is
+// made as large as its controls ask, no larger than the room, the bars added
+// across the sides that still scroll: laid out at its own size hint, it took
+// the scroll area's, far smaller, and a mode that fitted the screen again
+// scrolled both ways. False for a dialog whose controls do not scroll.
+bool FitScrolledDialogToItsContents(QWidget* dialog, const QSize& room) {
+  auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("ScrollWithin"), Qt::FindDirectChildrenOnly);
+  QWidget* contents = scroll ? scroll->widget() : nullptr;
+  if (!contents) return false;
+  if (contents->layout()) contents->layout()->activate();
+  const QSize wanted = contents->sizeHint().expandedTo(contents->minimumSizeHint());
+  const int bar = dialog->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+  QSize size = wanted;
+  if (wanted.height() > room.height()) size.rwidth() += bar;
+  if (wanted.width() > room.width()) size.rheight() += bar;
+  size = size.boundedTo(room);
+  if (dialog->minimumSize() == dialog->maximumSize()) dialog->setFixedSize(size);
+  else dialog->resize(size);
+  return true;
+}
+
 }  // namespace
 
 void CentreDialogOnScreen(QWidget* dialog, const QPoint& centre) {
@@ -216,10 +237,12 @@ bool FitDialogLargerThanTheScreen(QWidget* dialog, const QWidget* owner) {
 
 void KeepShownDialogOnScreen(QWidget* dialog) {
   if (!dialog || !dialog->isVisible()) return;
-  dialog->adjustSize();
   const QRect work = DialogRoomAt(dialog, dialog->geometry().center());
   if (work.isEmpty()) return;
-  ScrollDialogContentsWithin(dialog, work.size());
+  if (!FitScrolledDialogToItsContents(dialog, work.size())) {
+    dialog->adjustSize();
+    ScrollDialogContentsWithin(dialog, work.size());
+  }
   // Shown, the dialog's place is its frame's corner, above and left of its
   // inner rectangle by the title bar and border the window manager drew.
   const WindowOpening kept = ShownWindowWithinRoom(dialog->frameGeometry(), dialog->geometry(), work);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -71,6 +72,16 @@ QLineEdit* NumberBox(QWidget* parent, const char* name) {
   auto* t = Named(new QLineEdit(parent), name);
   t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return t;
+}
+
+// A box for an IPv4 address is never narrower than the widest one, in the
+// box's font as the translated form shows it: opened at its least width (on
+// a screen of 910 x 512 the window library opens the dialog so), the
+// multicast box, sharing its column with two short number boxes, showed
+// ".31.31" of "231.31.31.31".
+void HoldAWholeAddress(QLineEdit* box) {
+  const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+  box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("255.255.255.255")) + 2 * frame + 2 * 2 + 2);
 }
 
 }  // namespace
@@ -218,6 +229,8 @@ frmGPS::frmGPS(QWidget* owner) : QDialog(owner) {
 
 void frmGPS::Form_Load() {
   core::TranslateForm(this);
+  HoldAWholeAddress(Text2);
+  HoldAWholeAddress(Text3);
   const network::NetworkStateRecord& m = network::NetworkState();
   Combo1->clear();
   Combo1->addItem(core::ResolveText(kNone));

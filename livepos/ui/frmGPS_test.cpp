@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include "core/texts.h"
 #include "livepos/liveposstate.h"
@@ -63,6 +64,26 @@ TEST_F(GpsDialog, TheReceiverKindSwapsTheSerialAndTcpFrames) {
   EXPECT_TRUE(w.Frame8->isVisible());
   EXPECT_EQ(w.Combo1->currentIndex(), 2);
   EXPECT_EQ(w.Combo1->itemText(2), "Unit 2");
+}
+
+// On a screen of 910 x 512 (1,366 x 768 at a scale of 1.5) the window
+// library opens the dialog at its least width, where the multicast address
+// box, sharing its column with two short number boxes, showed ".31.31" of
+// "231.31.31.31". At its least size each address box shows a whole address.
+TEST_F(GpsDialog, AtItsLeastSizeTheAddressBoxesShowAWholeAddress) {
+  LivePosState().GPSudp = QStringLiteral("239.255.255.255");
+  LivePosState().LocalGPSHost = QStringLiteral("192.168.100.200");
+  frmGPS w;
+  w.Option3[1]->setChecked(true);  // the TCP receiver's frame, with its host's address
+  w.show();
+  w.resize(w.minimumSizeHint());
+  QCoreApplication::processEvents();
+  for (QLineEdit* box : {w.Text3, w.Text2}) {
+    // Less the frame and the line edit's own margins of 2 on each side.
+    const int room = box->width() - 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) - 2 * 2;
+    EXPECT_GE(room, box->fontMetrics().horizontalAdvance(box->text()))
+        << box->objectName().toStdString() << " " << box->width() << " wide";
+  }
 }
 
 TEST_F(GpsDialog, OkStoresTheBoxesRestartsAndClearsTheTrack) {

@@ -12,6 +12,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QCoreApplication>
 #include <QStyle>
@@ -429,6 +431,31 @@ TEST_F(BestSitesDialogWindowTest, WaypointModeKeepsDrawOnTheScreen) {
         << "mode " << mode << ": " << f.y() << " + " << f.height() << " under a title of " << title;
     screen.ExpectButtonsInReach({f.Command3, f.Command4});
   }
+  f.Command4->click();
+}
+
+// On a work area lower than the waypoint mode (1,366 x 768 at a scale of
+// 1.25: 1,093 x 614) that mode scrolls; back in the network mode, which fits,
+// the dialog was laid out at its scroll area's own small size (its contents
+// scrolling both ways, Draw and Cancel out of sight). It takes its contents'
+// size again, nothing to scroll.
+TEST_F(BestSitesDialogWindowTest, BackFromAScrolledWaypointModeTheDialogShowsItsControlsWhole) {
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 1093, 614));
+  frmBestSites f(screen.Owner());
+  screen.Show(f);
+  f.Option1[1]->click();
+  QCoreApplication::processEvents();
+  auto* scroll = f.findChild<QScrollArea*>(QStringLiteral("ScrollWithin"));
+  ASSERT_NE(scroll, nullptr) << "the waypoint mode is higher than the area";
+  f.Option1[0]->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << f.height();
+  EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << f.width();
+  for (QPushButton* b : {f.Command3, f.Command4}) {
+    const QRect inDialog(b->mapTo(&f, QPoint(0, 0)), b->size());
+    EXPECT_TRUE(f.rect().contains(inDialog)) << b->objectName().toStdString() << " at " << inDialog.bottom();
+  }
+  screen.ExpectButtonsInReach({f.Command3, f.Command4}, scroll);
   f.Command4->click();
 }
 
