@@ -78,11 +78,6 @@ frmAPRS::frmAPRS(QWidget* owner) : QDialog(owner) {
   Label1 = Named(new QLabel(QString::fromLatin1(kServer), Frame3), "Label1");
   combo1 = Named(new QComboBox(Frame3), "combo1");
   combo1->setEditable(true);
-  // The server box holds a host name whole (an APRS-IS server's, such as
-  // "rotate.aprs2.net"), and takes the row's spare width: sized by its list
-  // alone, empty at first, it showed "example" of "aprs.zavrel.example"
-  // beside a port box, for five digits, as wide again.
-  combo1->setMinimumContentsLength(20);
   Label2 = Named(new QLabel(QString::fromLatin1(kPort), Frame3), "Label2");
   Text2 = Named(new QLineEdit(Frame3), "Text2");
   Text2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -103,7 +98,6 @@ frmAPRS::frmAPRS(QWidget* owner) : QDialog(owner) {
   f3->addWidget(Command8, 3, 0);
   f3->addWidget(Text1, 3, 1, 1, 2);
   f3->addWidget(Command7, 3, 3);
-  f3->setColumnStretch(1, 1);
   top->addWidget(Frame3);
 
   Frame1 = Named(new QGroupBox(this), "Frame1");
