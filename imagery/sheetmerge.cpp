@@ -23,6 +23,7 @@
 #include "pictures/imagelib.h"
 #include "pictures/pixels.h"
 #include "platform/archive.h"
+#include "platform/internet.h"
 #include "terrain/internet/download.h"
 
 namespace imagery {
@@ -197,7 +198,7 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
           // archive under the sheet's address) is a failed sheet: passed over
           // in silence, a merge of such sheets only offered the unchanged
           // picture to keep.
-          why = url + QStringLiteral(": ") + terrain::UnexpectedAnswerText();
+          why = platform::AddressWithoutPassword(url) + QStringLiteral(": ") + terrain::UnexpectedAnswerText();
         }
       }
       QFile::remove(zip);

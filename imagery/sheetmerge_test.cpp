@@ -153,6 +153,33 @@ TEST_F(SheetMergeTest, AMergeThatCouldFetchNoSheetNamesTheFirstAddressAndWhy) {
   }
 }
 
+// A sheet server reached with a login ("user:password@host"): the first
+// failed sheet is named without the password, the user name kept, whether
+// the server had no sheet or sent an archive that holds none.
+TEST_F(SheetMergeTest, TheFailedSheetNamedInTheMessageHasNoPassword) {
+  const QString folder = root_ + QStringLiteral("/pub/nrcan_rncan/raster/toporama/50k_geo_tif/031/g/");
+  for (const char* answer : {static_cast<const char*>(nullptr), "PK\x03\x04\x14"}) {
+    SCOPED_TRACE(answer ? "an archive cut short" : "no sheet");
+    for (const char* sheet : {"04", "03", "05", "06", "12", "11"}) {
+      const QString zip = folder + QStringLiteral("toporama_031g%1_geo.zip").arg(QLatin1String(sheet));
+      QFile::remove(zip);
+      if (answer) ASSERT_TRUE(testing::WriteFileMakingFolders(zip, answer));
+    }
+    job_.messages.clear();
+    SheetMergeRequest r = Request(1, 0);
+    r.host = QStringLiteral("planner:secret@127.0.0.1:%1").arg(server_.Port());
+    FakeMergeTarget target = Ottawa();
+    MergeToporamaSheets(r, target, job_);
+    ASSERT_EQ(job_.messages.size(), 1u);
+    const QString& told = job_.messages[0];
+    EXPECT_TRUE(told.contains(QStringLiteral("http://planner@127.0.0.1:%1/pub/nrcan_rncan/raster/toporama/50k_geo_tif/"
+                                             "031/g/toporama_031g04_geo.zip: ")
+                                  .arg(server_.Port())))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("secret"))) << told.toStdString();
+  }
+}
+
 // No temporary folder can be made for the sheets (its parent is a file): the
 // merge fetches nothing, asks nothing and ends as a failure, its last status
 // saying that the merge failed, where it ended as completed.

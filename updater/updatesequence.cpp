@@ -70,6 +70,8 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
   if (onDisk) *onDisk = false;
   const QString address = SiteFileAddress(site, fileName, error);
   if (address.isEmpty()) return false;
+  // The address as a failure names it: without a password the site carries.
+  const QString shownAddress = platform::AddressWithoutPassword(address);
   // The file is named as soon as it is asked for: the text shown before (the
   // previous file's count, or nothing) stood while a silent server was
   // waited on and until a first whole block had come in, which a slow server
@@ -81,16 +83,16 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
   std::unique_ptr<platform::InternetRequest> request = session.OpenUrl(address, false, hook, &status, &why);
   if (status == platform::OpenStatus::Cancelled) {
     if (cancelled) *cancelled = true;
-    *error = address + core::ResolveText(kCancelled);
+    *error = shownAddress + core::ResolveText(kCancelled);
     return false;
   }
   if (!request || status != platform::OpenStatus::Opened) {
-    *error = address + QStringLiteral(": ") + (why.isEmpty() ? core::ResolveText(kNoAnswer) : why);
+    *error = shownAddress + QStringLiteral(": ") + (why.isEmpty() ? core::ResolveText(kNoAnswer) : why);
     return false;
   }
   const long code = request->ResponseCode();
   if (code < 200 || code > 299) {
-    *error = address + QStringLiteral(": HTTP %1").arg(code);
+    *error = shownAddress + QStringLiteral(": HTTP %1").arg(code);
     return false;
   }
   QFile out(localPath);
@@ -101,7 +103,7 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
   }
   auto cancel = [&] {
     if (cancelled) *cancelled = true;
-    *error = address + core::ResolveText(kCancelled);
+    *error = shownAddress + core::ResolveText(kCancelled);
     out.close();
     out.remove();
     return false;
@@ -136,7 +138,7 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
     else if (took < 100) block = std::min(int(sizeof buffer), block * 2);
     if (r == platform::ReadStatus::End) break;
     if (r == platform::ReadStatus::Cancelled) return cancel();
-    if (r == platform::ReadStatus::Failed) return fail(address + QStringLiteral(": ") + why);
+    if (r == platform::ReadStatus::Failed) return fail(shownAddress + QStringLiteral(": ") + why);
     qint64 keep = count;
     if (maxBytes > 0) keep = std::min<qint64>(count, maxBytes - received);
     if (keep > 0 && !core::DeviceWriteStep(out, [&] { return out.write(buffer, keep) == keep; }, &reason))
@@ -157,7 +159,7 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
   if (hooks.Progress && shown && shownCount != received) hooks.Progress(DownloadProgressText(fileName, received));
   if (received == 0) {
     out.remove();
-    *error = address + core::ResolveText(kEmptyAnswer);
+    *error = shownAddress + core::ResolveText(kEmptyAnswer);
     return false;
   }
   return true;

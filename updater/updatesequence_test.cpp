@@ -268,6 +268,30 @@ TEST_F(UpdateSequence, FailuresLeaveTheInstalledFilesAsTheyWere) {
   }
 }
 
+// A site typed with a login ("user:password@host"): a failed fetch names the
+// file's address without the password, the user name kept, whether the file
+// is not there, empty, or cut short by the server.
+TEST_F(UpdateSequence, AFailedFetchNamesTheSiteWithoutItsPassword) {
+  const struct {
+    const char* name;
+    const char* version;  // null: no version file
+    const char* prefix;
+  } cases[] = {{"not there", nullptr, ""}, {"empty", "", ""}, {"cut short", "1100 and more", "cut/"}};
+  for (const auto& c : cases) {
+    QFile::remove(site_ + QStringLiteral("/version.html"));
+    if (c.version) Write(site_ + QStringLiteral("/version.html"), c.version);
+    const QString site = QStringLiteral("https://planner:secret@127.0.0.1:%1/%2").arg(server_.Port()).arg(c.prefix);
+    const UpdateOutcome out = Run(site);
+    EXPECT_FALSE(out.Installed) << c.name;
+    EXPECT_TRUE(out.Text.contains(QStringLiteral("https://planner@127.0.0.1:%1/%2version.html")
+                                      .arg(server_.Port())
+                                      .arg(c.prefix)))
+        << c.name << ": " << out.Text.toStdString();
+    EXPECT_FALSE(out.Text.contains(QStringLiteral("secret"))) << c.name << ": " << out.Text.toStdString();
+    ExpectUntouched(c.name);
+  }
+}
+
 TEST_F(UpdateSequence, TheInstalledVersionAndPlainHttpFetchNoPackage) {
   Write(site_ + QStringLiteral("/version.html"), "0100");
   UpdateOutcome out = Run(Site());

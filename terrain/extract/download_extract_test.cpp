@@ -311,6 +311,37 @@ TEST_F(DownloadExtractTest, AFetchedArchiveWhoseMemberIsNoTileIsAskedAboutByItsA
   }
 }
 
+// A server folder typed with a login ("user:password@host"): the missing-tile
+// question names the archive by its address without the password, the user
+// name kept, whether the server had no such archive, sent one cut short or
+// one whose member is no tile.
+TEST_F(DownloadExtractTest, TheMissingTileQuestionNamesTheServerWithoutItsPassword) {
+  LoopbackServer http;
+  Start(http, QStringLiteral("http"));
+  const QString zip = server_ + QStringLiteral("/srtm3/N47E009.hgt.zip");
+  const QString cut = Path(QStringLiteral("cut.hgt"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(cut, QByteArray(1000, '\1')));
+  const struct {
+    const char* name;
+    bool served, cutShort;
+  } cases[] = {{"not there", false, false}, {"cut short", true, true}, {"member no tile", true, false}};
+  InternetSettings().SRTMinternetPath = QStringLiteral("http://planner:secret@127.0.0.1:%1/srtm3/").arg(http.Port());
+  InternetSettings().SRTMinternet = kFetchAndKeep;
+  InternetSettings().SRTMlocalPath = local_;
+  const QString shown = QStringLiteral("http://planner@127.0.0.1:%1/srtm3/N47E009.hgt.zip").arg(http.Port());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(zip);
+    if (c.served) ASSERT_TRUE(ZipFile(zip, QStringLiteral("N47E009.hgt"), cut));
+    if (c.cutShort) ASSERT_TRUE(QFile::resize(zip, QFileInfo(zip).size() / 2));
+    messages.clear();
+    EXPECT_EQ(RunMapExtraction(Request(local_), jobs), ExtractionOutcome::kDone);
+    ASSERT_EQ(messages.size(), 1) << "the missing-tile question";
+    EXPECT_TRUE(messages[0].contains(shown)) << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains(QStringLiteral("secret"))) << messages[0].toStdString();
+  }
+}
+
 // Kept mode: a fetched tile that could not be read is not kept in the local
 // folder, so Retry fetches it again and the question again names the
 // address; the kept copy had been read on every later run (and named on

@@ -17,6 +17,7 @@
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "platform/archive.h"
+#include "platform/internet.h"
 #include "terrain/formats/directreaders.h"
 #include "terrain/formats/hgt.h"
 #include "terrain/internet/download.h"
@@ -344,7 +345,7 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
             QString local = net.SRTMlocalPath.trimmed().isEmpty() ? TempFolderPath()
                                                                  : ReaderFolder(net.SRTMlocalPath.trimmed(), true);
             bool deleteAfter = false;
-            QString fetchedFrom;  // the address of a tile fetched now
+            QString fetchedFrom;  // the address of a tile fetched now, as the questions show it
             QString fetchedInto;  // and the folder it was unpacked into
             if (MatchingTiles(local, name).isEmpty() && net.SRTMinternet < kLocalOnly) {
               if (!platform::CheckUnzipDll()) {
@@ -356,6 +357,8 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
               // The reserved temporary file is the archive itself, so nothing is left behind.
               const QString archive = core::MakeTempFileName(QStringLiteral("zip"));
               const QString url = SrtmServerFolder() + hgt::WholeFileName(name) + QStringLiteral(".zip");
+              // The address as the questions name it: without a password it carries.
+              const QString shownUrl = platform::AddressWithoutPassword(url);
               QString why;
               const int16_t got =
                   DownloadFile(url, archive, hgt::WholeFileName(name) + progress, false, true, false, sink, nullptr, &why);
@@ -371,11 +374,11 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
                 const QString into =
                     QFileInfo(core::FindFileNoCase(sub)).isDir() ? core::FindFileNoCase(sub) + QLatin1Char('/') : local;
                 found = platform::UnzipToFolder(archive, into, TileMembers(name), &unpackError);
-                fetchedFrom = url;
+                fetchedFrom = shownUrl;
                 fetchedInto = into;
                 // The archive is named by the address it came from: its
                 // temporary file is gone by the time the reason is shown.
-                if (!found) unpackError = core::ResolveText(kUnpackFailedHex) + unpackError.replace(archive, url);
+                if (!found) unpackError = core::ResolveText(kUnpackFailedHex) + unpackError.replace(archive, shownUrl);
                 deleteAfter = net.SRTMinternet == kFetchNoKeep;
               }
               QFile::remove(archive);

@@ -271,9 +271,10 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
                      QString* why) {
   DownloadState& st = State();
   if (why) why->clear();
-  // A server's refusal or failure, named by the address asked.
+  // A server's refusal or failure, named by the address asked (a password
+  // the address carries left out: the reason is shown to the user).
   const auto failedBecause = [&](const QString& reason) {
-    if (why && !reason.isEmpty()) *why = url + QStringLiteral(": ") + reason;
+    if (why && !reason.isEmpty()) *why = platform::AddressWithoutPassword(url) + QStringLiteral(": ") + reason;
   };
 
   // Whether the call runs inside a job (the caller's, or its own kind 19):
