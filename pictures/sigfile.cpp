@@ -162,14 +162,11 @@ bool SignalLayerFitsPicture(const SignalLayerHeader& header, int32_t width, int3
 
 QString SignalLayerMisfitMessage(const QString& sigPath, const SignalLayerHeader& header, const QString& picturePath,
                                  int32_t width, int32_t height) {
+  // One pass: a "%2" in a file's name stays part of the name.
   return core::ResolveText(kMadeForAnotherSize)
-      .arg(QDir::toNativeSeparators(sigPath))
-      .arg(int32_t(header.w) + 1)
-      .arg(int32_t(header.h) + 1)
-      .arg(header.pix)
-      .arg(QDir::toNativeSeparators(picturePath))
-      .arg(width)
-      .arg(height);
+      .arg(QDir::toNativeSeparators(sigPath), QString::number(int32_t(header.w) + 1),
+           QString::number(int32_t(header.h) + 1), QString::number(header.pix), QDir::toNativeSeparators(picturePath),
+           QString::number(width), QString::number(height));
 }
 
 bool LoadSigFile(const QString& path, SignalLayerHeader& header, SignalGrid& grid, QString* error) {

@@ -204,6 +204,18 @@ TEST(SignalLayerFitsPicture, TheGridOfTheWholePictureInWholeCells) {
   }
 }
 
+// The message names both files as they are spelt: a "%2" in a folder's name
+// is part of the name, not a place for the grid's figures.
+TEST(SignalLayerMisfitMessage, NamesBothFilesAsSpelt) {
+  SignalLayerHeader header;
+  header.w = 9, header.h = 7, header.pix = 4;
+  const QString message =
+      SignalLayerMisfitMessage("/tmp/100%2 done/a.sig", header, "/tmp/100%2 done/a.png", 8, 6);
+  EXPECT_TRUE(message.contains("/tmp/100%2 done/a.sig")) << message.toStdString();
+  EXPECT_TRUE(message.contains("/tmp/100%2 done/a.png")) << message.toStdString();
+  for (const char* figure : {"10", "8", "4", "6"}) EXPECT_TRUE(message.contains(figure)) << figure;
+}
+
 TEST_F(SigFileTest, NoLayerWritesNothingAndRemovesAnOldFile) {
   SignalLayer l = Layer(1);
   ASSERT_TRUE(l.SigSavePic(Path("a.sig")));
