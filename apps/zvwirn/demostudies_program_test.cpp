@@ -44,11 +44,13 @@ class DemoStudiesOutsideTest : public zvwirn::testing::OutsideTablesTest {
   }
 };
 
-// The height above average terrain from three of the demo's units, the
-// script's cases: the Saentis with the default pattern over the map's grid
-// (its radials south leave the map), with the European rule over the tile
-// read directly (every point has ground), and Friedrichshafen near the map's
-// northern edge with the American rule (51 points a radial) over the grid.
+// The height above average terrain from three of the demo's units and a
+// place, the script's cases: the Saentis with the default pattern over the
+// map's grid (its radials south leave the map), with the European rule over
+// the tile read directly (every point has ground), Friedrichshafen near the
+// map's northern edge with the American rule (51 points a radial) over the
+// grid, and a place near the tile's north-east corner (off the map) over the
+// tile read directly, its radials north and east running off the tile.
 // The grid's points agree to the 0.1 m both round to: the point's grid place
 // is a single-precision number in both, from corners a hair apart (the
 // map's own against its file's header), and a height that falls near a
@@ -62,21 +64,27 @@ TEST_F(DemoStudiesOutsideTest, DemoHaatAgreesWithFiguresComputedOutside) {
   const network::NetworkStateRecord& model = network::NetworkState();
   terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
   struct Case {
-    int unit;
+    int unit;  // 0: the place given
     float antenna, step, distance;
     int16_t points;
     float start;
     bool tile;
+    float latitude, longitude, ground;
   };
-  const Case cases[] = {{1, 20, 45, 3.218688f, 5, 3.218688f, false},
-                        {1, 20, 10, 3, 5, 3, true},
-                        {8, 10, 45, 0.26f, 51, 3, false}};
-  for (int c = 1; c <= 3; ++c) {
+  const Case cases[] = {{1, 20, 45, 3.218688f, 5, 3.218688f, false, 0, 0, 0},
+                        {1, 20, 10, 3, 5, 3, true, 0, 0, 0},
+                        {8, 10, 45, 0.26f, 51, 3, false, 0, 0, 0},
+                        {0, 10, 10, 3, 5, 3, true, 47.97f, 9.97f, 500}};
+  for (int c = 1; c <= 4; ++c) {
     SCOPED_TRACE(testing::Message() << "case " << c);
     const Case& k = cases[c - 1];
     studies::HaatRequest q;
-    const network::UnitRecord& u = model.Units[size_t(k.unit)];
-    q.latitude = u.Latitude, q.longitude = u.Longitude, q.groundElevation = u.Elevation;
+    if (k.unit > 0) {
+      const network::UnitRecord& u = model.Units[size_t(k.unit)];
+      q.latitude = u.Latitude, q.longitude = u.Longitude, q.groundElevation = u.Elevation;
+    } else {
+      q.latitude = k.latitude, q.longitude = k.longitude, q.groundElevation = k.ground;
+    }
     q.antennaHeight = k.antenna, q.azimuthStep = k.step, q.distanceStep = k.distance, q.points = k.points;
     q.startDistance = k.start;
     const int16_t direct = terrainState.DirectElevationSource;

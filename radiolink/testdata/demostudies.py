@@ -121,14 +121,21 @@ HAAT_CASES = [
     # (51 points, 3 to 16 km); the radials north leave the map at once, the
     # others part way.
     dict(case=3, unit=8, antenna=10, pattern=(45, 0.26, 51, 3), source='grid'),
+    # A place (the cursor, its ground 500 m) near the tile's north-east
+    # corner, off the map, the tile read directly: the radials north and east
+    # run off the tile, where there is no other.
+    dict(case=4, place=(47.97, 9.97, 500), antenna=10, pattern=(10, 3, 5, 3), source='tile'),
 ]
 
 
 def haat_rows(net, terrain, tile):
     rows = []
     for c in HAAT_CASES:
-        U = net['units'][c['unit']]
-        lat, lon, ground = U['lat'], U['lon'], U['elev']
+        if 'unit' in c:
+            U = net['units'][c['unit']]
+            lat, lon, ground = U['lat'], U['lon'], U['elev']
+        else:
+            lat, lon, ground = (f32(v) for v in c['place'])
         A = f32(ground + f32(c['antenna']))
         az_step, d_step, points, start = (f32(v) for v in c['pattern'])
         points = int(points)
@@ -142,7 +149,8 @@ def haat_rows(net, terrain, tile):
                 plat = lat + D / 111 * math.cos(az * DEG)
                 plon = lon + D / 111 / cos_lat * math.sin(az * DEG)
                 if c['source'] == 'tile':
-                    e = round(tile.height(plat, plon) * 100) / 100
+                    on_tile = tile.south <= plat < tile.south + 1 and tile.west <= plon < tile.west + 1
+                    e = round(tile.height(plat, plon) * 100) / 100 if on_tile else None
                 else:
                     e = terrain.at(*terrain.grid_place(plat, plon))
                 rows.append(dict(case=c['case'], azimuth=az, point=k, dist_km=D, valid=int(e is not None),
