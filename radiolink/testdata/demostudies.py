@@ -101,6 +101,31 @@ def profile_line(frame, lat_a, lon_a, lat_b, lon_b):
     return xa, ya, xb, yb, n, spacing
 
 
+def line_heights(terrain, xa, ya, xb, yb, n):
+    """The n + 1 heights of a profile across the grid, each bilinear to 0.1 m."""
+    return [dl.grid_height(terrain.tile, terrain.frame, xa + (xb - xa) * p / n, ya + (yb - ya) * p / n, terrain.cache)
+            for p in range(n + 1)]
+
+
+def cell_centres(picture, s):
+    """(row, column, latitude, longitude) of the centre of every cell of s pixels on the picture, row by row."""
+    cols, rows = round_half_even((picture['W'] + 1) / s), round_half_even((picture['H'] + 1) / s)
+    for i in range(rows):
+        for j in range(cols):
+            u, v = (j * s + s / 2) / picture['W'], (i * s + s / 2) / picture['H']
+            if 0 <= u <= 1 and 0 <= v <= 1:
+                yield (i, j, f32(picture['north'] + v * (picture['south'] - picture['north'])),
+                       f32(picture['west'] + u * (picture['east'] - picture['west'])))
+
+
+def allowed_loss(net, n, a, b):
+    """The largest loss the link from a to b in net n stands: a's power less both feed lines and b's
+    threshold, with both systems' antenna gains (no pattern)."""
+    sA, sB = net['systems'][net['system'](n, a)], net['systems'][net['system'](n, b)]
+    return (10 * math.log10(max(1e-12, sA['tx'])) + 30 - dl.line_loss(net, n, a) - dl.line_loss(net, n, b) -
+            sB['rx'] + sA['gain'] + sB['gain'])
+
+
 def round_half_even(x):
     return int(round(x))
 
@@ -378,51 +403,36 @@ def sphere_elevation(r1, r2, c):
 def interference_rows(net, terrain, picture, lib, folder):
     I = INTERFERENCE
     n, mob = I['net'], I['mobile']
-    F, X, Y = terrain.frame, terrain.X, terrain.Y
+    F = terrain.frame
     sM = net['systems'][net['system'](n, mob)]
     hB = f32(dl.antenna_height(net, n, mob))
-    tx = []
-    for u in (I['wanted'], I['interferer']):
-        sT = net['systems'][net['system'](n, u)]
-        A = f32(10 * math.log10(max(1e-12, sT['tx'])) + 30 - dl.line_loss(net, n, u) - dl.line_loss(net, n, mob) -
-                sM['rx'] + sT['gain'] + sM['gain'])
-        tx.append((net['units'][u], A, f32(dl.antenna_height(net, n, u))))
+    tx = [(net['units'][u], f32(allowed_loss(net, n, u, mob)), f32(dl.antenna_height(net, n, u)))
+          for u in (I['wanted'], I['interferer'])]
     T = I['low'] - sM['rx']
-    s = I['cell']
-    cols, rows_n = round_half_even((picture['W'] + 1) / s), round_half_even((picture['H'] + 1) / s)
     rows = []
-    for i in range(rows_n):
-        for j in range(cols):
-            xc, yc = j * s + s / 2, i * s + s / 2
-            u, v = xc / picture['W'], yc / picture['H']
-            if not (0 <= u <= 1 and 0 <= v <= 1):
+    for i, j, lat, lon in cell_centres(picture, I['cell']):
+        row = dict(row=i, col=j, lat=lat, lon=lon, T=T)
+        for k, (U, A, hA) in enumerate(tx):
+            xa, ya, xb, yb, intervals, spacing = profile_line(F, U['lat'], U['lon'], lat, lon)
+            key = 'L%d' % (k + 1)
+            if intervals < 2:
+                row[key], row['has%d' % (k + 1)], row['G%d' % (k + 1)] = 0.0, 0, 0.0
                 continue
-            lon = f32(picture['west'] + u * (picture['east'] - picture['west']))
-            lat = f32(picture['north'] + v * (picture['south'] - picture['north']))
-            row = dict(row=i, col=j, lat=lat, lon=lon, T=T)
-            for k, (U, A, hA) in enumerate(tx):
-                xa, ya, xb, yb, intervals, spacing = profile_line(F, U['lat'], U['lon'], lat, lon)
-                key = 'L%d' % (k + 1)
-                if intervals < 2:
-                    row[key], row['has%d' % (k + 1)], row['G%d' % (k + 1)] = 0.0, 0, 0.0
-                    continue
-                heights = [dl.grid_height(terrain.tile, F, xa + (xb - xa) * p / intervals,
-                                          ya + (yb - ya) * p / intervals, terrain.cache)
-                           for p in range(intervals + 1)]
-                heights[0] = U['elev']  # the transmitter's own ground; the cell keeps the map's
-                m, _ = dl.run_model(lib, net, n, hA, hB, heights, spacing, intervals)
-                # The study antenna's gain toward the mobile's antenna over the
-                # cell, along the sphere of 6367 km the profile's length is laid on.
-                gain = 0.0
-                if I['antennas'][k]:
-                    name, boresight, tilt = I['antennas'][k]
-                    elevation = sphere_elevation(6367000 + heights[0] + hA, 6367000 + heights[-1] + hB,
-                                                 intervals * spacing / 6367000)
-                    azimuth = dl.geodesic(U['lat'], U['lon'], lat, lon)[1]
-                    gain = dl.antenna_gain(dl.pattern(folder, name), azimuth, elevation, boresight, tilt)
-                row[key], row['has%d' % (k + 1)] = A - m.PathLoss + gain, 1
-                row['G%d' % (k + 1)] = gain
-            rows.append(row)
+            heights = line_heights(terrain, xa, ya, xb, yb, intervals)
+            heights[0] = U['elev']  # the transmitter's own ground; the cell keeps the map's
+            m, _ = dl.run_model(lib, net, n, hA, hB, heights, spacing, intervals)
+            # The study antenna's gain toward the mobile's antenna over the
+            # cell, along the sphere of 6367 km the profile's length is laid on.
+            gain = 0.0
+            if I['antennas'][k]:
+                name, boresight, tilt = I['antennas'][k]
+                elevation = sphere_elevation(6367000 + heights[0] + hA, 6367000 + heights[-1] + hB,
+                                             intervals * spacing / 6367000)
+                azimuth = dl.geodesic(U['lat'], U['lon'], lat, lon)[1]
+                gain = dl.antenna_gain(dl.pattern(folder, name), azimuth, elevation, boresight, tilt)
+            row[key], row['has%d' % (k + 1)] = A - m.PathLoss + gain, 1
+            row['G%d' % (k + 1)] = gain
+        rows.append(row)
     return rows
 
 
@@ -439,7 +449,7 @@ BEST_SITES = dict(centre=1, net=1, cell=25)
 def best_site_rows(net, terrain, picture, lib):
     B = BEST_SITES
     c, n = B['centre'], B['net']
-    F, X, Y = terrain.frame, terrain.X, terrain.Y
+    F = terrain.frame
     sC = net['systems'][net['system'](n, c)]
     hA = f32(dl.antenna_height(net, n, c))
     points = []
@@ -450,35 +460,21 @@ def best_site_rows(net, terrain, picture, lib):
         gx, gy = terrain.grid_place(U['lat'], U['lon'])
         if not terrain.inside(gx, gy):
             continue
-        sP = net['systems'][net['system'](n, u)]
-        base = (10 * math.log10(max(1e-12, sC['tx'])) + 30 - dl.line_loss(net, n, c) - dl.line_loss(net, n, u) -
-                sP['rx'] + sC['gain'] + sP['gain'])
-        points.append((u, U, base, f32(dl.antenna_height(net, n, u))))
-    s = B['cell']
-    cols, rows_n = round_half_even((picture['W'] + 1) / s), round_half_even((picture['H'] + 1) / s)
+        points.append((u, U, allowed_loss(net, n, c, u), f32(dl.antenna_height(net, n, u))))
     rows = []
-    for i in range(rows_n):
-        for j in range(cols):
-            xc, yc = j * s + s / 2, i * s + s / 2
-            u, v = xc / picture['W'], yc / picture['H']
-            if not (0 <= u <= 1 and 0 <= v <= 1):
+    for i, j, lat, lon in cell_centres(picture, B['cell']):
+        count, closest = 0, 1e9
+        for (_, U, base, hB) in points:
+            xa, ya, xb, yb, intervals, spacing = profile_line(F, lat, lon, U['lat'], U['lon'])
+            if intervals < 2:
                 continue
-            lon = f32(picture['west'] + u * (picture['east'] - picture['west']))
-            lat = f32(picture['north'] + v * (picture['south'] - picture['north']))
-            count, closest = 0, 1e9
-            for (_, U, base, hB) in points:
-                xa, ya, xb, yb, intervals, spacing = profile_line(F, lat, lon, U['lat'], U['lon'])
-                if intervals < 2:
-                    continue
-                heights = [dl.grid_height(terrain.tile, F, xa + (xb - xa) * p / intervals,
-                                          ya + (yb - ya) * p / intervals, terrain.cache)
-                           for p in range(intervals + 1)]
-                heights[-1] = U['elev']  # the point's own ground; the cell keeps the map's
-                m, _ = dl.run_model(lib, net, n, hA, hB, heights, spacing, intervals)
-                margin = base - m.PathLoss
-                count += margin > 0
-                closest = min(closest, abs(margin))
-            rows.append(dict(row=i, col=j, lat=lat, lon=lon, count=count, points=len(points), closest=closest))
+            heights = line_heights(terrain, xa, ya, xb, yb, intervals)
+            heights[-1] = U['elev']  # the point's own ground; the cell keeps the map's
+            m, _ = dl.run_model(lib, net, n, hA, hB, heights, spacing, intervals)
+            margin = base - m.PathLoss
+            count += margin > 0
+            closest = min(closest, abs(margin))
+        rows.append(dict(row=i, col=j, lat=lat, lon=lon, count=count, points=len(points), closest=closest))
     return rows
 
 
