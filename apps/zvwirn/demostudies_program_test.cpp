@@ -201,11 +201,15 @@ TEST_F(DemoStudiesOutsideTest, DemoHorizonAgreesWithFiguresComputedOutside) {
 }
 
 // The visual coverage from the Saentis, eye 20 m above the summit, a target
-// 2 m above the ground, radials every 10 degrees to the map's edges: each
-// radial's samples on the grid and, sample by sample, whether the target is
-// in sight. The outside figures sample the same nodes (the nearest to each
-// whole step along the radial) with its own cells from the tile; they give,
-// where the sight changes, how far the target's top stands above the
+// 2 m above the ground, radials every 10 degrees to the map's edges; and from
+// a place on the map's eastern edge (the cursor, its ground the grid's), eye
+// and target 2 m, radials every 10 degrees from 300 through north to 60
+// (the azimuth passing 360), from 0.5 to 20 km, the target's top seen
+// between 1 degree down and 1 up. Each radial's samples on the grid and,
+// sample by sample, whether the target is in sight. The outside figures
+// sample the same nodes (the nearest to each whole step along the radial,
+// from the observer's whole pixel) with its own cells from the tile; they
+// give, where the sight changes, how far the target's top stands above the
 // highest line of sight before it.
 TEST_F(DemoStudiesOutsideTest, DemoVisualCoverageAgreesWithFiguresComputedOutside) {
   const std::vector<OutsideRow> outside = Outside("demovisual.tsv");
@@ -213,41 +217,63 @@ TEST_F(DemoStudiesOutsideTest, DemoVisualCoverageAgreesWithFiguresComputedOutsid
   DemoInMainWindow demo(true);
   pictures::Picture* picture = OpenDemoPicture(demo);
   ASSERT_NE(picture, nullptr);
-  const network::UnitRecord& saentis = network::NetworkState().Units[1];
-  studies::VisualRequest request;
-  request.longitude = saentis.Longitude, request.latitude = saentis.Latitude;
-  request.groundElevation = saentis.Elevation;
-  request.sensorHeight = 20, request.targetHeight = 2, request.targetAboveGround = true;
-  request.azimuthMin = 0, request.azimuthMax = 360, request.azimuthStep = 10;
-  request.minRangeKm = 0.01f, request.maxRangeKm = 50;
-  studies::VisualPlan plan;
-  ASSERT_TRUE(studies::MakeVisualPlan(request, picture->Frame(), terrain::TerrainState(), plan));
+  const geodesy::PictureFrame frame = picture->Frame();
   pictures::Pictures().Close(picture);
-  int radials = 0;
-  for (size_t r = 0; r < outside.size(); ++r) {
-    const OutsideRow& end = outside[r];
-    if (end.Int("sample") >= 0) continue;
-    const int k = end.Int("radial");
-    SCOPED_TRACE(testing::Message() << "radial " << k << " at " << end["azimuth"]);
-    ASSERT_LT(size_t(k), plan.azimuths.size());
-    EXPECT_FLOAT_EQ(plan.azimuths[size_t(k)], float(end["azimuth"]));
-    studies::VisualRadial out;
-    studies::ComputeVisualRadial(plan, k, out);
-    ASSERT_EQ(out.count, end.Int("count"));
-    // The changes of this radial, before its closing row.
-    std::vector<const OutsideRow*> changes;
-    for (size_t c = r; c-- > 0 && outside[c].Int("radial") == k && outside[c].Int("sample") >= 0;)
-      changes.insert(changes.begin(), &outside[c]);
-    ASSERT_FALSE(changes.empty());
-    size_t next = 0;
-    bool visible = false;
-    for (int j = 1; j <= out.count; ++j) {
-      if (next < changes.size() && changes[next]->Int("sample") == j) visible = changes[next++]->Int("visible") != 0;
-      EXPECT_EQ((out.cells[size_t(j - 1)].flags & studies::VisualCellFlags::Visible) != 0, visible) << "sample " << j;
+  const network::UnitRecord& saentis = network::NetworkState().Units[1];
+  studies::VisualRequest requests[2];
+  requests[0].longitude = saentis.Longitude, requests[0].latitude = saentis.Latitude;
+  requests[0].groundElevation = saentis.Elevation;
+  requests[0].sensorHeight = 20, requests[0].targetHeight = 2;
+  requests[0].azimuthMin = 0, requests[0].azimuthMax = 360, requests[0].azimuthStep = 10;
+  requests[0].minRangeKm = 0.01f, requests[0].maxRangeKm = 50;
+  requests[1].sensorHeight = 2, requests[1].targetHeight = 2;
+  requests[1].azimuthMin = 300, requests[1].azimuthMax = 60, requests[1].azimuthStep = 10;
+  requests[1].minRangeKm = 0.5f, requests[1].maxRangeKm = 20;
+  requests[1].angleMinDeg = -1, requests[1].angleMaxDeg = 1;
+  for (int c = 1; c <= 2; ++c) {
+    SCOPED_TRACE(testing::Message() << "case " << c);
+    studies::VisualRequest& request = requests[c - 1];
+    const OutsideRow* first = nullptr;
+    for (const OutsideRow& o : outside)
+      if (o.Int("case") == c) {
+        first = &o;
+        break;
+      }
+    ASSERT_NE(first, nullptr);
+    if (c == 2) {
+      request.latitude = float((*first)["observer_lat"]), request.longitude = float((*first)["observer_lon"]);
+      request.groundElevation = float((*first)["ground"]);
     }
-    ++radials;
+    request.targetAboveGround = true;
+    studies::VisualPlan plan;
+    ASSERT_TRUE(studies::MakeVisualPlan(request, frame, terrain::TerrainState(), plan));
+    int radials = 0;
+    for (size_t r = 0; r < outside.size(); ++r) {
+      const OutsideRow& end = outside[r];
+      if (end.Int("case") != c || end.Int("sample") >= 0) continue;
+      const int k = end.Int("radial");
+      SCOPED_TRACE(testing::Message() << "radial " << k << " at " << end["azimuth"]);
+      ASSERT_LT(size_t(k), plan.azimuths.size());
+      EXPECT_FLOAT_EQ(plan.azimuths[size_t(k)], float(end["azimuth"]));
+      studies::VisualRadial out;
+      studies::ComputeVisualRadial(plan, k, out);
+      ASSERT_EQ(out.count, end.Int("count"));
+      // The changes of this radial, before its closing row.
+      std::vector<const OutsideRow*> changes;
+      for (size_t q = r; q-- > 0 && outside[q].Int("case") == c && outside[q].Int("radial") == k &&
+                         outside[q].Int("sample") >= 0;)
+        changes.insert(changes.begin(), &outside[q]);
+      ASSERT_TRUE(!changes.empty() || out.count == 0);  // a radial leaving the map at once has no sample
+      size_t next = 0;
+      bool visible = false;
+      for (int j = 1; j <= out.count; ++j) {
+        if (next < changes.size() && changes[next]->Int("sample") == j) visible = changes[next++]->Int("visible") != 0;
+        EXPECT_EQ((out.cells[size_t(j - 1)].flags & studies::VisualCellFlags::Visible) != 0, visible) << "sample " << j;
+      }
+      ++radials;
+    }
+    EXPECT_EQ(radials, plan.nAz + 1);
   }
-  EXPECT_EQ(radials, plan.nAz + 1);
 }
 
 // The Fresnel-zone coverage from the Saentis to the mobile system of

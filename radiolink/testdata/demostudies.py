@@ -254,51 +254,70 @@ HORIZON_COLUMNS = ['case', 'azimuth', 'angle', 'far_km', 'far_lat', 'far_lon', '
 
 # ---------------------------------------------------------------- visual coverage
 
-# The observer (a unit), the eye and the target above the ground, the
-# azimuth window and step and the range window (km).
-VISUAL = dict(unit=1, sensor=20, target=2, azimuths=(0, 360, 10), ranges=(0.01, 50))
+# Each case: the observer (a unit, or a place with its ground from the grid,
+# as the cursor's), the eye and the target above the ground, the azimuth
+# window and step, the range window (km) and the window of the target top's
+# elevation angle (degrees).
+VISUAL_CASES = [
+    # The Saentis, every 10 degrees, out to the map's edges.
+    dict(case=1, unit=1, sensor=20, target=2, azimuths=(0, 360, 10), ranges=(0.01, 50), angles=(-89, 89)),
+    # A place on the map's eastern edge, a window through north (300 to 60
+    # degrees, the azimuth passing 360), from 0.5 to 20 km, the target's top
+    # seen between 1 degree down and 1 up.
+    dict(case=2, lat=47.45, sensor=2, target=2, azimuths=(300, 60, 10), ranges=(0.5, 20), angles=(-1, 1)),
+]
 
 
 def visual_rows(net, terrain, picture):
     """Each radial's samples on the grid and the samples where the target's sight changes (the first included)."""
     F, X, Y, P = terrain.frame, terrain.X, terrain.Y, picture
-    U = net['units'][VISUAL['unit']]
-    cx, cy = pixel_of(P, U['lat'], U['lon'])
-    E = f32(U['elev'] + f32(VISUAL['sensor']))
     size = f32(F['size_km'])
-    lo, hi, step = (f32(v) for v in VISUAL['azimuths'])
-    n_az = round_half_even((hi - lo) / step)
-    far = round_half_even(math.hypot(X / 2 + abs(cx - X / 2), Y / 2 + abs(cy - Y / 2)))
-    max_r = max(0.01, min(f32(VISUAL['ranges'][1]), f32(far * size / Y)))
-    min_r = max(0.001, min(f32(VISUAL['ranges'][0]), max_r))
-    N = round_half_even(max(2, max_r * Y / size))
-    first = round_half_even(max(1, min_r * Y / size))
-    s = f32(max_r / N * 1000)
     rows = []
-    a = lo
-    for k in range(n_az + 1):
-        ux, uy = math.cos((a - 90) * DEG), math.sin((a - 90) * DEG)
-        max_t, last, count = -1e99, None, 0
-        for j in range(1, N + 1):
-            x, y = round_half_even(cx + j * ux), round_half_even(cy + j * uy)
-            if x < 0 or x > X or Y - y < 0 or Y - y > Y:
-                break
-            count = j
-            d = j * s
-            drop = d * d / 12750000
-            rel = terrain.cell(x, Y - y) - drop - E
-            max_t = max(max_t, rel / d)
-            tt = (rel + VISUAL['target']) / d
-            visible = int(max_t <= tt and j >= first)
-            if visible != last:
-                rows.append(dict(radial=k, azimuth=a, sample=j, visible=visible, count=0, margin=(tt - max_t) * d))
-                last = visible
-        rows.append(dict(radial=k, azimuth=a, sample=-1, visible=0, count=count, margin=0.0))
-        a = f32(a + step)
+    for c in VISUAL_CASES:
+        if 'unit' in c:
+            U = net['units'][c['unit']]
+            lat, lon, ground = U['lat'], U['lon'], U['elev']
+        else:
+            lat, lon = f32(c['lat']), F['east']
+            ground = terrain.at(*terrain.grid_place(lat, lon))
+        cx, cy = pixel_of(P, lat, lon)
+        E = ground + f32(c['sensor'])
+        lo, hi, step = (f32(v) for v in c['azimuths'])
+        n_az = round_half_even((hi - lo if hi >= lo else hi + 360 - lo) / step)
+        far = round_half_even(math.hypot(X / 2 + abs(cx - X / 2), Y / 2 + abs(cy - Y / 2)))
+        max_r = max(0.01, min(f32(c['ranges'][1]), far * size / Y))
+        min_r = max(0.001, min(f32(c['ranges'][0]), max_r))
+        N = round_half_even(max(2, max_r * Y / size))
+        first = round_half_even(max(1, min_r * Y / size))
+        s = max_r / N * 1000
+        tan_min, tan_max = (math.tan(f32(v) * DEG) for v in c['angles'])
+        a = lo
+        for k in range(n_az + 1):
+            ux, uy = math.cos((a - 90) * DEG), math.sin((a - 90) * DEG)
+            max_t, last, count = -1e99, None, 0
+            for j in range(1, N + 1):
+                x, y = round_half_even(cx + j * ux), round_half_even(cy + j * uy)
+                if x < 0 or x > X or Y - y < 0 or Y - y > Y:
+                    break
+                count = j
+                d = j * s
+                drop = d * d / 12750000
+                rel = terrain.cell(x, Y - y) - drop - E
+                max_t = max(max_t, rel / d)
+                tt = (rel + c['target']) / d
+                visible = int(max_t <= tt and j >= first and tan_min <= tt <= tan_max)
+                if visible != last:
+                    rows.append(dict(case=c['case'], radial=k, azimuth=a, sample=j, visible=visible, count=0,
+                                     margin=(tt - max_t) * d, observer_lat=lat, observer_lon=lon, ground=ground))
+                    last = visible
+            rows.append(dict(case=c['case'], radial=k, azimuth=a, sample=-1, visible=0, count=count, margin=0.0,
+                             observer_lat=lat, observer_lon=lon, ground=ground))
+            a = f32(a + step)
     return rows
 
 
-VISUAL_COLUMNS = ['radial', 'azimuth', 'sample', 'visible', 'count', 'margin']
+VISUAL_COLUMNS = ['case', 'radial', 'azimuth', 'sample', 'visible', 'count', 'margin', 'observer_lat',
+                  'observer_lon', 'ground']
 
 
 # ---------------------------------------------------------------- Fresnel-zone coverage
