@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -46,6 +47,47 @@ void LetTheWheelScroll(QScrollArea* scroll, QWidget* contents) {
     box->installEventFilter(filter);
   }
 }
+
+// The dialog's scroll area: Tab brings the control it reaches into view,
+// across as well as down, in either direction. The window library's own
+// bringing into view takes the scroll bar's value for the distance from the
+// contents' left edge, which holds left to right only: right to left the bar
+// counts from the right edge, and a box at the dialog's far side took the
+// focus out of sight.
+class DialogScrollArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+
+ protected:
+  bool focusNextPrevChild(bool next) override {
+    if (!QWidget::focusNextPrevChild(next)) return false;
+    if (QWidget* focused = focusWidget()) BringIntoView(focused);
+    return true;
+  }
+
+ private:
+  // The least scrolling that shows the control whole (its start, when it is
+  // larger than the view).
+  void BringIntoView(QWidget* control) {
+    QWidget* contents = widget();
+    if (!contents || !contents->isAncestorOf(control)) return;
+    const QRect at(control->mapTo(contents, QPoint(0, 0)), control->size());
+    const QSize view = viewport()->size();
+    // Where the view's edge must come, in the contents' own coordinates.
+    const auto start = [](int shown, int extent, int first, int size) {
+      if (size > extent || first < shown) return first;
+      if (first + size > shown + extent) return first + size - extent;
+      return shown;
+    };
+    const QPoint shown = -contents->pos();
+    const int left = start(shown.x(), view.width(), at.x(), at.width());
+    const int top = start(shown.y(), view.height(), at.y(), at.height());
+    // Right to left, the bar's value is the distance of the view's right
+    // edge from the contents' right edge.
+    horizontalScrollBar()->setValue(isRightToLeft() ? contents->width() - view.width() - left : left);
+    verticalScrollBar()->setValue(top);
+  }
+};
 
 QRect& DialogWorkAreaForTests() {
   static QRect area;
@@ -270,7 +312,7 @@ bool ScrollDialogContentsWithin(QWidget* dialog, const QSize& room) {
   auto* inner = new QWidget;
   inner->setObjectName(QStringLiteral("ScrollWithinContents"));
   inner->setLayout(contents);  // takes the layout, and its controls with it, from the dialog
-  auto* scroll = new QScrollArea(dialog);
+  auto* scroll = new DialogScrollArea(dialog);
   scroll->setObjectName(QStringLiteral("ScrollWithin"));
   scroll->setFrameShape(QFrame::NoFrame);
   // The area itself takes no focus: the dialog opens on its first box, and
