@@ -88,10 +88,20 @@ frmAPRS::frmAPRS(QWidget* owner) : QDialog(owner) {
   Text1 = Named(new QLineEdit(Frame3), "Text1");
   Command7 = Named(new QPushButton(QStringLiteral("R"), Frame3), "Command7");
   f3->addWidget(Check1, 0, 0, 1, 4);
-  f3->addWidget(Label1, 1, 0);
-  f3->addWidget(combo1, 1, 1);
-  f3->addWidget(Label2, 1, 2);
-  f3->addWidget(Text2, 1, 3);
+  // The server row has a layout of its own: the port box is as wide as a
+  // port's five digits with room to spare, and the server box takes the
+  // rest of the row. In the grid the port box shared its column with the
+  // buttons below and took the width of a long text, so the server box
+  // showed "example" of "aprs.zavrel.example".
+  auto* serverRow = new QHBoxLayout;
+  serverRow->addWidget(Label1);
+  serverRow->addWidget(combo1, 1);
+  serverRow->addWidget(Label2);
+  serverRow->addWidget(Text2);
+  // Six digits' room and the box's frame and text margins (4 pixels a side).
+  Text2->setFixedWidth(Text2->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 2 * 4);
+  combo1->setMinimumContentsLength(20);
+  f3->addLayout(serverRow, 1, 0, 1, 4);
   f3->addWidget(Check3, 2, 0);
   f3->addWidget(Check4, 2, 1);
   f3->addWidget(Command6, 2, 3);

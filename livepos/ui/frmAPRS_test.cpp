@@ -144,6 +144,25 @@ TEST_F(AprsDialog, APortInPersianOrArabicDigitsIsThePortTyped) {
   }
 }
 
+// The server box shows the whole host: the port box, for five digits, was
+// as wide as the buttons below it, and the server box showed "example" of
+// "aprs.zavrel.example".
+TEST_F(AprsDialog, TheServerBoxShowsTheWholeHost) {
+  frmAPRS w;
+  Quiet(w);
+  w.show();
+  QApplication::processEvents();
+  const QLineEdit* host = w.combo1->lineEdit();
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->text(), QStringLiteral("aprs.zavrel.example"));
+  // Less the line edit's margins of 2 on each side.
+  EXPECT_GE(host->width() - 2 * 2, host->fontMetrics().horizontalAdvance(host->text()))
+      << "the server box is " << host->width() << " wide, the port box " << w.Text2->width();
+  // And the port box its five digits, less its frame and margins.
+  ASSERT_EQ(w.Text2->text(), QStringLiteral("14580"));
+  EXPECT_GE(w.Text2->width() - 2 * 4, w.Text2->fontMetrics().horizontalAdvance(w.Text2->text()));
+}
+
 // A history entry without a host (OK with APRS on and the host box empty) is
 // not listed: a host chosen below it shows its own port, not the port of the
 // entry at its list position.
