@@ -23,6 +23,7 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "livepos/aprsclient.h"
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
@@ -123,6 +124,10 @@ frmAPRS::frmAPRS(QWidget* owner) : QDialog(owner) {
   Label3 = Named(new QLabel(core::ResolveText(kUnitsOf) + core::TextState().ProgramTitle, Frame1), "Label3");
   Label4 = Named(new QLabel(QString::fromLatin1(kFirstUnit), Frame1), "Label4");
   Label4->setWordWrap(true);
+  // Room at the sides for the ink of a line's end: the last letter of a
+  // Persian word reaches up to 2 pixels past its advance, and a line the
+  // label wrapped to just its width had that letter cut at its edge.
+  Label4->setContentsMargins(3, 0, 3, 0);
   List2 = Named(new QListWidget(Frame1), "List2");
   Label5 = Named(new QLabel(QStringLiteral("-"), Frame1), "Label5");
   // A station's comment comes from the internet: shown as plain text.
@@ -177,6 +182,17 @@ frmAPRS::frmAPRS(QWidget* owner) : QDialog(owner) {
                               core::TextState().ProgramTitle, QStringLiteral("txt"));
   };
   Form_Load();
+}
+
+void frmAPRS::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    // Centred over its owner inside the work area: on a screen lower than
+    // the dialog (683 x 384 logical pixels at a scale of 2) its controls
+    // scroll, where OK and Cancel lay below the screen's foot.
+    core::CentreDialogOverOwner(this, parentWidget());
+  }
+  QDialog::showEvent(event);
 }
 
 void frmAPRS::Form_Load() {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include "core/paths.h"
@@ -18,7 +19,9 @@
 #include "livepos/aprsclient.h"
 #include "network/networkstate.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/dialogworkarea.h"
 #include "testsupport/labeltext.h"
+#include "testsupport/textfit.h"
 
 namespace livepos {
 namespace {
@@ -161,6 +164,19 @@ TEST_F(AprsDialog, TheServerBoxShowsTheWholeHost) {
   // And the port box its five digits, less its frame and margins.
   ASSERT_EQ(w.Text2->text(), QStringLiteral("14580"));
   EXPECT_GE(w.Text2->width() - 2 * 4, w.Text2->fontMetrics().horizontalAdvance(w.Text2->text()));
+}
+
+// On a screen lower than the dialog (1,366 x 768 at a scale of 2: 683 x 384
+// logical pixels) OK and Cancel are in reach: the dialog opened at its own
+// height, and both lay below the screen's foot.
+TEST_F(AprsDialog, OkAndCancelAreInReachOnASmallScreen) {
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 683, 384));
+  frmAPRS w(screen.Owner());
+  Quiet(w);
+  w.show();
+  QApplication::processEvents();
+  screen.ExpectButtonsInReach({w.Command1, w.Command5}, w.findChild<QScrollArea*>(QStringLiteral("ScrollWithin")));
+  for (const testsupport::TextCut& c : testsupport::FindCutTexts(&w, QStringLiteral("frmAPRS"))) ADD_FAILURE() << c.Describe();
 }
 
 // A history entry without a host (OK with APRS on and the host box empty) is
