@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -46,6 +47,47 @@ void LetTheWheelScroll(QScrollArea* scroll, QWidget* contents) {
     box->installEventFilter(filter);
   }
 }
+
+// The dialog's scroll area: Tab brings the control it reaches into view,
+// across as well as down, in either direction. The window library's own
+// bringing into view takes the scroll bar's value for the distance from the
+// contents' left edge, which holds left to right only: right to left the bar
+// counts from the right edge, and a box at the dialog's far side took the
+// focus out of sight.
+class DialogScrollArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+
+ protected:
+  bool focusNextPrevChild(bool next) override {
+    if (!QWidget::focusNextPrevChild(next)) return false;
+    if (QWidget* focused = focusWidget()) BringIntoView(focused);
+    return true;
+  }
+
+ private:
+  // The least scrolling that shows the control whole (its start, when it is
+  // larger than the view).
+  void BringIntoView(QWidget* control) {
+    QWidget* contents = widget();
+    if (!contents || !contents->isAncestorOf(control)) return;
+    const QRect at(control->mapTo(contents, QPoint(0, 0)), control->size());
+    const QSize view = viewport()->size();
+    // Where the view's edge must come, in the contents' own coordinates.
+    const auto start = [](int shown, int extent, int first, int size) {
+      if (size > extent || first < shown) return first;
+      if (first + size > shown + extent) return first + size - extent;
+      return shown;
+    };
+    const QPoint shown = -contents->pos();
+    const int left = start(shown.x(), view.width(), at.x(), at.width());
+    const int top = start(shown.y(), view.height(), at.y(), at.height());
+    // Right to left, the bar's value is the distance of the view's right
+    // edge from the contents' right edge.
+    horizontalScrollBar()->setValue(isRightToLeft() ? contents->width() - view.width() - left : left);
+    verticalScrollBar()->setValue(top);
+  }
+};
 
 QRect& DialogWorkAreaForTests() {
   static QRect area;
@@ -267,10 +309,11 @@ bool ScrollDialogContentsWithin(QWidget* dialog, const QSize& room) {
   const QSize least = dialog->minimumSize().expandedTo(dialog->minimumSizeHint());
   if (least.width() <= room.width() && least.height() <= room.height()) return false;
   const QSize wanted = dialog->size().expandedTo(least);
+  const QMargins window = contents->contentsMargins();
   auto* inner = new QWidget;
   inner->setObjectName(QStringLiteral("ScrollWithinContents"));
   inner->setLayout(contents);  // takes the layout, and its controls with it, from the dialog
-  auto* scroll = new QScrollArea(dialog);
+  auto* scroll = new DialogScrollArea(dialog);
   scroll->setObjectName(QStringLiteral("ScrollWithin"));
   scroll->setFrameShape(QFrame::NoFrame);
   // The area itself takes no focus: the dialog opens on its first box, and
@@ -285,11 +328,18 @@ bool ScrollDialogContentsWithin(QWidget* dialog, const QSize& room) {
   // Made while the dialog may be showing already: shown explicitly.
   inner->show();
   scroll->show();
+  // Inside the area the layout's margins are a control's, smaller than a
+  // window's: the controls want that much less. Measured with the window's
+  // margins, a dialog a few pixels higher than the room was given a bar's
+  // room beside controls that fitted, and it stayed empty.
+  const QMargins inside = contents->contentsMargins();
+  const QSize smaller = wanted - QSize(std::max(0, window.left() + window.right() - inside.left() - inside.right()),
+                                       std::max(0, window.top() + window.bottom() - inside.top() - inside.bottom()));
   // Room for the scroll bar across the side that scrolls.
   const int bar = dialog->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
-  QSize size = wanted;
-  if (wanted.height() > room.height()) size.rwidth() += bar;
-  if (wanted.width() > room.width()) size.rheight() += bar;
+  QSize size = smaller;
+  if (smaller.height() > room.height()) size.rwidth() += bar;
+  if (smaller.width() > room.width()) size.rheight() += bar;
   size = size.boundedTo(room);
   const bool fixed = dialog->minimumSize() == dialog->maximumSize() && !dialog->minimumSize().isEmpty();
   dialog->setMinimumSize(0, 0);

@@ -255,6 +255,81 @@ TEST(WindowPlace, AScrolledDialogOpensOnItsFirstBox) {
   EXPECT_TRUE(dialog.rect().contains(QRect(ok->mapTo(&dialog, QPoint(0, 0)), ok->size())));
 }
 
+// Tab brings the control it reaches into view across the dialog as well as
+// down it, laid out left to right or right to left: right to left, the area
+// scrolled to where the control would stand in a left-to-right layout, and a
+// box at the dialog's far side took the focus out of sight.
+TEST(WindowPlace, TabBringsEachControlOfAScrolledDialogIntoViewInBothDirections) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+    QDialog dialog;
+    dialog.setLayoutDirection(direction);
+    auto* grid = new QGridLayout(&dialog);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    // Four rows of five boxes, each row far wider and the rows far higher
+    // than the room.
+    std::vector<QLineEdit*> boxes;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 5; ++c) {
+        auto* box = new QLineEdit(&dialog);
+        box->setFixedSize(150, 120);
+        grid->addWidget(box, r, c);
+        boxes.push_back(box);
+      }
+    ASSERT_TRUE(core::ScrollDialogContentsWithin(&dialog, QSize(400, 300)));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QApplication::processEvents();
+    boxes.front()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    auto* scroll = dialog.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    const QRect view(QPoint(0, 0), scroll->viewport()->size());
+    for (size_t i = 1; i < boxes.size(); ++i) {
+      QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+      QApplication::sendEvent(QApplication::focusWidget(), &tab);
+      QApplication::processEvents();
+      ASSERT_EQ(QApplication::focusWidget(), boxes[i]) << i;
+      const QRect at(boxes[i]->mapTo(scroll->viewport(), QPoint(0, 0)), boxes[i]->size());
+      EXPECT_TRUE(view.contains(at)) << "box " << i << " at " << at.x() << "," << at.y() << " in a view of "
+                                     << view.width() << " x " << view.height();
+    }
+  }
+}
+
+// A dialog only a little higher than the room with its window margins
+// (1,366 x 768 at a scale of 1.25: the polar coverage dialog 583 high in a
+// room of 582) has its controls in a scroll area, where the margins are a
+// control's, smaller: they fit there, and the dialog is as large as they are,
+// no bar and no blank room for one beside them. It was made wider by a
+// bar's room that stayed empty.
+TEST(WindowPlace, AScrolledDialogWhoseControlsFitTheRoomHasNoBarNorRoomForOne) {
+  QDialog dialog;
+  auto* grid = new QGridLayout(&dialog);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+  auto* label = new QLabel(QStringLiteral("controls"), &dialog);
+  label->setFixedSize(300, 200);
+  grid->addWidget(label, 0, 0);
+  grid->activate();
+  const QSize least = dialog.minimumSizeHint();
+  const QMargins window = grid->contentsMargins();
+  // Past the room by one pixel with the window's margins.
+  const QSize room(least.width() + 100, least.height() - 1);
+  ASSERT_TRUE(core::ScrollDialogContentsWithin(&dialog, room));
+  dialog.show();
+  QApplication::processEvents();
+  auto* scroll = dialog.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  const QMargins inside = scroll->widget()->layout()->contentsMargins();
+  ASSERT_LT(inside.top() + inside.bottom(), window.top() + window.bottom() - 1)
+      << "the margins inside the area are not smaller";
+  EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(scroll->viewport()->size(), scroll->widget()->size());
+  EXPECT_LE(dialog.height(), room.height());
+}
+
 // The wheel over a dialog whose controls scroll is meant for the scrolling:
 // over a list box or a number box it chose another entry or changed the
 // number (a study's unit, a height) while the dialog stood still. Such a box
