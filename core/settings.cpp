@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "core/paths.h"
+#include "core/system.h"
 #include "core/tempfiles.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
@@ -140,7 +141,7 @@ bool SetRegistryValue(const QString& key, const QString& value, QString* reason)
     // A write-protected file in a folder the user may write is kept as it
     // is: the rename below replaced it without a word.
     if (!WritableWhereThere(path)) {
-      if (reason) *reason = QString::fromLocal8Bit(std::strerror(EACCES));
+      if (reason) *reason = SystemReasonText(EACCES);
       return false;
     }
     QFile in;
@@ -157,7 +158,7 @@ bool SetRegistryValue(const QString& key, const QString& value, QString* reason)
     errno = 0;
     if (!QDir().mkpath(info.absolutePath())) {
       const int error = errno;
-      if (reason && error != 0) *reason = QString::fromLocal8Bit(std::strerror(error));
+      if (reason && error != 0) *reason = SystemReasonText(error);
       return false;
     }
   }
@@ -205,7 +206,7 @@ bool SetRegistryValue(const QString& key, const QString& value, QString* reason)
     done.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
   done.close();
   if (std::rename(QFile::encodeName(workPath).constData(), QFile::encodeName(path).constData()) != 0) {
-    if (reason) *reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (reason) *reason = SystemReasonText(errno);
     return false;
   }
   return true;

@@ -163,9 +163,6 @@ class ShortNamedSave {
   int errno_ = 0;
 };
 
-// The system's text of an error number.
-QString SystemText(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
-
 // Bytes written between two questions to a caller that can stop the write:
 // a file of a few hundred megabytes takes seconds on a busy disk.
 constexpr qsizetype kWritePieceBytes = qsizetype(8) << 20;
@@ -278,15 +275,15 @@ bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error,
     pending.emplace_back();
     Pending& p = pending.back();
     errno = 0;
-    if (!WritableWhereThere(path)) return fail(file.path, SystemText(errno != 0 ? errno : EACCES));
+    if (!WritableWhereThere(path)) return fail(file.path, SystemReasonText(errno != 0 ? errno : EACCES));
     if (NeedsShortTemporary(path)) {
       p.shortNamed = std::make_unique<ShortNamedSave>(path);
-      if (!p.shortNamed->Open()) return fail(file.path, SystemText(p.shortNamed->Errno()));
+      if (!p.shortNamed->Open()) return fail(file.path, SystemReasonText(p.shortNamed->Errno()));
       for (qsizetype at = 0; at < file.bytes.size(); at += kWritePieceBytes) {
         if (stopped()) return false;
         const size_t piece = size_t(std::min(kWritePieceBytes, file.bytes.size() - at));
         if (!p.shortNamed->Write(file.bytes.constData() + at, piece))
-          return fail(file.path, SystemText(p.shortNamed->Errno()));
+          return fail(file.path, SystemReasonText(p.shortNamed->Errno()));
       }
       continue;
     }
@@ -309,7 +306,7 @@ bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error,
     if (p.save) {
       if (!DeviceWriteStep(*p.save, [&] { return p.save->commit(); }, &reason)) return fail(files[i].path, reason);
     } else if (!p.shortNamed->Commit()) {
-      return fail(files[i].path, SystemText(p.shortNamed->Errno()));
+      return fail(files[i].path, SystemReasonText(p.shortNamed->Errno()));
     }
   }
   return true;

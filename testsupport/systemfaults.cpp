@@ -33,7 +33,31 @@ class PersianUnknownErrorTranslator : public QTranslator {
                                                                                       : QString();
   }
 };
+
+class PersianSystemReasonsTranslator : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char*, int) const override {
+    static const char* const reasons[] = {"No such file or directory", "Permission denied",
+                                          "No space left on device", "Too many open files"};
+    if (QByteArray(context) != "QIODevice") return QString();
+    for (const char* r : reasons)
+      if (QByteArray(source) == r) return PersianSystemReasons::Of(source);
+    return QString();
+  }
+};
 }  // namespace
+
+PersianSystemReasons::PersianSystemReasons() : translator_(std::make_unique<PersianSystemReasonsTranslator>()) {
+  if (!QCoreApplication::installTranslator(translator_.get())) ADD_FAILURE() << "the Persian Qt texts are not installed";
+}
+
+PersianSystemReasons::~PersianSystemReasons() { QCoreApplication::removeTranslator(translator_.get()); }
+
+// "Persian: " and the English reason, enough to tell a translated text apart.
+QString PersianSystemReasons::Of(const char* englishReason) {
+  return QString::fromUtf8("\xd9\x81\xd8\xa7\xd8\xb1\xd8\xb3\xdb\x8c: ") + QString::fromLatin1(englishReason);
+}
 
 PersianUnknownError::PersianUnknownError() : translator_(std::make_unique<PersianUnknownErrorTranslator>()) {
   if (!QCoreApplication::installTranslator(translator_.get())) ADD_FAILURE() << "the Persian Qt text is not installed";
