@@ -10,6 +10,7 @@
 
 #include "core/folderlisting.h"
 #include "core/jobsink.h"
+#include "core/system.h"
 #include "core/texts.h"
 
 #include <fcntl.h>
@@ -289,7 +290,7 @@ bool OpenRegularByName(QFile& file, const QString& path, int probeFlags, QIODevi
   const int fd = ::open(QFile::encodeName(name).constData(), probeFlags | O_NONBLOCK | O_CLOEXEC, 0666);
   // ENXIO: a pipe with no reader opened for writing (or a device not there).
   if (fd < 0 && errno == ENXIO) return refuse(notRegular);
-  if (fd < 0) return refuse(CannotBeOpened(name, QString::fromLocal8Bit(std::strerror(errno))));
+  if (fd < 0) return refuse(CannotBeOpened(name, SystemReasonText(errno)));
   struct stat st {};
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   ::close(fd);
@@ -346,7 +347,7 @@ QString FolderCannotBeOpenedReason(const QString& folder) {
   if (!QFileInfo(name).isDir()) return {};
   // The effective user's rights, as the listing's open would meet them.
   if (::faccessat(AT_FDCWD, QFile::encodeName(name).constData(), R_OK | X_OK, AT_EACCESS) == 0) return {};
-  return CannotBeOpened(name, QString::fromLocal8Bit(std::strerror(errno)));
+  return CannotBeOpened(name, SystemReasonText(errno));
 }
 
 QString WhyNamedFileCannotBeOpened(const QString& path) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +19,10 @@
 #include "core/folderlisting.h"
 #include "core/jobs.h"
 #include "core/jobsink.h"
+#include "core/system.h"
+#include "core/tempfiles.h"
 #include "core/texts.h"
+#include "testsupport/systemfaults.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -319,6 +324,42 @@ TEST(OpenRegularFileForWriting, OnlyRegularFilesAndNothingWaits) {
   }
   struct stat st {};
   EXPECT_TRUE(::stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+}
+
+// The system's reason in a refusal reads as Qt words the same reason, in the
+// installed Persian where Qt's texts hold it: the program's own checks
+// worded a missing file or a refused access in the C library's English,
+// beside Qt's Persian for the same reason when a later call failed.
+TEST(SystemReasonText, AReasonReadsAlikeWhicheverCallFoundIt) {
+  QTemporaryDir dir;
+  const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                        QFile::WriteOther | QFile::ExeOther;
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), everyone));
+  const QString missing = dir.filePath(QStringLiteral("missing.net"));
+  const QString locked = dir.filePath(QStringLiteral("locked.net"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(locked, "kept"));
+  ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadOther));
+  const testsupport::PersianSystemReasons persian;
+  const QString notThere = testsupport::PersianSystemReasons::Of("No such file or directory");
+  const QString denied = testsupport::PersianSystemReasons::Of("Permission denied");
+  QFile byQt(missing);
+  ASSERT_FALSE(byQt.open(QIODevice::ReadOnly));
+  ASSERT_EQ(byQt.errorString(), notThere);  // Qt's own reading of the reason
+  QFile f;
+  QString why;
+  EXPECT_FALSE(core::OpenRegularFile(f, missing, &why));
+  EXPECT_TRUE(why.endsWith(QStringLiteral("(") + notThere + QStringLiteral(")"))) << why.toStdString();
+  {
+    testsupport::WithoutAccessRights nobody;
+    if (!nobody.Holds()) GTEST_SKIP() << "the administrator cannot become another user here";
+    EXPECT_FALSE(core::OpenRegularFileForWriting(f, locked, QIODevice::WriteOnly, &why));
+    EXPECT_TRUE(why.endsWith(QStringLiteral("(") + denied + QStringLiteral(")"))) << why.toStdString();
+    EXPECT_FALSE(core::WriteFileAtomically(locked, "new", &why));
+    EXPECT_EQ(why, locked + QStringLiteral(": ") + denied);
+  }
+  EXPECT_EQ(testsupport::ReadWholeFile(locked), QByteArray("kept"));
+  // A reason Qt leaves to the C library stays in its words.
+  EXPECT_EQ(core::SystemReasonText(EROFS), QString::fromLocal8Bit(std::strerror(EROFS)));
 }
 
 // A folder of many thousand pictures (a folder merge's source) comes out in

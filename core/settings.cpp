@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
@@ -16,6 +17,7 @@
 #include <cstring>
 
 #include "core/paths.h"
+#include "core/system.h"
 #include "core/tempfiles.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
@@ -140,7 +142,7 @@ bool SetRegistryValue(const QString& key, const QString& value, QString* reason)
     // A write-protected file in a folder the user may write is kept as it
     // is: the rename below replaced it without a word.
     if (!WritableWhereThere(path)) {
-      if (reason) *reason = QString::fromLocal8Bit(std::strerror(EACCES));
+      if (reason) *reason = SystemReasonText(EACCES);
       return false;
     }
     QFile in;
@@ -157,7 +159,7 @@ bool SetRegistryValue(const QString& key, const QString& value, QString* reason)
     errno = 0;
     if (!QDir().mkpath(info.absolutePath())) {
       const int error = errno;
-      if (reason && error != 0) *reason = QString::fromLocal8Bit(std::strerror(error));
+      if (reason && error != 0) *reason = SystemReasonText(error);
       return false;
     }
   }
@@ -165,6 +167,13 @@ bool SetRegistryValue(const QString& key, const QString& value, QString* reason)
     if (reason) *reason = f.errorString();
     return false;
   };
+  // A save killed before its rename (kill -9, a power cut) left its working
+  // copy, and the settings library's lock file of it, beside the file; each
+  // such save left one more under a new random name, and none was ever
+  // removed.
+  static const QRegularExpression workName(QStringLiteral("^zvwork[0-9a-f]{1,8}(\\.lock)?$"));
+  RemoveLeftoversBeside(path, QStringLiteral("zvwork*"),
+                        [](const QString& suffix) { return workName.match(suffix).hasMatch(); });
   QFile work;
   for (int attempt = 0; !work.isOpen(); ++attempt) {
     work.setFileName(path + QStringLiteral(".zvwork") + QString::number(QRandomGenerator::global()->generate(), 16));
@@ -205,7 +214,7 @@ bool SetRegistryValue(const QString& key, const QString& value, QString* reason)
     done.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
   done.close();
   if (std::rename(QFile::encodeName(workPath).constData(), QFile::encodeName(path).constData()) != 0) {
-    if (reason) *reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (reason) *reason = SystemReasonText(errno);
     return false;
   }
   return true;

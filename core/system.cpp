@@ -88,18 +88,22 @@ QString MemoryStatusText() {
       .arg(qlonglong(RoundHalfEvenReal(totalKb / 1024.0)));
 }
 
+QString SystemReasonText(int errorNumber) { return qt_error_string(errorNumber); }
+
 QString GetSystemErrorText(int32_t code) {
+  // The C library has no text of its own for an unknown code, only its number.
   char buffer[256] = {};
-  const char* text = ::strerror_r(code, buffer, sizeof buffer);
-  if (!text || !*text || std::strncmp(text, "Unknown error", 13) == 0) return QString();
-  return QString::fromLocal8Bit(text) + QStringLiteral("\r\n");
+  const char* known = ::strerror_r(code, buffer, sizeof buffer);
+  if (!known || !*known || std::strncmp(known, "Unknown error", 13) == 0) return QString();
+  const QString text = SystemReasonText(code);
+  return text.isEmpty() ? QString() : text + QStringLiteral("\r\n");
 }
 
 QString DeviceFailureText(const QIODevice& device, int savedErrno) {
   const QString text = device.errorString();
   const bool none = text.isEmpty() || text == QLatin1String("Unknown error") ||
                     text == QCoreApplication::translate("QIODevice", "Unknown error");
-  if (savedErrno != 0 && none) return QString::fromLocal8Bit(std::strerror(savedErrno));
+  if (savedErrno != 0 && none) return SystemReasonText(savedErrno);
   return text;
 }
 

@@ -32,8 +32,16 @@ QString VolumeSerialHex();
 // Available and total physical memory in MB: "1517/3071 MB".
 QString MemoryStatusText();
 
-// The system's text for an error code, with its final line break; empty when
-// the system has none.
+// The system's reason for an error number, worded as Qt words it wherever the
+// program shows one: in the interface's language where the installed Qt texts
+// hold it (a full disk, a refused access, a missing file, too many open
+// files), the C library's words otherwise. The C library's own text of those
+// four stayed English beside Qt's Persian one, so one reason read in two
+// languages depending on which call failed.
+QString SystemReasonText(int errorNumber);
+
+// The system's text for an error code (SystemReasonText), with its final line
+// break; empty when the system has none.
 QString GetSystemErrorText(int32_t code);
 
 // Why a file or device failed, for a message: the device's own text, or the

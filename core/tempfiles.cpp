@@ -61,14 +61,7 @@ bool IsLeftoverSuffix(const QString& suffix) {
 constexpr qint64 kLeftoverAgeSeconds = 10 * 60;
 
 void RemoveLeftoverTemporaries(const QString& path) {
-  const QFileInfo target(path);
-  const QDir folder = target.absoluteDir();
-  const QString prefix = target.fileName() + QLatin1Char('.');
-  const QDateTime now = QDateTime::currentDateTime();
-  for (const QFileInfo& f : folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden))
-    if (f.fileName().startsWith(prefix) && IsLeftoverSuffix(f.fileName().mid(prefix.size())) && !f.isSymLink() &&
-        f.lastModified().secsTo(now) >= kLeftoverAgeSeconds)
-      QFile::remove(f.absoluteFilePath());
+  RemoveLeftoversBeside(path, QStringLiteral("??????"), IsLeftoverSuffix);
 }
 
 // The saving file replaces an existing file through a temporary file named
@@ -163,14 +156,23 @@ class ShortNamedSave {
   int errno_ = 0;
 };
 
-// The system's text of an error number.
-QString SystemText(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
-
 // Bytes written between two questions to a caller that can stop the write:
 // a file of a few hundred megabytes takes seconds on a busy disk.
 constexpr qsizetype kWritePieceBytes = qsizetype(8) << 20;
 
 }  // namespace
+
+void RemoveLeftoversBeside(const QString& path, const QString& suffixPattern,
+                           const std::function<bool(const QString&)>& isLeftover) {
+  const QFileInfo target(path);
+  const QDir folder = target.absoluteDir();
+  const QString prefix = target.fileName() + QLatin1Char('.');
+  const QDateTime now = QDateTime::currentDateTime();
+  for (const QFileInfo& f : folder.entryInfoList({prefix + suffixPattern}, QDir::Files | QDir::Hidden))
+    if (f.fileName().startsWith(prefix) && isLeftover(f.fileName().mid(prefix.size())) && !f.isSymLink() &&
+        f.lastModified().secsTo(now) >= kLeftoverAgeSeconds)
+      QFile::remove(f.absoluteFilePath());
+}
 
 // The rename of a save would replace a write-protected file in a folder the
 // user may write without a word. The saving file asks the same only of the
@@ -278,15 +280,15 @@ bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error,
     pending.emplace_back();
     Pending& p = pending.back();
     errno = 0;
-    if (!WritableWhereThere(path)) return fail(file.path, SystemText(errno != 0 ? errno : EACCES));
+    if (!WritableWhereThere(path)) return fail(file.path, SystemReasonText(errno != 0 ? errno : EACCES));
     if (NeedsShortTemporary(path)) {
       p.shortNamed = std::make_unique<ShortNamedSave>(path);
-      if (!p.shortNamed->Open()) return fail(file.path, SystemText(p.shortNamed->Errno()));
+      if (!p.shortNamed->Open()) return fail(file.path, SystemReasonText(p.shortNamed->Errno()));
       for (qsizetype at = 0; at < file.bytes.size(); at += kWritePieceBytes) {
         if (stopped()) return false;
         const size_t piece = size_t(std::min(kWritePieceBytes, file.bytes.size() - at));
         if (!p.shortNamed->Write(file.bytes.constData() + at, piece))
-          return fail(file.path, SystemText(p.shortNamed->Errno()));
+          return fail(file.path, SystemReasonText(p.shortNamed->Errno()));
       }
       continue;
     }
@@ -309,7 +311,7 @@ bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error,
     if (p.save) {
       if (!DeviceWriteStep(*p.save, [&] { return p.save->commit(); }, &reason)) return fail(files[i].path, reason);
     } else if (!p.shortNamed->Commit()) {
-      return fail(files[i].path, SystemText(p.shortNamed->Errno()));
+      return fail(files[i].path, SystemReasonText(p.shortNamed->Errno()));
     }
   }
   return true;

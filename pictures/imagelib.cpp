@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "core/system.h"
 #include "core/tempfiles.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
@@ -474,7 +475,7 @@ void BuildTransparencyTable(const uint8_t* palette, const ImageOptions& o, uint8
 }
 
 QString NoMemoryForImageText(const QString& path, int64_t width, int64_t height) {
-  return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOMEM)) + QStringLiteral(" (") +
+  return path + QStringLiteral(": ") + core::SystemReasonText(ENOMEM) + QStringLiteral(" (") +
          QString::number(width) + QStringLiteral(" x ") + QString::number(height) + QLatin1Char(')');
 }
 

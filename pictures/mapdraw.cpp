@@ -10,6 +10,7 @@
 
 #include "core/makerlib.h"
 #include "core/messages.h"
+#include "core/system.h"
 #include "core/texts.h"
 #include "pictures/imagelib.h"
 #include "pictures/pictureset.h"
@@ -73,7 +74,7 @@ MapBitmapStatus WriteMapBitmap(const QString& path, terrain::MapRecord& map, con
   const int error = errno;
   FromLibraryRecord(lib, map);
   if (QFile::exists(path)) return MapBitmapStatus::kWritten;
-  if (reason && drawn == 0 && error != 0) *reason = QString::fromLocal8Bit(std::strerror(error));
+  if (reason && drawn == 0 && error != 0) *reason = core::SystemReasonText(error);
   return MapBitmapStatus::kNoFile;
 }
 

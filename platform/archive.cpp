@@ -169,7 +169,7 @@ QString WriteMember(zip_file_t* member, const QString& target, int64_t limit, QS
 // Puts a written member in place of its target (an atomic rename).
 bool CommitMember(const QString& part, const QString& target, QString* why) {
   if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) == 0) return true;
-  *why = QString::fromLocal8Bit(std::strerror(errno));
+  *why = core::SystemReasonText(errno);
   QFile::remove(part);
   return false;
 }

@@ -536,7 +536,7 @@ RecordOutcome BatchRun::RunRecordSteps(const BatchJobRecord& r, QString& logPath
                             .toStdString());
     if (::faccessat(AT_FDCWD, QFile::encodeName(srtmFolder).constData(), R_OK | X_OK, AT_EACCESS) != 0)
       throw RecordError(QStringLiteral("the SRTM folder of field 15 cannot be read (%1): %2")
-                            .arg(QString::fromLocal8Bit(std::strerror(errno)), QDir::toNativeSeparators(srtmFolder))
+                            .arg(core::SystemReasonText(errno), QDir::toNativeSeparators(srtmFolder))
                             .toStdString());
     terrainState.ElevationLayerFolders[0] = srtmFolder;
     QString landCoverLogged = r.LandCover;

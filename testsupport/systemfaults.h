@@ -30,4 +30,20 @@ class PersianUnknownError {
   std::unique_ptr<QTranslator> translator_;
 };
 
+// While it lives, the system reasons Qt words itself (a missing file, a
+// refused access, a full disk, too many open files) come in Persian, as the
+// program's installed Qt texts give them; Of() is the text a reason then reads.
+// Reasons Qt leaves to the C library (a read-only file system) stay as they are.
+class PersianSystemReasons {
+ public:
+  PersianSystemReasons();
+  ~PersianSystemReasons();
+  PersianSystemReasons(const PersianSystemReasons&) = delete;
+  PersianSystemReasons& operator=(const PersianSystemReasons&) = delete;
+  static QString Of(const char* englishReason);
+
+ private:
+  std::unique_ptr<QTranslator> translator_;
+};
+
 }  // namespace testsupport

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "core/paths.h"
+#include "core/system.h"
 #include "core/tempfiles.h"
 #include "core/texts.h"
 #include "updater/updatesequence.h"
@@ -164,7 +165,7 @@ QHash<QString, QString> InstalledNamesByFolded(const QDir& folder) {
 
 bool Rename(const QString& from, const QString& to, QString* why) {
   if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
-  if (why) *why = QString::fromLocal8Bit(std::strerror(errno));
+  if (why) *why = core::SystemReasonText(errno);
   return false;
 }
 
@@ -249,7 +250,7 @@ InstallStatus InstallPackage(const QString& zipPath, const QString& signaturePat
     const bool program = members.value(n).Executable ||
                          (exists && installed.isFile() && (installed.permissions() & QFileDevice::ExeOwner));
     if (!SetMode(QDir(staging).filePath(n), program ? 0755 : 0644))
-      return fail(QStringLiteral("%1: %2").arg(QDir(staging).filePath(n), QString::fromLocal8Bit(std::strerror(errno))));
+      return fail(QStringLiteral("%1: %2").arg(QDir(staging).filePath(n), core::SystemReasonText(errno)));
   }
   const QDir old(QDir(backup).filePath(kOldCopies));
   if (!QDir().mkpath(old.path()) || !WriteManifest(QDir(backup).filePath(kManifest), targets, existing))
