@@ -21,11 +21,12 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/texts.h"
-#include "core/ui/dialogs.h"
 #include "core/ui/bidi.h"
+#include "core/ui/dialogs.h"
 #include "core/ui/translate.h"
 #include "core/ui/windowplace.h"
 #include "livepos/aprsclient.h"
+#include "livepos/gpsdialog.h"
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
 #include "terrain/terrainstate.h"
@@ -238,7 +239,7 @@ void frmAPRS::Command1_Click() {
   a.AprsMode = AprsModeFromChecks(Check1->isChecked(), Check4->isChecked());
   a.AprsLog = Check3->isChecked() ? 1 : 0;
   if (a.AprsMode & kAprsOn) {
-    a.AprsHost = combo1->currentText().trimmed();
+    a.AprsHost = TypedHostAddress(combo1->currentText());
     a.AprsPort = int32_t(std::clamp(std::round(core::LeadingTypedNumber(Text2->text())), -2147483648.0, 2147483647.0));
     a.AprsMinUnit = firstUnit_;
     if (AddToAprsServerHistory(history_, a.AprsHost, a.AprsPort)) {
