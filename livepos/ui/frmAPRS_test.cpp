@@ -16,11 +16,14 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "geodesy/coordtext.h"
 #include "livepos/aprsclient.h"
+#include "livepos/aprsstations.h"
 #include "network/networkstate.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/dialogworkarea.h"
 #include "testsupport/labeltext.h"
+#include "testsupport/shownline.h"
 #include "testsupport/textfit.h"
 
 namespace livepos {
@@ -73,6 +76,20 @@ class AprsDialog : public ::testing::Test {
   int connects = 0;
   QString replayed;
 };
+
+// On 1,366 x 768 at a scale of 2 (a work area of 683 x 384) the dialog,
+// taller than the screen, showed OK and Cancel below its foot. Its controls
+// scroll inside the work area, every button in reach.
+TEST_F(AprsDialog, OnASmallScreenEveryButtonIsInReach) {
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 683, 384));
+  frmAPRS w(screen.Owner());
+  Quiet(w);
+  w.show();  // as the menu command opens it
+  QCoreApplication::processEvents();
+  screen.ExpectButtonsInReach({w.Command1, w.Command5, w.Command3, w.Command4, w.Command6, w.Command7, w.Command8},
+                              w.findChild<QScrollArea*>(QStringLiteral("ScrollWithin")));
+  EXPECT_LE(w.frameGeometry().height(), screen.Work().height());
+}
 
 TEST_F(AprsDialog, LoadsTheSettingsListsAndTicksFromTheFirstUnit) {
   frmAPRS w;
@@ -134,7 +151,9 @@ TEST_F(AprsDialog, OkStoresTheSettingsAndTheHistoryAndReconnects) {
 }
 
 // A port typed on a Persian or Arabic keyboard is the port typed (it was
-// read as 0), and goes into the history in ASCII digits.
+// read as 0), and goes into the history in ASCII digits; so does a server's
+// address (stored as typed, it was taken for a host name that never
+// resolved).
 TEST_F(AprsDialog, APortInPersianOrArabicDigitsIsThePortTyped) {
   for (const char16_t* typed : {u"\u06F1\u06F4\u06F5\u06F8\u06F0", u"\u0661\u0664\u0665\u0668\u0660"}) {
     frmAPRS w;
@@ -145,6 +164,12 @@ TEST_F(AprsDialog, APortInPersianOrArabicDigitsIsThePortTyped) {
     EXPECT_EQ(AprsState().AprsPort, 14580);
     EXPECT_EQ(core::GetSettingValue(QStringLiteral("AprsPort1"), QString()), "14580");
   }
+  frmAPRS w;
+  Quiet(w);
+  w.combo1->setEditText(QString::fromUtf16(u"\u06F1\u06F2\u06F7\u066B\u06F0\u066B\u06F0\u066B\u06F1"));
+  w.Command1->click();
+  EXPECT_EQ(AprsState().AprsHost, "127.0.0.1");
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("AprsHost1"), QString()), "127.0.0.1");
 }
 
 // The server box shows the whole host: the port box, for five digits, was
@@ -254,6 +279,33 @@ TEST_F(AprsDialog, AStationsDetailsThatLookLikeMarkupAreShownAsGiven) {
   w.List2->setCurrentRow(2);
   w.List1->setCurrentRow(1);  // HB9ZZ
   EXPECT_EQ(testsupport::ShownLabelText(w.Label5), details);
+}
+
+// A station's place, shown in the right-to-left dialog, reads as the map's
+// positions read: each coordinate left to right, degrees, minutes, seconds,
+// the latitude on the right. Its minutes and seconds, parted by a "'" after
+// the Persian degree word, showed swapped ("47 00'35" for 47 35'00").
+TEST_F(AprsDialog, AStationsPlaceReadsAsTheMapsPositionsRead) {
+  const float latitude = 47 + 35 / 60.0f + 12 / 3600.0f, longitude = 9 + 30 / 60.0f + 48 / 3600.0f;
+  AprsState().Stations[AprsState().Stations.Find(QStringLiteral("HB9ZZ"))].details =
+      AprsDetails(latitude, longitude, QStringLiteral("ZV:HB9ZZ"), QStringLiteral("!4735.20N/00930.80E>"),
+                  QStringLiteral("2026/12/18 13:48"));
+  frmAPRS w;
+  Quiet(w);
+  w.List2->setCurrentRow(2);
+  w.List1->setCurrentRow(1);  // HB9ZZ
+  const QString shown = w.Label5->text().section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
+  ASSERT_EQ(testsupport::ShownLabelText(w.Label5).section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r')),
+            geodesy::FormatLatitude(latitude) + QLatin1Char('/') + geodesy::FormatLongitude(longitude));
+  const testsupport::ShownLine line(shown, w.Label5->font(), Qt::RightToLeft);
+  const QString lat = geodesy::FormatLatitude(latitude), lon = geodesy::FormatLongitude(longitude);
+  const auto at = [&](const QString& coordinate, const char* piece) {
+    return line.Left(shown.indexOf(coordinate.left(2)) + coordinate.indexOf(QLatin1String(piece)), qsizetype(strlen(piece)));
+  };
+  EXPECT_LT(at(lat, "47"), at(lat, "35")) << shown.toStdString();
+  EXPECT_LT(at(lat, "35"), at(lat, "12")) << shown.toStdString();
+  EXPECT_LT(at(lon, "30"), at(lon, "48")) << shown.toStdString();
+  EXPECT_LT(at(lon, "48"), at(lat, "47")) << shown.toStdString();  // the latitude on the right
 }
 
 // A station assigned by hand renames its unit's line only: the first unit new
