@@ -167,12 +167,7 @@ TEST_F(DemoStudiesOutsideTest, DemoHorizonAgreesWithFiguresComputedOutside) {
   for (int c = 1; c <= 3; ++c) {
     SCOPED_TRACE(testing::Message() << "case " << c);
     const Case& k = cases[c - 1];
-    const OutsideRow* first = nullptr;
-    for (const OutsideRow& o : outside)
-      if (o.Int("case") == c) {
-        first = &o;
-        break;
-      }
+    const OutsideRow* first = FirstRowOfCase(outside, c);
     ASSERT_NE(first, nullptr);
     studies::HorizonObserver observer;
     if (k.unit > 0) {
@@ -233,12 +228,7 @@ TEST_F(DemoStudiesOutsideTest, DemoVisualCoverageAgreesWithFiguresComputedOutsid
   for (int c = 1; c <= 2; ++c) {
     SCOPED_TRACE(testing::Message() << "case " << c);
     studies::VisualRequest& request = requests[c - 1];
-    const OutsideRow* first = nullptr;
-    for (const OutsideRow& o : outside)
-      if (o.Int("case") == c) {
-        first = &o;
-        break;
-      }
+    const OutsideRow* first = FirstRowOfCase(outside, c);
     ASSERT_NE(first, nullptr);
     if (c == 2) {
       request.latitude = float((*first)["observer_lat"]), request.longitude = float((*first)["observer_lon"]);

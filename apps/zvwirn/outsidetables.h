@@ -53,6 +53,13 @@ inline std::vector<OutsideRow> ReadOutsideRows(const QString& path) {
   return rows;
 }
 
+// The first row of case `c` (its "case" column), or none.
+inline const OutsideRow* FirstRowOfCase(const std::vector<OutsideRow>& rows, int c) {
+  for (const OutsideRow& o : rows)
+    if (o.Int("case") == c) return &o;
+  return nullptr;
+}
+
 // The whole program beside the outside figures; skipped where the SRTM tile
 // the figures come from is absent.
 class OutsideTablesTest : public testsupport::MainWindowTest {
