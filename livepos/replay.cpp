@@ -101,6 +101,9 @@ ReplayRecord ReadReplayRecord(const QStringList& f, int16_t unitCount, const Com
   // A record cut short of its compass word is skipped: read as the other
   // hemisphere, it moved the unit across the globe and sent it there.
   if (lonCut || latCut) return r;
+  // Nor is a place off the globe (a datagram the receiver refused, logged
+  // with "*"): replayed, it put the unit where no place is and sent it there.
+  if (!std::isfinite(lon) || !std::isfinite(lat) || std::fabs(lon) > 180 || std::fabs(lat) > 90) return r;
   if (lon == 0 && lat == 0) return r;
   r.kind = ReplayRecord::Position;
   r.longitude = float(lon);

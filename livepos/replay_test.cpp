@@ -110,6 +110,27 @@ TEST_F(Replay, ARecordCutShortOfItsCompassWordIsNoPosition) {
   EXPECT_EQ(ReadReplayRecord(Fields(whole + "\tName\t09:00:00"), 5, words).kind, ReplayRecord::Position);
 }
 
+// A record off the globe (a latitude of 95, a longitude of 400; the
+// receiver refused such a datagram and logged it with "*") is no position:
+// replayed, it put the unit at a place that does not exist and sent it there
+// on the channel. The edges themselves are places.
+TEST_F(Replay, ARecordOffTheGlobeIsNoPosition) {
+  const struct {
+    const char* lon;
+    const char* lat;
+    bool east, north, place;
+  } cases[] = {
+      {"00930'00.0\"", "9500'00.0\"", true, true, false},  {"00930'00.0\"", "9000'01.0\"", true, false, false},
+      {"40000'00.0\"", "4735'00.0\"", true, true, false},  {"18000'01.0\"", "4735'00.0\"", false, true, false},
+      {"99999'99.0\"", "9999'99.0\"", true, true, false},  {"18000'00.0\"", "9000'00.0\"", true, true, true},
+      {"18000'00.0\"", "9000'00.0\"", false, false, true},
+  };
+  for (const auto& c : cases) {
+    const ReplayRecord r = ReadReplayRecord({"0003", Lon(c.lon, c.east), Lat(c.lat, c.north)}, 5, words);
+    EXPECT_EQ(r.kind == ReplayRecord::Position, c.place) << c.lon << " " << c.lat << ": " << r.longitude << ", " << r.latitude;
+  }
+}
+
 // A logged datagram that ended in its latitude has the received line's '-'
 // padding after it: read as the receiver reads it, skipped where its compass
 // word is not whole, north where it is (the padding read as the word made

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QWidget>
 
@@ -65,8 +66,15 @@ class DialogOnAWorkArea {
   void ExpectButtonsInReach(std::initializer_list<QPushButton*> buttons, QScrollArea* scroll = nullptr) const {
     for (QPushButton* b : buttons) {
       if (scroll) scroll->ensureWidgetVisible(b);
-      const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
-      EXPECT_TRUE(work_.contains(onScreen)) << b->objectName().toStdString() << " at " << onScreen.bottom();
+      auto onScreen = [b] { return QRect(b->mapToGlobal(QPoint(0, 0)), b->size()); };
+      // Right to left, the area's ensureWidgetVisible reads the horizontal
+      // bar as left to right and may leave the button out of sight: then the
+      // bar is moved along its range until the button is seen whole.
+      if (scroll && !work_.contains(onScreen())) {
+        QScrollBar* bar = scroll->horizontalScrollBar();
+        for (int v = bar->minimum(); v <= bar->maximum() && !work_.contains(onScreen()); ++v) bar->setValue(v);
+      }
+      EXPECT_TRUE(work_.contains(onScreen())) << b->objectName().toStdString() << " at " << onScreen().bottom();
     }
   }
 

@@ -23,6 +23,7 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "livepos/aprsclient.h"
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
@@ -167,6 +168,17 @@ frmAPRS::frmAPRS(QWidget* owner) : QDialog(owner) {
                               core::TextState().ProgramTitle, QStringLiteral("txt"));
   };
   Form_Load();
+}
+
+void frmAPRS::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    // Centred over the main window inside the work area: on a screen lower
+    // than the dialog (1,366 x 768 at a scale of 2) its controls scroll, so
+    // OK and Cancel stay in reach.
+    core::CentreDialogOverOwner(this, parentWidget());
+  }
+  QDialog::showEvent(event);
 }
 
 void frmAPRS::Form_Load() {

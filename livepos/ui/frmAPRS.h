@@ -59,9 +59,13 @@ class frmAPRS : public QDialog {
   void List1_Click();
   void List2_ItemCheck(int item);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void update();
   void LoadAprsServerList();
+  bool placed_ = false;
 
   AprsServerHistory history_;
   int16_t firstUnit_ = 0;

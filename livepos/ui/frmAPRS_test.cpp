@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include "core/paths.h"
@@ -18,6 +19,7 @@
 #include "livepos/aprsclient.h"
 #include "network/networkstate.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/dialogworkarea.h"
 #include "testsupport/labeltext.h"
 
 namespace livepos {
@@ -70,6 +72,20 @@ class AprsDialog : public ::testing::Test {
   int connects = 0;
   QString replayed;
 };
+
+// On 1,366 x 768 at a scale of 2 (a work area of 683 x 384) the dialog,
+// taller than the screen, showed OK and Cancel below its foot. Its controls
+// scroll inside the work area, every button in reach.
+TEST_F(AprsDialog, OnASmallScreenEveryButtonIsInReach) {
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 683, 384));
+  frmAPRS w(screen.Owner());
+  Quiet(w);
+  w.show();  // as the menu command opens it
+  QCoreApplication::processEvents();
+  screen.ExpectButtonsInReach({w.Command1, w.Command5, w.Command3, w.Command4, w.Command6, w.Command7, w.Command8},
+                              w.findChild<QScrollArea*>(QStringLiteral("ScrollWithin")));
+  EXPECT_LE(w.frameGeometry().height(), screen.Work().height());
+}
 
 TEST_F(AprsDialog, LoadsTheSettingsListsAndTicksFromTheFirstUnit) {
   frmAPRS w;

@@ -21,6 +21,7 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "livepos/liveinput.h"
 #include "livepos/liveposstate.h"
 #include "livepos/replay.h"
@@ -322,6 +323,17 @@ void frmGPS::Command5_Click() {
   const QString path = PickTextFile ? PickTextFile(this, QStringLiteral("log.txt"), QStringLiteral("txt")) : QString();
   reject();
   if (!path.isEmpty() && ReplayMulticastLog) ReplayMulticastLog(path);
+}
+
+void frmGPS::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    // Centred over the main window inside the work area: on a screen smaller
+    // than the dialog (1,366 x 768 at a scale of 2) its controls scroll, so
+    // OK, replay and Cancel stay in reach.
+    core::CentreDialogOverOwner(this, parentWidget());
+  }
+  QDialog::showEvent(event);
 }
 
 void frmGPS::keyPressEvent(QKeyEvent* event) {

@@ -54,9 +54,11 @@ class frmGPS : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void update();
+  bool placed_ = false;
 };
 
 }  // namespace livepos

@@ -10,11 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 
 #include "core/texts.h"
 #include "livepos/liveposstate.h"
 #include "network/networkstate.h"
+#include "testsupport/dialogworkarea.h"
 
 namespace livepos {
 namespace {
@@ -83,6 +85,24 @@ TEST_F(GpsDialog, AtItsLeastSizeTheAddressBoxesShowAWholeAddress) {
     const int room = box->width() - 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) - 2 * 2;
     EXPECT_GE(room, box->fontMetrics().horizontalAdvance(box->text()))
         << box->objectName().toStdString() << " " << box->width() << " wide";
+  }
+}
+
+// On 1,366 x 768 at a scale of 2 (a work area of 683 x 384) the dialog,
+// larger both ways, opened at the screen's corner with OK, replay and Cancel
+// below its foot and the receiver's column past its right edge. Its controls
+// scroll inside the work area, every button in reach, in either receiver
+// kind.
+TEST_F(GpsDialog, OnASmallScreenEveryButtonIsInReach) {
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 683, 384));
+  for (const bool tcp : {false, true}) {
+    frmGPS w(screen.Owner());
+    w.Option3[tcp ? 1 : 0]->setChecked(true);
+    w.show();  // as the menu command opens it
+    QCoreApplication::processEvents();
+    screen.ExpectButtonsInReach({w.Command1, w.Command2, w.Command3, w.Command4, w.Command5},
+                                w.findChild<QScrollArea*>(QStringLiteral("ScrollWithin")));
+    EXPECT_LE(w.frameGeometry().height(), screen.Work().height()) << "tcp " << tcp;
   }
 }
 
