@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
@@ -166,6 +167,13 @@ bool SetRegistryValue(const QString& key, const QString& value, QString* reason)
     if (reason) *reason = f.errorString();
     return false;
   };
+  // A save killed before its rename (kill -9, a power cut) left its working
+  // copy, and the settings library's lock file of it, beside the file; each
+  // such save left one more under a new random name, and none was ever
+  // removed.
+  static const QRegularExpression workName(QStringLiteral("^zvwork[0-9a-f]{1,8}(\\.lock)?$"));
+  RemoveLeftoversBeside(path, QStringLiteral("zvwork*"),
+                        [](const QString& suffix) { return workName.match(suffix).hasMatch(); });
   QFile work;
   for (int attempt = 0; !work.isOpen(); ++attempt) {
     work.setFileName(path + QStringLiteral(".zvwork") + QString::number(QRandomGenerator::global()->generate(), 16));

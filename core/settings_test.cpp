@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -308,6 +309,41 @@ TEST_F(SettingsStoreTest, RegistryFormSaveCutByAFullDiskIsReportedAndKeepsTheFil
     EXPECT_EQ(messages_.size(), 1);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Zavrel.ini"});
   }
+}
+
+// A save of the registry form's file killed before its rename (kill -9)
+// leaves its working copy, and the settings library's lock of it, beside the
+// file under a random name. The next start reads the file as it was; a save
+// removes what killed saves left once it is ten minutes old, and leaves a
+// younger one (another running copy's save in flight) and the user's own
+// files alone. Each killed save left one more, never removed.
+TEST_F(SettingsStoreTest, WorkingCopiesOfKilledSavesAreRemovedByALaterSave) {
+  const QString file = dir_.filePath("registry/Zavrel.ini");
+  core::SaveSettingValue("Coor", "UTM");
+  const struct {
+    const char* suffix;
+    int ageSeconds;
+    bool removed;
+  } cases[] = {
+      {"zvwork1f2e3d4c", 3600, true},      {"zvworka", 700, true},
+      {"zvwork9abcdef0.lock", 3600, true}, {"zvwork5d3c2b1a", 60, false},
+      {"zvwork-notes", 3600, false},       {"zvworkZZ", 3600, false},
+      {"zvwork123456789", 3600, false},    {"backup", 3600, false},
+  };
+  for (const auto& c : cases) {
+    QFile f(file + QLatin1Char('.') + QLatin1String(c.suffix));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\nCoor=QRA\n");
+    f.flush();
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-c.ageSeconds), QFileDevice::FileModificationTime));
+  }
+  EXPECT_EQ(core::GetSettingValue("Coor", ""), "UTM");
+  core::SaveSettingValue("HomeLat", "35.7");
+  for (const auto& c : cases)
+    EXPECT_EQ(QFileInfo::exists(file + QLatin1Char('.') + QLatin1String(c.suffix)), !c.removed) << c.suffix;
+  EXPECT_EQ(core::GetSettingValue("Coor", ""), "UTM");
+  EXPECT_EQ(core::GetSettingValue("HomeLat", ""), "35.7");
+  EXPECT_TRUE(messages_.isEmpty());
 }
 
 // A user's settings folder that cannot be made (the home folder missing or

@@ -61,14 +61,7 @@ bool IsLeftoverSuffix(const QString& suffix) {
 constexpr qint64 kLeftoverAgeSeconds = 10 * 60;
 
 void RemoveLeftoverTemporaries(const QString& path) {
-  const QFileInfo target(path);
-  const QDir folder = target.absoluteDir();
-  const QString prefix = target.fileName() + QLatin1Char('.');
-  const QDateTime now = QDateTime::currentDateTime();
-  for (const QFileInfo& f : folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden))
-    if (f.fileName().startsWith(prefix) && IsLeftoverSuffix(f.fileName().mid(prefix.size())) && !f.isSymLink() &&
-        f.lastModified().secsTo(now) >= kLeftoverAgeSeconds)
-      QFile::remove(f.absoluteFilePath());
+  RemoveLeftoversBeside(path, QStringLiteral("??????"), IsLeftoverSuffix);
 }
 
 // The saving file replaces an existing file through a temporary file named
@@ -168,6 +161,18 @@ class ShortNamedSave {
 constexpr qsizetype kWritePieceBytes = qsizetype(8) << 20;
 
 }  // namespace
+
+void RemoveLeftoversBeside(const QString& path, const QString& suffixPattern,
+                           const std::function<bool(const QString&)>& isLeftover) {
+  const QFileInfo target(path);
+  const QDir folder = target.absoluteDir();
+  const QString prefix = target.fileName() + QLatin1Char('.');
+  const QDateTime now = QDateTime::currentDateTime();
+  for (const QFileInfo& f : folder.entryInfoList({prefix + suffixPattern}, QDir::Files | QDir::Hidden))
+    if (f.fileName().startsWith(prefix) && isLeftover(f.fileName().mid(prefix.size())) && !f.isSymLink() &&
+        f.lastModified().secsTo(now) >= kLeftoverAgeSeconds)
+      QFile::remove(f.absoluteFilePath());
+}
 
 // The rename of a save would replace a write-protected file in a folder the
 // user may write without a word. The saving file asks the same only of the

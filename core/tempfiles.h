@@ -61,6 +61,14 @@ bool CopyFileAtomically(const QString& from, const QString& to, QString* error =
 // cases) and unchanged for ten minutes are removed first (a younger one may
 // be the save of another running copy, about to be renamed); a kept copy a
 // person named ("name.backup", "name.old123") is not one of them.
+// Removes what killed saves of the file left beside it: the files named
+// after it, a dot and a suffix matching suffixPattern (a wildcard pattern)
+// that isLeftover takes for a save's working name, once unchanged for ten
+// minutes (a younger one may be the save of another running copy, about to
+// be renamed). Links are left alone.
+void RemoveLeftoversBeside(const QString& path, const QString& suffixPattern,
+                           const std::function<bool(const QString&)>& isLeftover);
+
 struct FileToWrite {
   QString path;
   QByteArray bytes;

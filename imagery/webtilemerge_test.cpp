@@ -382,17 +382,28 @@ TEST_F(WebTileMergeTest, TheTileNamedInAMessageHasNoPassword) {
 // tile is passed over, and the merge says "0 of 20" naming the first,
 // where the first tile ended the merge as a lost connection.
 TEST_F(WebTileMergeTest, TilesRedirectedWithoutEndArePassedOverAndNamed) {
-  WebMergeRequest r = Request(kOpenStreetMap, 0);
-  r.servers.OpenStreetMapHost = QStringLiteral("localhost:%1/loop").arg(server_.Port());
-  const FakeMergeTarget target = Merge(r);
-  EXPECT_TRUE(target.asked.isEmpty());
-  ASSERT_EQ(sink_.messages.size(), 1u);
-  const QString& told = sink_.messages[0];
-  EXPECT_TRUE(told.startsWith(QStringLiteral("0 ")) && told.contains(QStringLiteral(" 20 "))) << told.toStdString();
-  EXPECT_FALSE(told.contains(terrain::DownloadFailureText())) << told.toStdString();
+  // Redirected for ever, or to a local file (an address no request may
+  // follow), which ended the merge at the first tile as a lost connection.
+  const struct {
+    const char* path;
+    const char* named;
+  } cases[] = {{"loop", ""}, {"to/file%3A%2F%2F%2Ftiles", "file:///tiles/"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    sink_.messages.clear();
+    WebMergeRequest r = Request(kOpenStreetMap, 0);
+    r.servers.OpenStreetMapHost = QStringLiteral("localhost:%1/%2").arg(server_.Port()).arg(QLatin1String(c.path));
+    const FakeMergeTarget target = Merge(r);
+    EXPECT_TRUE(target.asked.isEmpty());
+    ASSERT_EQ(sink_.messages.size(), 1u);
+    const QString& told = sink_.messages[0];
+    EXPECT_TRUE(told.startsWith(QStringLiteral("0 ")) && told.contains(QStringLiteral(" 20 "))) << told.toStdString();
+    EXPECT_FALSE(told.contains(terrain::DownloadFailureText())) << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String(c.named))) << told.toStdString();
+  }
   QStringList tiles = Requests();
   tiles.removeDuplicates();
-  EXPECT_EQ(tiles.size(), 20);
+  EXPECT_EQ(tiles.size(), 40);
 }
 
 // Tiles that could not be written here (a full disk) end no merge as a

@@ -26,6 +26,12 @@ const char kNotStarted[] = "062F0631062E064806270633062A00200622063A062706320020
 const char kNoFtpHost[] =
     "064506CC063206280627064600200046005400500020062F0627062F0647002006460634062F0647002006270633062A";
 
+// "the server sent the request on to an address the program does not follow: "
+const char kRedirectNotFollowed[] =
+    "06330631064806310020062F0631062E064806270633062A0020063106270020062806470020064606340627064606CC200C062706CC0020"
+    "064106310633062A0627062F002006A9064700200628063106460627064506470020062F064606280627064400200646064506CC200C06A9"
+    "0646062F003A0020";
+
 // Bytes kept waiting for the reader before the transfer is paused.
 constexpr size_t kPauseAbove = 1 << 20;
 // How long a wait lasts between two calls of the caller's hook.
@@ -191,6 +197,24 @@ struct InternetRequest::Impl {
     return code;
   }
 
+  // The server answered with a redirection to an address of a scheme a
+  // request may not follow (a local file, a protocol the program does not
+  // use, plain HTTP from HTTPS): the server is there and gives no file.
+  // Taken for a lost connection, it ended a merge as one.
+  bool RedirectRefused() const {
+    if (result != CURLE_UNSUPPORTED_PROTOCOL || !easy) return false;
+    long redirects = 0;
+    curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
+    return redirects > 0;
+  }
+
+  // The address the redirection named, as it may be shown.
+  QString RefusedAddress() const {
+    char* url = nullptr;
+    if (easy) curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url);
+    return url ? AddressWithoutPassword(QString::fromUtf8(url)) : QString();
+  }
+
   TransferLimit Limit() const {
     if (tooLarge || result == CURLE_FILESIZE_EXCEEDED) return TransferLimit::TooLarge;
     if (result == CURLE_OPERATION_TIMEDOUT) return TransferLimit::TooSlow;
@@ -206,6 +230,7 @@ struct InternetRequest::Impl {
       case TransferLimit::None:
         break;
     }
+    if (RedirectRefused()) return core::ResolveText(kRedirectNotFollowed) + RefusedAddress();
     if (errorText[0]) return QString::fromLocal8Bit(errorText);
     return QString::fromLatin1(curl_easy_strerror(result));
   }
@@ -320,7 +345,7 @@ std::unique_ptr<InternetRequest> StartAndAwait(std::unique_ptr<InternetRequest> 
     return nullptr;
   }
   if (d->done && d->result != CURLE_OK && !d->gotData) {
-    *status = StatusOfFailure(d->result, d->Response());
+    *status = d->RedirectRefused() ? OpenStatus::Missing : StatusOfFailure(d->result, d->Response());
     if (error) *error = d->ErrorText();
     if (limit) *limit = d->Limit();
     return nullptr;

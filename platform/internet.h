@@ -28,7 +28,8 @@ using WaitHook = std::function<bool()>;
 enum class OpenStatus {
   Opened,     // the request is open; its data can be read
   Failed,     // no connection, no answer, a transfer error, a refused certificate
-  Missing,    // the server answered that the file is not there (HTTP 400 and above, FTP error reply)
+  Missing,    // the server answered that the file is not there (HTTP 400 and above, FTP error reply,
+              // redirections without end or to an address a request may not follow)
   Cancelled,  // the wait hook asked to stop
 };
 

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTcpServer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include "core/settings.h"
@@ -133,6 +134,35 @@ TEST_F(InternetTest, ErrorStatusIsMissingAndUnreachableServerIsFailed) {
                                 &status, &error));
   EXPECT_EQ(status, OpenStatus::Failed);
   EXPECT_FALSE(error.isEmpty());
+}
+
+// A server that sends the request on to an address a request may not follow
+// (a local file, a protocol the program does not use) is there and gives no
+// file: the file is missing, and the reason names where the server pointed,
+// without a password it carries. Taken for a lost connection, it ended a web
+// merge as one, with curl's "Protocol ... not supported" alone.
+TEST_F(InternetTest, ARedirectionToASchemeNotFollowedIsMissingAndNamesTheAddress) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  auto session = InternetSession::Open(QString(), QString());
+  const struct {
+    const char* target;
+    const char* shown;
+  } cases[] = {
+      {"file:///etc/hostname", "file:///etc/hostname"},
+      {"sftp://tiles:secret@127.0.0.1/z/1/2.png", "sftp://tiles@127.0.0.1/z/1/2.png"},
+      {"gopher://127.0.0.1/1/tile.bin", "gopher://127.0.0.1/1/tile.bin"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    OpenStatus status = OpenStatus::Opened;
+    QString error;
+    const QString to = QStringLiteral("/to/") + QString::fromLatin1(QUrl::toPercentEncoding(QLatin1String(c.target)));
+    EXPECT_FALSE(session->OpenUrl(Http(server, to), false, kKeepWaiting, &status, &error));
+    EXPECT_EQ(status, OpenStatus::Missing);
+    EXPECT_TRUE(error.endsWith(QLatin1String(c.shown))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QLatin1String("secret")));
+  }
 }
 
 TEST_F(InternetTest, SchemesOtherThanNetworkOnesAreRefused) {
@@ -321,8 +351,11 @@ TEST_F(InternetTest, HttpsAddressIsNotRedirectedToPlainHttp) {
   auto session = InternetSession::Open(QString(), QString());
   OpenStatus status;
   const QString away = QStringLiteral("/away/%1/tile.bin").arg(plain.Port());
-  EXPECT_FALSE(session->OpenUrl(Http(secure, away, QStringLiteral("https")), false, kKeepWaiting, &status));
-  EXPECT_EQ(status, OpenStatus::Failed);
+  QString error;
+  EXPECT_FALSE(session->OpenUrl(Http(secure, away, QStringLiteral("https")), false, kKeepWaiting, &status, &error));
+  // The secure server answered; it names no file a secure request may take.
+  EXPECT_EQ(status, OpenStatus::Missing);
+  EXPECT_TRUE(error.endsWith(Http(plain, QStringLiteral("/tile.bin")))) << error.toStdString();
   EXPECT_FALSE(plain.Log().contains(QStringLiteral("GET"))) << plain.Log().toStdString();
 
   // A redirection that stays on HTTPS is followed; plain HTTP may still be

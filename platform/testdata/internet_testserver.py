@@ -19,6 +19,7 @@ Special HTTP paths beside the files of ROOT:
     /moved/NAME  a redirection to /NAME
     /loop/NAME   a redirection to itself, for ever
     /away/PORT/NAME  a redirection to plain HTTP on 127.0.0.1:PORT, /NAME
+    /to/ADDRESS  a redirection to ADDRESS as it stands (percent-encoded in the request)
     /stall/NAME  no answer at all for 20 s, then the file
     /trickle/NAME  the first byte of NAME alone, then after 300 ms the rest
     /crawl/NAME  headers announcing NAME, then 2 bytes a second (for at most 30 s)
@@ -89,16 +90,18 @@ def make_http_handler(root, log, proxy):
             path = urllib.parse.unquote(self.path.split("?", 1)[0])
             mode = ""
             for prefix in ("/slow/", "/drip/", "/cut/", "/moved/", "/stall/", "/trickle/", "/away/", "/crawl/",
-                           "/endless/", "/gzip/", "/loop/"):
+                           "/endless/", "/gzip/", "/loop/", "/to/"):
                 if path.startswith(prefix):
                     mode = prefix.strip("/")
                     path = "/" + path[len(prefix):]
             if mode == "stall":
                 for _ in range(200):
                     time.sleep(0.1)
-            if mode in ("moved", "away", "loop"):
+            if mode in ("moved", "away", "loop", "to"):
                 if mode == "loop":
                     path = self.path
+                if mode == "to":
+                    path = path[1:]
                 if mode == "away":
                     port, _, name = path.lstrip("/").partition("/")
                     path = "http://127.0.0.1:%d/%s" % (int(port), name)
