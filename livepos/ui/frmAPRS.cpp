@@ -22,6 +22,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/bidi.h"
 #include "core/ui/translate.h"
 #include "core/ui/windowplace.h"
 #include "livepos/aprsclient.h"
@@ -63,6 +64,21 @@ template <typename W>
 W* Named(W* w, const char* name) {
   w->setObjectName(QString::fromLatin1(name));
   return w;
+}
+
+// A station's details as the dialog shows them: its place line (latitude,
+// "/", longitude) with each coordinate isolated left to right and the line
+// read right to left, as the map's positions show; the header, the packet
+// and the time as given. Read right to left unisolated, the minutes and
+// seconds after the Persian degree word showed swapped.
+QString ShownDetails(const QString& details) {
+  const qsizetype end = details.indexOf(QLatin1String("\r\n"));
+  const QString place = end < 0 ? details : details.left(end);
+  const qsizetype slash = place.indexOf(QLatin1Char('/'));
+  if (slash < 0) return details;
+  return core::RightToLeftLine(core::LeftToRightIsolate(place.left(slash)) + QLatin1Char('/') +
+                               core::LeftToRightIsolate(place.mid(slash + 1))) +
+         (end < 0 ? QString() : details.mid(end));
 }
 
 }  // namespace
@@ -270,7 +286,7 @@ void frmAPRS::List1_Click() {
   network::NetworkState().CurrentUnit = int16_t(List2->currentRow() + 1);
   const AprsStationList& list = AprsState().Stations;
   const int index = list.Find(selected->text());
-  if (index >= 0) Label5->setText(list[index].details);
+  if (index >= 0) Label5->setText(ShownDetails(list[index].details));
 }
 
 void frmAPRS::Command2_Click() {

@@ -16,11 +16,14 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "geodesy/coordtext.h"
 #include "livepos/aprsclient.h"
+#include "livepos/aprsstations.h"
 #include "network/networkstate.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/dialogworkarea.h"
 #include "testsupport/labeltext.h"
+#include "testsupport/shownline.h"
 
 namespace livepos {
 namespace {
@@ -235,6 +238,33 @@ TEST_F(AprsDialog, AStationsDetailsThatLookLikeMarkupAreShownAsGiven) {
   w.List2->setCurrentRow(2);
   w.List1->setCurrentRow(1);  // HB9ZZ
   EXPECT_EQ(testsupport::ShownLabelText(w.Label5), details);
+}
+
+// A station's place, shown in the right-to-left dialog, reads as the map's
+// positions read: each coordinate left to right, degrees, minutes, seconds,
+// the latitude on the right. Its minutes and seconds, parted by a "'" after
+// the Persian degree word, showed swapped ("47 00'35" for 47 35'00").
+TEST_F(AprsDialog, AStationsPlaceReadsAsTheMapsPositionsRead) {
+  const float latitude = 47 + 35 / 60.0f + 12 / 3600.0f, longitude = 9 + 30 / 60.0f + 48 / 3600.0f;
+  AprsState().Stations[AprsState().Stations.Find(QStringLiteral("HB9ZZ"))].details =
+      AprsDetails(latitude, longitude, QStringLiteral("ZV:HB9ZZ"), QStringLiteral("!4735.20N/00930.80E>"),
+                  QStringLiteral("2026/12/18 13:48"));
+  frmAPRS w;
+  Quiet(w);
+  w.List2->setCurrentRow(2);
+  w.List1->setCurrentRow(1);  // HB9ZZ
+  const QString shown = w.Label5->text().section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
+  ASSERT_EQ(testsupport::ShownLabelText(w.Label5).section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r')),
+            geodesy::FormatLatitude(latitude) + QLatin1Char('/') + geodesy::FormatLongitude(longitude));
+  const testsupport::ShownLine line(shown, w.Label5->font(), Qt::RightToLeft);
+  const QString lat = geodesy::FormatLatitude(latitude), lon = geodesy::FormatLongitude(longitude);
+  const auto at = [&](const QString& coordinate, const char* piece) {
+    return line.Left(shown.indexOf(coordinate.left(2)) + coordinate.indexOf(QLatin1String(piece)), qsizetype(strlen(piece)));
+  };
+  EXPECT_LT(at(lat, "47"), at(lat, "35")) << shown.toStdString();
+  EXPECT_LT(at(lat, "35"), at(lat, "12")) << shown.toStdString();
+  EXPECT_LT(at(lon, "30"), at(lon, "48")) << shown.toStdString();
+  EXPECT_LT(at(lon, "48"), at(lat, "47")) << shown.toStdString();  // the latitude on the right
 }
 
 // A station assigned by hand renames its unit's line only: the first unit new
