@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/zvwirn/outsidetables.h"
 #include "apps/zvwirn/programtest.h"
 #include "core/jobsink.h"
 #include "core/texts.h"
@@ -45,41 +46,7 @@ namespace {
 using testsupport::MainWindowTest;
 using zvwirn::testing::DemoInMainWindow;
 
-// One row of the outside script's tables: the columns by name (and, in
-// demolinks.tsv, the profile's nine heights).
-struct OutsideLink {
-  std::map<QString, double> v;
-  std::vector<double> profileAt;
-  int Int(const char* name) const { return int(v.at(QString::fromLatin1(name))); }
-  double operator[](const char* name) const { return v.at(QString::fromLatin1(name)); }
-};
-
-// The rows of a table the outside script wrote (demolinks.tsv, demopolar.tsv, demoroute.tsv).
-std::vector<OutsideLink> ReadOutsideRows(const QString& path) {
-  std::vector<OutsideLink> rows;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return rows;
-  QStringList header;
-  for (const QByteArray& raw : f.readAll().split('\n')) {
-    const QString line = QString::fromUtf8(raw).trimmed();
-    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-    const QStringList cells = line.split(QLatin1Char('\t'));
-    if (header.isEmpty()) {
-      header = cells;
-      continue;
-    }
-    OutsideLink row;
-    for (int k = 0; k < cells.size() && k < header.size(); ++k) {
-      if (header[k] == QLatin1String("profile_at")) {
-        for (const QString& h : cells[k].split(QLatin1Char(' '))) row.profileAt.push_back(h.toDouble());
-      } else {
-        row.v[header[k]] = cells[k].toDouble();
-      }
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
+using OutsideLink = zvwirn::testing::OutsideRow;
 
 // The numbers of a report line that stand before the unit given ("dB",
 // "km"), in order.
@@ -144,19 +111,8 @@ struct Tolerances {
 
 // The demo opened in the whole program beside the outside figures of one of
 // the script's tables; skipped where the tile the figures come from is absent.
-class DemoOutsideTest : public MainWindowTest {
+class DemoOutsideTest : public zvwirn::testing::OutsideTablesTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
-  }
-  // The rows of radiolink/testdata/<name>, failing the test when there are none.
-  std::vector<OutsideLink> Outside(const char* name) {
-    const QString path = QStringLiteral(ZV_TESTDATA_DIR "/../../radiolink/testdata/") + QLatin1String(name);
-    std::vector<OutsideLink> rows = ReadOutsideRows(path);
-    EXPECT_FALSE(rows.empty()) << path.toStdString() << " not read";
-    return rows;
-  }
   const Tolerances tol;
 };
 
