@@ -6,6 +6,7 @@
 #include "core/numbertext.h"
 #include "core/singletext.h"
 #include "core/usernumberform.h"
+#include "platform/sockets.h"
 
 namespace livepos {
 namespace {
@@ -59,6 +60,12 @@ GpsDialogValues LoadGpsDialog(LivePosStateRecord& s, int lastUnit) {
   return v;
 }
 
+QString TypedHostAddress(const QString& typed) {
+  const QString plain = core::PlainTypedText(typed).trimmed();
+  uint32_t address = 0;
+  return platform::ParseIPv4(plain, address) ? plain : typed.trimmed();
+}
+
 void UpdateFromGpsDialog(const GpsDialogValues& v, LivePosStateRecord& s) {
   s.GPSstatus = (v.Check1 ? kGpsInput : 0) | (v.Check2 ? kChannelSend : 0) | (v.Check3 ? kChannelReceive : 0) |
                 (v.Check4 ? kDeferredDrawing : 0) | (v.Check5 ? kGpsLog : 0) | (v.Check7 ? kGpsChecksum : 0) |
@@ -74,8 +81,8 @@ void UpdateFromGpsDialog(const GpsDialogValues& v, LivePosStateRecord& s) {
   }
   s.GPSspeed = v.Speed9600 ? 9600 : 4800;
   s.GPSunit = int16_t(std::max(0, v.Combo1));
-  s.GPSudp = v.Text3.trimmed();
-  s.LocalGPSHost = v.Text2.trimmed();
+  s.GPSudp = TypedHostAddress(v.Text3);
+  s.LocalGPSHost = TypedHostAddress(v.Text2);
   s.GPSlog = v.Text8;
   s.GPSport = Rounded(Limited(v.Text4, 1, 65535));
   s.GPSTTL = int16_t(Rounded(Limited(v.Text5, 0, 31)));

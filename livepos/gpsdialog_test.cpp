@@ -103,6 +103,32 @@ TEST_F(DialogState, NumbersInPersianOrArabicDigitsAreTheNumbersTyped) {
   EXPECT_EQ(s.LocalGPSport, 2947);
 }
 
+// An address typed on a Persian or Arabic keyboard is the dotted address:
+// "۲۳۱.۳۱.۳۱.۳۱" was stored as typed, taken for a host name and never
+// resolved, so the channel stayed closed ("resolving ... error!") and the
+// relay was never reached. A host name stays as typed.
+TEST_F(DialogState, AddressesInPersianOrArabicDigitsAreTheAddressesTyped) {
+  const struct {
+    const char16_t* typed;
+    const char* stored;
+  } cases[] = {
+      {u"\u06F2\u06F3\u06F1.\u06F3\u06F1.\u06F3\u06F1.\u06F3\u06F1", "231.31.31.31"},
+      {u"\u0661\u0669\u0662\u066B\u0661\u0666\u0668\u066B\u0661\u066B\u0662\u0665\u0665", "192.168.1.255"},
+      {u" \u200F\u06F1\u06F2\u06F7.\u06F0.\u06F0.\u06F1 ", "127.0.0.1"},
+      {u" relay.zavrel.example ", "relay.zavrel.example"},
+      {u"\u06F1\u06F2\u06F3.\u0627\u06CC\u0631\u0627\u0646", nullptr},  // a host name: as typed
+  };
+  for (const auto& c : cases) {
+    GpsDialogValues v = LoadGpsDialog(s, 10);
+    v.Text2 = v.Text3 = QString::fromUtf16(c.typed);
+    UpdateFromGpsDialog(v, s);
+    const QString stored = c.stored ? QString::fromLatin1(c.stored) : QString::fromUtf16(c.typed).trimmed();
+    EXPECT_EQ(s.GPSudp, stored);
+    EXPECT_EQ(s.LocalGPSHost, stored);
+    EXPECT_EQ(TypedHostAddress(QString::fromUtf16(c.typed)), stored);
+  }
+}
+
 // Under a Persian or Arabic locale the number boxes show the user's digits,
 // as every other number box does (they showed ASCII digits), and what they
 // show reads back as the same settings; an address or a device path stays.

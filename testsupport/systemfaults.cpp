@@ -25,31 +25,38 @@ bool LimitAddressSpaceToUsedPlus(long long room) {
 }
 
 namespace {
-class PersianUnknownErrorTranslator : public QTranslator {
+// Qt's texts of devices ("QIODevice") as a translation gives them: the
+// function's text for a source it knows, Qt's own for the rest.
+class DeviceTextsTranslator : public QTranslator {
  public:
+  explicit DeviceTextsTranslator(QString (*text)(const QByteArray& source)) : text_(text) {}
   bool isEmpty() const override { return false; }
   QString translate(const char* context, const char* source, const char*, int) const override {
-    return QByteArray(context) == "QIODevice" && QByteArray(source) == "Unknown error" ? PersianUnknownError::Text()
-                                                                                      : QString();
+    return QByteArray(context) == "QIODevice" ? text_(QByteArray(source)) : QString();
   }
+
+ private:
+  QString (*text_)(const QByteArray& source);
 };
 
-class PersianSystemReasonsTranslator : public QTranslator {
- public:
-  bool isEmpty() const override { return false; }
-  QString translate(const char* context, const char* source, const char*, int) const override {
-    static const char* const reasons[] = {"No such file or directory", "Permission denied",
-                                          "No space left on device", "Too many open files"};
-    if (QByteArray(context) != "QIODevice") return QString();
-    for (const char* r : reasons)
-      if (QByteArray(source) == r) return PersianSystemReasons::Of(source);
-    return QString();
-  }
-};
+QString UnknownErrorText(const QByteArray& source) {
+  return source == "Unknown error" ? PersianUnknownError::Text() : QString();
+}
+
+QString ReasonText(const QByteArray& source) {
+  for (const char* r : {"No such file or directory", "Permission denied", "No space left on device",
+                        "Too many open files"})
+    if (source == r) return PersianSystemReasons::Of(r);
+  return QString();
+}
+
+void Install(QTranslator* translator) {
+  if (!QCoreApplication::installTranslator(translator)) ADD_FAILURE() << "the Persian Qt texts are not installed";
+}
 }  // namespace
 
-PersianSystemReasons::PersianSystemReasons() : translator_(std::make_unique<PersianSystemReasonsTranslator>()) {
-  if (!QCoreApplication::installTranslator(translator_.get())) ADD_FAILURE() << "the Persian Qt texts are not installed";
+PersianSystemReasons::PersianSystemReasons() : translator_(std::make_unique<DeviceTextsTranslator>(ReasonText)) {
+  Install(translator_.get());
 }
 
 PersianSystemReasons::~PersianSystemReasons() { QCoreApplication::removeTranslator(translator_.get()); }
@@ -59,8 +66,8 @@ QString PersianSystemReasons::Of(const char* englishReason) {
   return QString::fromUtf8("\xd9\x81\xd8\xa7\xd8\xb1\xd8\xb3\xdb\x8c: ") + QString::fromLatin1(englishReason);
 }
 
-PersianUnknownError::PersianUnknownError() : translator_(std::make_unique<PersianUnknownErrorTranslator>()) {
-  if (!QCoreApplication::installTranslator(translator_.get())) ADD_FAILURE() << "the Persian Qt text is not installed";
+PersianUnknownError::PersianUnknownError() : translator_(std::make_unique<DeviceTextsTranslator>(UnknownErrorText)) {
+  Install(translator_.get());
 }
 
 PersianUnknownError::~PersianUnknownError() { QCoreApplication::removeTranslator(translator_.get()); }

@@ -11,6 +11,7 @@
 #include "livepos/liveposstate.h"
 #include "livepos/ports.h"
 #include "livepos/ui/commands.h"
+#include "livepos/ui/frmAPRS.h"
 #include "livepos/ui/frmDebug.h"
 #include "mainwindow/ports.h"
 #include "mainwindow/ui/frmMain.h"
@@ -61,6 +62,8 @@ void BindLivePositions(mainwindow::frmMain& main) {
   pictures::PicturePorts().AprsReceptionOn = [] { return (livepos::AprsState().AprsMode & livepos::kAprsOn) != 0; };
   pictures::PicturePorts().AprsStations = [](QStringList& names, QStringList& details) {
     livepos::AprsStationTexts(names, details);
+    // Shown on a picture's note: the place reads as the map's positions read.
+    for (QString& d : details) d = livepos::ShownAprsDetails(d);
   };
   network::NetworkPorts().RecordingAprsPositions = [] {
     const livepos::AprsStateRecord& a = livepos::AprsState();

@@ -347,10 +347,14 @@ TEST_F(DemoStudiesOutsideTest, DemoFresnelCoverageAgreesWithFiguresComputedOutsi
 // plus the study antenna's gain toward the mobile's antenna there; and the
 // cell's class by the written rule from the outside levels. The outside
 // profiles take the program's single-precision places of their ends and its
-// spacing to the bit: over the rough ground west of St. Gallen the model's
-// loss turns on the spacing's last bits (136.69 dB at 100.10118990 m a
-// step, 138.97 dB at 100.10118798 m, the horizons the same), so a spacing
-// computed in double alone missed the program's levels there by up to 2.3 dB.
+// spacing to the bit: where the transmitter's horizon lies at the tenth
+// point, the model's least-squares window starts at 0.1 times the horizon
+// distance over the spacing, 1 to within a bit, truncated to a whole point
+// as the model's algorithm truncates it; the last bit of the spacing then
+// moves the window by a point and the loss by 2.3 dB (St. Gallen to the
+// cell of row 11, column 0: 136.69 dB at 100.10118990 m a step, 138.97 dB
+// at the program's 100.10118798 m), so a spacing computed in double alone
+// missed the program's levels at such cells by up to 2.3 dB.
 TEST_F(DemoStudiesOutsideTest, DemoInterferenceAgreesWithFiguresComputedOutside) {
   const std::vector<OutsideRow> outside = Outside("demointerference.tsv");
   if (outside.empty()) return;

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -29,8 +30,11 @@
 #include "core/programsettings.h"
 #include "core/recentfiles.h"
 #include "core/texts.h"
+#include "geodesy/coordtext.h"
 #include "geodesy/geodesystate.h"
 #include "imagery/ports.h"
+#include "livepos/aprs.h"
+#include "livepos/aprsclient.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkstate.h"
 #include "network/project.h"
@@ -47,6 +51,7 @@
 #include "radiolink/ui/frmLink.h"
 #include "terrain/ui/frmMapPro.h"
 #include "testsupport/mainwindowtest.h"
+#include "testsupport/shownline.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -273,6 +278,42 @@ TEST_F(MainWindowTest, APictureClosedWhileItsKeyOrClickWorksOnAllPicturesIsLeftA
   QApplication::processEvents();
   EXPECT_EQ(window, nullptr);
   EXPECT_EQ(pictures::PictureWindows().size(), 1u);
+}
+
+// A click on a unit an APRS station moves shows the station's details on the
+// picture; its place reads as the map's positions read, each coordinate left
+// to right, the latitude on the right (its minutes and seconds after the
+// Persian degree word showed swapped).
+TEST_F(MainWindowTest, AStationsPlaceInAUnitsNoteReadsAsTheMapsPositions) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* window = pictures::PictureWindows().front();
+  const int lindau = zvwirn::testing::UnitNamed(QStringLiteral("Lindau"));
+  ASSERT_GT(lindau, 0);
+  livepos::AprsStateRecord& a = livepos::AprsState();
+  a.AprsMode = livepos::kAprsOn;
+  livepos::AprsReport r;
+  r.hasPosition = true;
+  r.source = QStringLiteral("Lindau");
+  r.latitude = 47 + 35 / 60.0f + 12 / 3600.0f;
+  r.longitude = 9 + 30 / 60.0f + 48 / 3600.0f;
+  livepos::UpdateAprsStation(r);
+  window->Label4_MouseDown(lindau, 1, 0, 1, 1);
+  const QStringList lines = window->Label1->text().split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 2);
+  const QString place = QString(lines[1]).remove(QLatin1Char('\r'));
+  const QString lat = geodesy::FormatLatitude(r.latitude), lon = geodesy::FormatLongitude(r.longitude);
+  const testsupport::ShownLine shown(place, window->Label1->font(), Qt::RightToLeft);
+  const auto at = [&](const QString& coordinate, const char* piece) {
+    return shown.Left(place.indexOf(coordinate.left(2)) + coordinate.indexOf(QLatin1String(piece)),
+                      qsizetype(strlen(piece)));
+  };
+  EXPECT_LT(at(lat, "47"), at(lat, "35")) << place.toStdString();
+  EXPECT_LT(at(lat, "35"), at(lat, "12")) << place.toStdString();
+  EXPECT_LT(at(lon, "009"), at(lon, "30")) << place.toStdString();
+  EXPECT_LT(at(lon, "30"), at(lon, "48")) << place.toStdString();
+  EXPECT_LT(at(lon, "48"), at(lat, "47")) << place.toStdString();  // the latitude on the right
+  livepos::ResetAprsState();
 }
 
 // The user's close of a window, asked once the given number of times events

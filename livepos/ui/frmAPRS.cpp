@@ -21,11 +21,12 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/texts.h"
-#include "core/ui/dialogs.h"
 #include "core/ui/bidi.h"
+#include "core/ui/dialogs.h"
 #include "core/ui/translate.h"
 #include "core/ui/windowplace.h"
 #include "livepos/aprsclient.h"
+#include "livepos/gpsdialog.h"
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
 #include "terrain/terrainstate.h"
@@ -66,12 +67,9 @@ W* Named(W* w, const char* name) {
   return w;
 }
 
-// A station's details as the dialog shows them: its place line (latitude,
-// "/", longitude) with each coordinate isolated left to right and the line
-// read right to left, as the map's positions show; the header, the packet
-// and the time as given. Read right to left unisolated, the minutes and
-// seconds after the Persian degree word showed swapped.
-QString ShownDetails(const QString& details) {
+}  // namespace
+
+QString ShownAprsDetails(const QString& details) {
   const qsizetype end = details.indexOf(QLatin1String("\r\n"));
   const QString place = end < 0 ? details : details.left(end);
   const qsizetype slash = place.indexOf(QLatin1Char('/'));
@@ -80,8 +78,6 @@ QString ShownDetails(const QString& details) {
                                core::LeftToRightIsolate(place.mid(slash + 1))) +
          (end < 0 ? QString() : details.mid(end));
 }
-
-}  // namespace
 
 frmAPRS::frmAPRS(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("frmAPRS"));
@@ -238,7 +234,7 @@ void frmAPRS::Command1_Click() {
   a.AprsMode = AprsModeFromChecks(Check1->isChecked(), Check4->isChecked());
   a.AprsLog = Check3->isChecked() ? 1 : 0;
   if (a.AprsMode & kAprsOn) {
-    a.AprsHost = combo1->currentText().trimmed();
+    a.AprsHost = TypedHostAddress(combo1->currentText());
     a.AprsPort = int32_t(std::clamp(std::round(core::LeadingTypedNumber(Text2->text())), -2147483648.0, 2147483647.0));
     a.AprsMinUnit = firstUnit_;
     if (AddToAprsServerHistory(history_, a.AprsHost, a.AprsPort)) {
@@ -286,7 +282,7 @@ void frmAPRS::List1_Click() {
   network::NetworkState().CurrentUnit = int16_t(List2->currentRow() + 1);
   const AprsStationList& list = AprsState().Stations;
   const int index = list.Find(selected->text());
-  if (index >= 0) Label5->setText(ShownDetails(list[index].details));
+  if (index >= 0) Label5->setText(ShownAprsDetails(list[index].details));
 }
 
 void frmAPRS::Command2_Click() {

@@ -21,6 +21,14 @@ class QPushButton;
 
 namespace livepos {
 
+// A station's details as a window shows them (this dialog, a picture's note
+// on a unit click): the place line (latitude, "/", longitude) with each
+// coordinate isolated left to right and the line read right to left, as the
+// map's positions show; the header, the packet and the time as given. Read
+// right to left unisolated, the minutes and seconds after the Persian degree
+// word showed swapped.
+QString ShownAprsDetails(const QString& details);
+
 class frmAPRS : public QDialog {
   Q_OBJECT
 

@@ -150,7 +150,9 @@ TEST_F(AprsDialog, OkStoresTheSettingsAndTheHistoryAndReconnects) {
 }
 
 // A port typed on a Persian or Arabic keyboard is the port typed (it was
-// read as 0), and goes into the history in ASCII digits.
+// read as 0), and goes into the history in ASCII digits; so does a server's
+// address (stored as typed, it was taken for a host name that never
+// resolved).
 TEST_F(AprsDialog, APortInPersianOrArabicDigitsIsThePortTyped) {
   for (const char16_t* typed : {u"\u06F1\u06F4\u06F5\u06F8\u06F0", u"\u0661\u0664\u0665\u0668\u0660"}) {
     frmAPRS w;
@@ -161,6 +163,12 @@ TEST_F(AprsDialog, APortInPersianOrArabicDigitsIsThePortTyped) {
     EXPECT_EQ(AprsState().AprsPort, 14580);
     EXPECT_EQ(core::GetSettingValue(QStringLiteral("AprsPort1"), QString()), "14580");
   }
+  frmAPRS w;
+  Quiet(w);
+  w.combo1->setEditText(QString::fromUtf16(u"\u06F1\u06F2\u06F7\u066B\u06F0\u066B\u06F0\u066B\u06F1"));
+  w.Command1->click();
+  EXPECT_EQ(AprsState().AprsHost, "127.0.0.1");
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("AprsHost1"), QString()), "127.0.0.1");
 }
 
 // A history entry without a host (OK with APRS on and the host box empty) is
