@@ -53,14 +53,6 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, const std
 // the source is refused or unreadable or the write fails.
 bool CopyFileAtomically(const QString& from, const QString& to, QString* error = nullptr);
 
-// Writes files that belong together (the files of a set): each to a temporary
-// file beside its target first; only when every one was written whole are
-// they renamed over their targets, in order. On a failed write no target is
-// touched and the error names the file. Temporary files that a killed save
-// of a target left beside it ("name.XXXXXX", six random letters of both
-// cases) and unchanged for ten minutes are removed first (a younger one may
-// be the save of another running copy, about to be renamed); a kept copy a
-// person named ("name.backup", "name.old123") is not one of them.
 // Removes what killed saves of the file left beside it: the files named
 // after it, a dot and a suffix matching suffixPattern (a wildcard pattern)
 // that isLeftover takes for a save's working name, once unchanged for ten
@@ -69,6 +61,14 @@ bool CopyFileAtomically(const QString& from, const QString& to, QString* error =
 void RemoveLeftoversBeside(const QString& path, const QString& suffixPattern,
                            const std::function<bool(const QString&)>& isLeftover);
 
+// Writes files that belong together (the files of a set): each to a temporary
+// file beside its target first; only when every one was written whole are
+// they renamed over their targets, in order. On a failed write no target is
+// touched and the error names the file. Temporary files that a killed save
+// of a target left beside it ("name.XXXXXX", six random letters of both
+// cases) and unchanged for ten minutes are removed first (a younger one may
+// be the save of another running copy, about to be renamed); a kept copy a
+// person named ("name.backup", "name.old123") is not one of them.
 struct FileToWrite {
   QString path;
   QByteArray bytes;
