@@ -69,7 +69,6 @@ void RemoveLeftoversBeside(const QString& path, const QString& suffixPattern,
 // cases) and unchanged for ten minutes are removed first (a younger one may
 // be the save of another running copy, about to be renamed); a kept copy a
 // person named ("name.backup", "name.old123") is not one of them.
-
 struct FileToWrite {
   QString path;
   QByteArray bytes;

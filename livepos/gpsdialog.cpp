@@ -60,11 +60,7 @@ GpsDialogValues LoadGpsDialog(LivePosStateRecord& s, int lastUnit) {
   return v;
 }
 
-QString TypedHostAddress(const QString& typed) {
-  const QString plain = core::PlainTypedText(typed).trimmed();
-  uint32_t address = 0;
-  return platform::ParseIPv4(plain, address) ? plain : typed.trimmed();
-}
+QString TypedHostAddress(const QString& typed) { return platform::TypedHostAddress(typed); }
 
 void UpdateFromGpsDialog(const GpsDialogValues& v, LivePosStateRecord& s) {
   s.GPSstatus = (v.Check1 ? kGpsInput : 0) | (v.Check2 ? kChannelSend : 0) | (v.Check3 ? kChannelReceive : 0) |

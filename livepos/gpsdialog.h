@@ -44,9 +44,7 @@ GpsDialogValues LoadGpsDialog(LivePosStateRecord& state, int lastUnit);
 void UpdateFromGpsDialog(const GpsDialogValues& v, LivePosStateRecord& state);
 
 // A host box's text as stored (the GPS relay, the channel, the APRS server):
-// a dotted IPv4 address typed with a Persian or Arabic keyboard's digits (and
-// the momayyez for its points) as the plain address; any other text, a host
-// name, as typed, without surrounding blanks.
+// platform::TypedHostAddress.
 QString TypedHostAddress(const QString& typed);
 
 }  // namespace livepos

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/numbertext.h"
 #include "core/texts.h"
 
 namespace platform {
@@ -51,6 +52,12 @@ bool ParseIPv4(const QString& text, uint32_t& address) {
   }
   address = a;
   return true;
+}
+
+QString TypedHostAddress(const QString& typed) {
+  const QString plain = core::PlainTypedText(typed).trimmed();
+  uint32_t address = 0;
+  return ParseIPv4(plain, address) ? plain : typed.trimmed();
 }
 
 QString IPv4Text(uint32_t a) {

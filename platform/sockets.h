@@ -56,6 +56,12 @@ void SetHostLookupForTests(std::function<std::optional<QString>(const QString& n
 bool ParseIPv4(const QString& text, uint32_t& address);
 QString IPv4Text(uint32_t address);
 
+// A host box's text as stored (the GPS relay, the channel, the APRS server,
+// the proxy): a dotted IPv4 address typed with a Persian or Arabic keyboard's
+// digits (and the momayyez for its points) as the plain address; any other
+// text, a host name, as typed, without surrounding blanks.
+QString TypedHostAddress(const QString& typed);
+
 // The UDP socket of the position channel.
 class ChannelSocket {
  public:

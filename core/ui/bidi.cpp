@@ -54,6 +54,10 @@ QString LeftToRightIsolate(const QString& text) {
 
 QString RightToLeftLine(const QString& text) { return QChar(kRightToLeftMark) + text; }
 
+QString PositionDisplayText(const QString& latitude, const QString& longitude) {
+  return RightToLeftLine(LeftToRightIsolate(latitude) + QLatin1Char(' ') + LeftToRightIsolate(longitude));
+}
+
 namespace {
 
 bool IsDirectionControl(char16_t c) { return c == kLeftToRightMark || c == kRightToLeftMark || (c >= 0x2066 && c <= 0x2069) || (c >= 0x202A && c <= 0x202E); }

@@ -26,6 +26,11 @@ QString LeftToRightIsolate(const QString& text);
 // (latitude on the right), and a label aligns it to the reading side.
 QString RightToLeftLine(const QString& text);
 
+// A position shown in a right-to-left window, as the map's positions show:
+// each coordinate isolated left to right, the latitude on the right, a blank
+// between. Only for display.
+QString PositionDisplayText(const QString& latitude, const QString& longitude);
+
 }  // namespace core
 
 namespace core {

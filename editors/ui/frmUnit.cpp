@@ -314,7 +314,10 @@ void frmUnit::updatefields() {
     geodesy::FormatLongitude(u->Longitude);
     geodesy::FormatLatitude(u->Latitude);
     const geodesy::GeodesyStateRecord& g = geodesy::GeodesyState();
-    Label2->setText(g.LatitudeTenthsText + QLatin1Char(' ') + g.LongitudeTenthsText);
+    // Each coordinate isolated left to right, the latitude on the right, as
+    // the map's positions show: unisolated, the minutes and seconds after the
+    // Persian degree word showed swapped.
+    Label2->setText(core::PositionDisplayText(g.LatitudeTenthsText, g.LongitudeTenthsText));
   });
   Check1->setChecked(u->Flags & 1);
   Check4->setChecked(u->Locked != 0);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QPlainTextEdit>
@@ -26,7 +27,9 @@
 #include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/programsettings.h"
+#include "core/paths.h"
 #include "core/settings.h"
+#include "core/texts.h"
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "editors/ui/frmUnitEx.h"
@@ -40,6 +43,7 @@
 #include "network/unitvalues.h"
 #include "terrain/mapfile.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/shownline.h"
 
 namespace editors {
 namespace {
@@ -491,6 +495,33 @@ TEST_F(UnitDialog, PlaceAtTheCursorTakesTheMapsElevation) {
   EXPECT_FLOAT_EQ(float(w.Text2->text().toDouble()), s.Units[2].Elevation);
   EXPECT_FALSE(w.Label2->text().isEmpty());
   EXPECT_TRUE(w.Command7->isEnabled());
+}
+
+// The unit's position, shown in the right-to-left dialog with the Persian
+// degree and compass words, reads as the map's positions read: each
+// coordinate's degrees, minutes and seconds left to right, the latitude on
+// the right. Unisolated, the minutes and seconds after the degree word showed
+// swapped.
+TEST_F(UnitDialog, ThePositionReadsAsTheMapsPositionsRead) {
+  core::SetProgramFolderForTests(dir.path());
+  core::LoadLanguage();
+  const auto words = core::TextState().CompassWords;
+  const auto restoreWords = qScopeGuard([words] { core::TextState().CompassWords = words; });
+  core::ResolveProgramWords();
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.Units[2].Latitude = 47 + 35 / 60.0f + 12 / 3600.0f;
+  s.Units[2].Longitude = 9 + 30 / 60.0f + 48 / 3600.0f;
+  s.CurrentUnit = 2;
+  // Right to left, as the program's Persian Qt texts make every window.
+  QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+  const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+  frmUnit w;
+  const QString shown = w.Label2->text();
+  ASSERT_TRUE(shown.contains(core::TextState().CompassWords[1])) << shown.toStdString();
+  const geodesy::GeodesyStateRecord& g = geodesy::GeodesyState();
+  const QString fault = testsupport::PositionOrderFault(shown, w.Label2->font(), w.Label2->layoutDirection(),
+                                                        g.LatitudeTenthsText, g.LongitudeTenthsText);
+  EXPECT_TRUE(fault.isEmpty()) << fault.toStdString() << "in " << shown.toStdString();
 }
 
 TEST_F(UnitDialog, EnterCoordinatesPlacesTheUnitOnlyWhenConfirmed) {

@@ -925,8 +925,8 @@ void frmLink::Picture1_MouseDown(int16_t button, int16_t shift, double x, double
     Label5[13]->setText(r.GainTextB), Label5[14]->setText(r.GainDbdTextB);
   }
   if (ShowCoordinates) {
-    Picture1->Label2->setText(geodesy::FormatLatitude(float(r.Latitude)) + QLatin1Char(' ') +
-                              geodesy::FormatLongitude(float(r.Longitude)));
+    Picture1->Label2->setText(core::PositionDisplayText(geodesy::FormatLatitude(float(r.Latitude)),
+                                                        geodesy::FormatLongitude(float(r.Longitude))));
     Picture1->Label2->adjustSize();
     Picture1->Label2->move((strip.width() - Picture1->Label2->width()) / 2, strip.height());
   }
@@ -1201,12 +1201,12 @@ void frmLink::Properties() {
   if (ShowCoordinates) {
     geodesy::FormatLatitude(tx.Latitude);
     geodesy::FormatLongitude(tx.Longitude);
-    Frame2->setTitle(TxFrameCaption + geodesy::GeodesyState().LatitudeTenthsText + QLatin1Char(' ') +
-                     geodesy::GeodesyState().LongitudeTenthsText);
+    Frame2->setTitle(TxFrameCaption + core::PositionDisplayText(geodesy::GeodesyState().LatitudeTenthsText,
+                                                                geodesy::GeodesyState().LongitudeTenthsText));
     geodesy::FormatLatitude(rx.Latitude);
     geodesy::FormatLongitude(rx.Longitude);
-    Frame3->setTitle(RxFrameCaption + geodesy::GeodesyState().LatitudeTenthsText + QLatin1Char(' ') +
-                     geodesy::GeodesyState().LongitudeTenthsText);
+    Frame3->setTitle(RxFrameCaption + core::PositionDisplayText(geodesy::GeodesyState().LatitudeTenthsText,
+                                                                geodesy::GeodesyState().LongitudeTenthsText));
   } else {
     Frame2->setTitle(TxFrameCaption);
     Frame3->setTitle(RxFrameCaption);

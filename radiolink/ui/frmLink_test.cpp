@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -36,6 +37,8 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/shell.h"
+#include "geodesy/coordtext.h"
+#include "geodesy/geodesystate.h"
 #include "network/antenna.h"
 #include "network/ports.h"
 #include "network/unitvalues.h"
@@ -1158,6 +1161,37 @@ TEST_F(FrmLinkTest, PatternOptionsAndCoordinatesSwitch) {
   EXPECT_GT(w.Frame2->title().size(), plain.size());
   w.menu2_Click(12);
   EXPECT_EQ(w.Frame2->title(), plain);
+}
+
+// With the coordinates shown, the ends' positions in their frames' titles
+// and the cursor's under the profile read, in the right-to-left window with
+// the Persian degree and compass words, as the map's positions read: each
+// coordinate's degrees, minutes and seconds left to right, the latitude on
+// the right. Unisolated, the minutes and seconds after the degree word
+// showed swapped.
+TEST_F(FrmLinkTest, ThePositionsShownReadAsTheMapsPositionsRead) {
+  const auto words = core::TextState().CompassWords;
+  const auto restore = qScopeGuard([words] { core::TextState().CompassWords = words; });
+  core::ResolveProgramWords();
+  frmLink& w = Open();
+  w.menu2_Click(12);
+  ASSERT_TRUE(w.ShowCoordinates);
+  const network::NetworkStateRecord& p = network::NetworkState();
+  const geodesy::GeodesyStateRecord& g = geodesy::GeodesyState();
+  for (const auto& [frame, unit] : {std::pair{w.Frame2, p.StudyTxUnit}, std::pair{w.Frame3, p.StudyRxUnit}}) {
+    geodesy::FormatLatitude(p.Units[size_t(unit)].Latitude);
+    geodesy::FormatLongitude(p.Units[size_t(unit)].Longitude);
+    ASSERT_EQ(frame->layoutDirection(), Qt::RightToLeft);
+    const QString fault = testsupport::PositionOrderFault(frame->title(), frame->font(), frame->layoutDirection(),
+                                                          g.LatitudeTenthsText, g.LongitudeTenthsText);
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString() << "in " << frame->title().toStdString();
+  }
+  w.Picture1_MouseDown(1, 0, 3, 0);
+  const QLabel* cursor = w.Picture1->Label2;
+  const QString fault = testsupport::PositionOrderFault(
+      cursor->text(), cursor->font(), cursor->layoutDirection(), geodesy::FormatLatitude(float(w.LastReadout.Latitude)),
+      geodesy::FormatLongitude(float(w.LastReadout.Longitude)));
+  EXPECT_TRUE(fault.isEmpty()) << fault.toStdString() << "in " << cursor->text().toStdString();
 }
 
 TEST_F(FrmLinkTest, ProfilePictureAtKnownPixels) {

@@ -20,6 +20,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "platform/sockets.h"
 #include "terrain/internet/download.h"
 #include "terrain/internet/internetservers.h"
 
@@ -354,8 +355,10 @@ void frmPreferences::Check3_Click() {
 
 void frmPreferences::Command3_Click() {
   InternetSettingsRecord& s = InternetSettings();
-  // The proxy: none without a host; a port only when it is a number.
-  const QString host = Text7->text().trimmed();
+  // The proxy: none without a host; a port only when it is a number. An
+  // address typed in Persian or Arabic digits is stored as the dotted
+  // address (as typed, it was taken for a host name that never resolved).
+  const QString host = platform::TypedHostAddress(Text7->text());
   const QString port = Text8->text().trimmed();
   if (!Check3->isChecked() || host.isEmpty())
     s.ProxyText.clear();

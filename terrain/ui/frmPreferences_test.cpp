@@ -253,6 +253,29 @@ TEST_F(PreferencesTest, APortTypedInPersianDigitsIsStoredWithTheProxy) {
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("Proxyname"), QString()), QStringLiteral("proxy.local:8080"));
 }
 
+// A proxy's address typed on a Persian or Arabic keyboard is the dotted
+// address, as the GPS and APRS dialogs store theirs: stored as typed,
+// "۱۹۲.۱۶۸.۱.۱۰" was taken for a host name that never resolved, and every
+// download failed as a lost connection. A host name stays as typed.
+TEST_F(PreferencesTest, AProxyAddressTypedInPersianOrArabicDigitsIsStoredAsTheAddress) {
+  const struct {
+    const char16_t* host;
+    const char* stored;
+  } cases[] = {
+      {u"\u06F1\u06F9\u06F2.\u06F1\u06F6\u06F8.\u06F1.\u06F1\u06F0", "192.168.1.10:8080"},
+      {u"\u0661\u0660\u066B\u0660\u066B\u0660\u066B\u0661", "10.0.0.1:8080"},
+      {u"proxy.local", "proxy.local:8080"},
+  };
+  for (const auto& c : cases) {
+    frmPreferences d;
+    d.Check3->setChecked(true);
+    d.Text7->setText(QString::fromUtf16(c.host));
+    d.Text8->setText(QStringLiteral("8080"));
+    d.Command3_Click();
+    EXPECT_EQ(core::ProgramSettings().Proxyname, QString::fromLatin1(c.stored));
+  }
+}
+
 // In the Persian locale a stored port shows in the user's digits, as the
 // other number boxes show theirs (it showed ASCII digits), and OK stores it
 // back as it stood.
