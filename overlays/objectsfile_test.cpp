@@ -98,6 +98,30 @@ TEST_F(ObjectsFileTest, EveryFormOfLineEndDrawsTheSame) {
     EXPECT_EQ(Painted(QByteArray(text).replace("\r\n", ending)), painted) << QByteArray(ending).toHex().toStdString();
 }
 
+// A line to a point far off the picture (a latitude or longitude of ten
+// million degrees, as a hostile file holds) leaves the picture towards that
+// point: from the middle (250, 250) straight up for the far north, down for
+// the far south, right for the far east, left for the far west. Its pixel
+// lies at the edge of the 32-bit range, and the step to it overflowed: the
+// lines to the far north and the far west were drawn the other way.
+TEST_F(ObjectsFileTest, ALineToAPointFarOffThePictureLeavesItTowardsThatPoint) {
+  struct Case {
+    const char* far;
+    int dx, dy;  // the direction the line leaves the middle in
+  } cases[] = {{"1e7,9.5", 0, -1}, {"-1e7,9.5", 0, 1}, {"47.5,1e7", 1, 0}, {"47.5,-1e7", -1, 0}};
+  for (const Case& c : cases) {
+    for (const char* width : {"1", "3"}) {
+      PixelStandIn p(501, 501, 9, 48, 10, 47);
+      core::QuietJobSink quiet;
+      const QByteArray file = QByteArray("BEGIN STYLE\n255,") + width + ",0,0\nEND\nBEGIN LINE\n47.5,9.5\n" + c.far + "\n";
+      PaintObjects(p, ReadObjectsFile(file, QStringLiteral("o.txt")).records, quiet);
+      // Red at the far end of the picture on the line's side, none on the other side.
+      EXPECT_EQ(p.ColorAt(250 + 240 * c.dx, 250 + 240 * c.dy), 0x0000FF) << c.far << " width " << width;
+      EXPECT_EQ(p.ColorAt(250 - 240 * c.dx, 250 - 240 * c.dy), 0xFFFFFF) << c.far << " width " << width;
+    }
+  }
+}
+
 TEST_F(ObjectsFileTest, AnErrorLeavesTheDrawingUnkeptAndNamesTheLine) {
   PixelStandIn p(500, 500, 9, 48, 10, 47);
   BoundOverlays bound(&p);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -274,9 +275,13 @@ void DrawLineStep(QPainter& p, QPoint a, QPoint b) {
   if (a == b) return;
   // The end pixel itself is not set: the line stops one step short of it.
   // Wide pens have round ends, so even a line of one step leaves a dot.
-  const int dx = b.x() - a.x(), dy = b.y() - a.y();
-  const int steps = std::max(std::abs(dx), std::abs(dy));
-  const QPointF last(a.x() + double(dx) * (steps - 1) / steps, a.y() + double(dy) * (steps - 1) / steps);
+  // In 64 bits: a point far off the picture (an objects file's latitude of
+  // 1e7) rounds to the edge of the 32-bit range, and the difference to it
+  // overflowed there, turning the line to point the other way.
+  const int64_t dx = int64_t(b.x()) - a.x(), dy = int64_t(b.y()) - a.y();
+  const int64_t steps = std::max(std::abs(dx), std::abs(dy));
+  const QPointF last(a.x() + double(dx) * double(steps - 1) / double(steps),
+                     a.y() + double(dy) * double(steps - 1) / double(steps));
   if (steps == 1) p.drawPoint(a);
   else p.drawLine(QPointF(a), last);
 }
