@@ -239,11 +239,15 @@ RasterCanvas& ImageSurface::Raster() {
 }
 
 void ImageSurface::Touch(double x0, double y0, double x1, double y1, double margin) {
-  const int32_t l = int32_t(std::floor(std::min(x0, x1) - margin)), t = int32_t(std::floor(std::min(y0, y1) - margin));
-  const int32_t r = int32_t(std::ceil(std::max(x0, x1) + margin)), b = int32_t(std::ceil(std::max(y0, y1) + margin));
-  const int32_t cl = std::max(0, l), ct = std::max(0, t);
-  const int32_t cr = std::min(image_->width() - 1, r), cb = std::min(image_->height() - 1, b);
-  if (cl <= cr && ct <= cb) raster_.Touch(cl, ct, cr, cb);
+  // Clipped to the image before they become whole numbers: a point far off
+  // the picture (an objects file's latitude of 1e7) lies beyond the 32-bit
+  // range, and its conversion left the region of a line towards the far
+  // south or east empty, so the window never showed the line.
+  const double l = std::max(0.0, std::floor(std::min(x0, x1) - margin));
+  const double t = std::max(0.0, std::floor(std::min(y0, y1) - margin));
+  const double r = std::min(double(image_->width() - 1), std::ceil(std::max(x0, x1) + margin));
+  const double b = std::min(double(image_->height() - 1), std::ceil(std::max(y0, y1) + margin));
+  if (l <= r && t <= b) raster_.Touch(int32_t(l), int32_t(t), int32_t(r), int32_t(b));
 }
 
 void ImageSurface::FillPolygon(const CanvasPoint* points, int count, int32_t color, RasterMode mode) {
