@@ -23,6 +23,7 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "livepos/aprsclient.h"
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
@@ -88,10 +89,20 @@ frmAPRS::frmAPRS(QWidget* owner) : QDialog(owner) {
   Text1 = Named(new QLineEdit(Frame3), "Text1");
   Command7 = Named(new QPushButton(QStringLiteral("R"), Frame3), "Command7");
   f3->addWidget(Check1, 0, 0, 1, 4);
-  f3->addWidget(Label1, 1, 0);
-  f3->addWidget(combo1, 1, 1);
-  f3->addWidget(Label2, 1, 2);
-  f3->addWidget(Text2, 1, 3);
+  // The server row has a layout of its own: the port box is as wide as a
+  // port's five digits with room to spare, and the server box takes the
+  // rest of the row. In the grid the port box shared its column with the
+  // buttons below and took the width of a long text, so the server box
+  // showed "example" of "aprs.zavrel.example".
+  auto* serverRow = new QHBoxLayout;
+  serverRow->addWidget(Label1);
+  serverRow->addWidget(combo1, 1);
+  serverRow->addWidget(Label2);
+  serverRow->addWidget(Text2);
+  // Six digits' room and the box's frame and text margins (4 pixels a side).
+  Text2->setFixedWidth(Text2->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 2 * 4);
+  combo1->setMinimumContentsLength(20);
+  f3->addLayout(serverRow, 1, 0, 1, 4);
   f3->addWidget(Check3, 2, 0);
   f3->addWidget(Check4, 2, 1);
   f3->addWidget(Command6, 2, 3);
@@ -113,6 +124,10 @@ frmAPRS::frmAPRS(QWidget* owner) : QDialog(owner) {
   Label3 = Named(new QLabel(core::ResolveText(kUnitsOf) + core::TextState().ProgramTitle, Frame1), "Label3");
   Label4 = Named(new QLabel(QString::fromLatin1(kFirstUnit), Frame1), "Label4");
   Label4->setWordWrap(true);
+  // Room at the sides for the ink of a line's end: the last letter of a
+  // Persian word reaches up to 2 pixels past its advance, and a line the
+  // label wrapped to just its width had that letter cut at its edge.
+  Label4->setContentsMargins(3, 0, 3, 0);
   List2 = Named(new QListWidget(Frame1), "List2");
   Label5 = Named(new QLabel(QStringLiteral("-"), Frame1), "Label5");
   // A station's comment comes from the internet: shown as plain text.
@@ -167,6 +182,17 @@ frmAPRS::frmAPRS(QWidget* owner) : QDialog(owner) {
                               core::TextState().ProgramTitle, QStringLiteral("txt"));
   };
   Form_Load();
+}
+
+void frmAPRS::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    // Centred over its owner inside the work area: on a screen lower than
+    // the dialog (683 x 384 logical pixels at a scale of 2) its controls
+    // scroll, where OK and Cancel lay below the screen's foot.
+    core::CentreDialogOverOwner(this, parentWidget());
+  }
+  QDialog::showEvent(event);
 }
 
 void frmAPRS::Form_Load() {

@@ -59,6 +59,9 @@ class frmAPRS : public QDialog {
   void List1_Click();
   void List2_ItemCheck(int item);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void update();
   void LoadAprsServerList();
@@ -66,6 +69,7 @@ class frmAPRS : public QDialog {
   AprsServerHistory history_;
   int16_t firstUnit_ = 0;
   bool ticking_ = false;
+  bool placed_ = false;
 };
 
 }  // namespace livepos

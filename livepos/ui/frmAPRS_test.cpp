@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include "core/paths.h"
@@ -18,7 +19,9 @@
 #include "livepos/aprsclient.h"
 #include "network/networkstate.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/dialogworkarea.h"
 #include "testsupport/labeltext.h"
+#include "testsupport/textfit.h"
 
 namespace livepos {
 namespace {
@@ -142,6 +145,38 @@ TEST_F(AprsDialog, APortInPersianOrArabicDigitsIsThePortTyped) {
     EXPECT_EQ(AprsState().AprsPort, 14580);
     EXPECT_EQ(core::GetSettingValue(QStringLiteral("AprsPort1"), QString()), "14580");
   }
+}
+
+// The server box shows the whole host: the port box, for five digits, was
+// as wide as the buttons below it, and the server box showed "example" of
+// "aprs.zavrel.example".
+TEST_F(AprsDialog, TheServerBoxShowsTheWholeHost) {
+  frmAPRS w;
+  Quiet(w);
+  w.show();
+  QApplication::processEvents();
+  const QLineEdit* host = w.combo1->lineEdit();
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->text(), QStringLiteral("aprs.zavrel.example"));
+  // Less the line edit's margins of 2 on each side.
+  EXPECT_GE(host->width() - 2 * 2, host->fontMetrics().horizontalAdvance(host->text()))
+      << "the server box is " << host->width() << " wide, the port box " << w.Text2->width();
+  // And the port box its five digits, less its frame and margins.
+  ASSERT_EQ(w.Text2->text(), QStringLiteral("14580"));
+  EXPECT_GE(w.Text2->width() - 2 * 4, w.Text2->fontMetrics().horizontalAdvance(w.Text2->text()));
+}
+
+// On a screen lower than the dialog (1,366 x 768 at a scale of 2: 683 x 384
+// logical pixels) OK and Cancel are in reach: the dialog opened at its own
+// height, and both lay below the screen's foot.
+TEST_F(AprsDialog, OkAndCancelAreInReachOnASmallScreen) {
+  testsupport::DialogOnAWorkArea screen(QRect(0, 0, 683, 384));
+  frmAPRS w(screen.Owner());
+  Quiet(w);
+  w.show();
+  QApplication::processEvents();
+  screen.ExpectButtonsInReach({w.Command1, w.Command5}, w.findChild<QScrollArea*>(QStringLiteral("ScrollWithin")));
+  for (const testsupport::TextCut& c : testsupport::FindCutTexts(&w, QStringLiteral("frmAPRS"))) ADD_FAILURE() << c.Describe();
 }
 
 // A history entry without a host (OK with APRS on and the host box empty) is
