@@ -100,6 +100,84 @@ bool WholeFieldNumber(const char* b, const char* e, int32_t& value) {
 // Points of a track drawn between two runs of the window's events.
 constexpr int32_t kPointsBetweenPumps = 4096;
 
+// The band around a picture that far points are brought into: 100 pixels
+// beyond each side, which keeps the painted coordinates small.
+struct Band {
+  double lo, maxX, maxY;
+  bool Holds(double x, double y) const { return x >= lo && x <= maxX && y >= lo && y <= maxY; }
+};
+
+// The part of the segment from a to b within the band, each end moved along
+// the segment (so the line keeps its direction up to the picture's edge);
+// false when no part of it lies in the band or an end is not finite.
+bool ClipToBand(const Band& band, double& ax, double& ay, double& bx, double& by) {
+  if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return false;
+  const double dx = bx - ax, dy = by - ay;
+  double t0 = 0, t1 = 1;
+  // Liang-Barsky: each side of the band cuts the parameter range.
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {ax - band.lo, band.maxX - ax, ay - band.lo, band.maxY - ay};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const double x0 = ax + t0 * dx, y0 = ay + t0 * dy;
+  bx = ax + t1 * dx, by = ay + t1 * dy;
+  ax = x0, ay = y0;
+  return true;
+}
+
+// The ring cut to the band, side by side (Sutherland-Hodgman), so its shape
+// within the picture is kept; a ring with a vertex that is not finite has its
+// vertices pulled into the band one axis at a time.
+void ClipRingToBand(const Band& band, std::vector<double>& xs, std::vector<double>& ys) {
+  for (size_t i = 0; i < xs.size(); ++i) {
+    if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) {
+      for (size_t k = 0; k < xs.size(); ++k) {
+        xs[k] = std::isnan(xs[k]) ? band.lo : std::clamp(xs[k], band.lo, band.maxX);
+        ys[k] = std::isnan(ys[k]) ? band.lo : std::clamp(ys[k], band.lo, band.maxY);
+      }
+      return;
+    }
+  }
+  std::vector<double> inX, inY;
+  for (int side = 0; side < 4 && !xs.empty(); ++side) {
+    inX.swap(xs);
+    inY.swap(ys);
+    xs.clear();
+    ys.clear();
+    // The signed distance inside this side (>= 0 within it).
+    const auto inside = [&](double x, double y) {
+      switch (side) {
+        case 0: return x - band.lo;
+        case 1: return band.maxX - x;
+        case 2: return y - band.lo;
+        default: return band.maxY - y;
+      }
+    };
+    const size_t n = inX.size();
+    for (size_t i = 0; i < n; ++i) {
+      const size_t j = (i + 1) % n;
+      const double di = inside(inX[i], inY[i]), dj = inside(inX[j], inY[j]);
+      if (di >= 0) {
+        xs.push_back(inX[i]);
+        ys.push_back(inY[i]);
+      }
+      if ((di >= 0) != (dj >= 0)) {
+        const double t = di / (di - dj);
+        xs.push_back(inX[i] + t * (inX[j] - inX[i]));
+        ys.push_back(inY[i] + t * (inY[j] - inY[i]));
+      }
+    }
+  }
+}
+
 // The vertex marker: a white circle of radius 1, then a black one of radius 3.
 void Marker(pictures::Surface& w, double x, double y, int width, bool mask) {
   w.PaintCircleOutline(x, y, 1, 0xFFFFFF, width, mask);
@@ -233,6 +311,7 @@ void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool a
     return std::isfinite(off) && std::fabs(off) > 180 ? lon - 360 * std::round(off / 360) : lon;
   };
   const double maxX = w.BoxWidth() + 99, maxY = w.BoxHeight() + 99;
+  const Band band{-100.0, maxX, maxY};
   const int width = std::max(1, style.width);
 
   std::vector<double> xs, ys;  // the stroke being gathered, or the ring
@@ -243,13 +322,17 @@ void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool a
     ys.clear();
   };
   auto fillRing = [&] {
-    if (xs.size() > 2 && ringInside) paint.PaintRing(xs.data(), ys.data(), xs.size(), style.color, mask);
+    if (xs.size() > 2 && ringInside) {
+      ClipRingToBand(band, xs, ys);
+      if (xs.size() > 2) paint.PaintRing(xs.data(), ys.data(), xs.size(), style.color, mask);
+    }
     xs.clear();
     ys.clear();
     ringInside = false;
   };
 
   double prevX = 0, prevY = 0, endX = -200, endY = 0;
+  double prevRawX = 0, prevRawY = 0;  // the previous point where it lies, beyond the band or not
   bool prevInside = false;
   double nextMark = 0;
   for (int32_t k = 1; k <= total; ++k) {
@@ -272,8 +355,10 @@ void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool a
     const bool starts = segmentStart || k == 1;
     if (areas) {
       if (starts) fillRing();
-      xs.push_back(x);
-      ys.push_back(y);
+      // Where the vertex lies: the ring is cut to the band as a whole when
+      // filled, as pulling each vertex in on its own changed its shape.
+      xs.push_back(fx);
+      ys.push_back(fy);
       ringInside = ringInside || inside;
       continue;
     }
@@ -284,13 +369,18 @@ void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool a
     } else if (inside || prevInside) {
       // A point on the end of the last drawn line draws no line to itself.
       if (x != endX || y != endY) {
-        if (xs.empty() || xs.back() != prevX || ys.back() != prevY) {
+        // The segment is cut where it leaves the band, so it keeps its
+        // direction to the picture's edge; its ends pulled in one axis at a
+        // time, a road to a far point ran to the picture's corner.
+        double ax = prevRawX, ay = prevRawY, bx = fx, by = fy;
+        if (!ClipToBand(band, ax, ay, bx, by)) ax = prevX, ay = prevY, bx = x, by = y;
+        if (xs.empty() || xs.back() != ax || ys.back() != ay) {
           flushStroke();
-          xs.push_back(prevX);
-          ys.push_back(prevY);
+          xs.push_back(ax);
+          ys.push_back(ay);
         }
-        xs.push_back(x);
-        ys.push_back(y);
+        xs.push_back(bx);
+        ys.push_back(by);
         endX = x, endY = y;
       }
       if (markers) {
@@ -301,6 +391,7 @@ void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool a
       }
     }
     prevX = x, prevY = y;
+    prevRawX = fx, prevRawY = fy;
     prevInside = inside;
   }
   if (areas) {

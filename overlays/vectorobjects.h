@@ -78,8 +78,9 @@ class VectorTrackReader {
 // Draws one track file's bytes on the window: areas (filled rings without
 // outline, a ring drawn only when one of its vertices lies in the picture)
 // or lines (a segment drawn only when one of its ends lies in the picture),
-// in the mask or copy pen, with vertex markers on lines when asked. Points
-// are pulled into a band 100 pixels wide around the picture. Shows progress
+// in the mask or copy pen, with vertex markers on lines when asked. Segments
+// and rings are cut to a band 100 pixels wide around the picture, keeping
+// their shape up to the picture's edge. Shows progress
 // about ten times through the sink (the maximum the point count) and stops
 // when the job is stopped; a stopped area file leaves its last ring unfilled.
 void DrawTrackObject(pictures::OverlayWindow& window, const QByteArray& bytes, bool areas, bool mask, bool markers,

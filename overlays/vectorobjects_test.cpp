@@ -296,6 +296,27 @@ TEST_F(VectorObjectsTest, FarPointsArePulledIntoTheBand) {
   EXPECT_EQ(picture_.strokes[0].points.back().second, -100);
 }
 
+// A road or area reaching far beyond the picture is drawn where it lies up
+// to the picture's edge. The picture is 9 E to 10 E, 48 N to 47 N, 499 pixels
+// a degree; worked by hand: the line from 47.5 N 9.5 E (249.5, 249.5) to
+// 46 N 12 E (1497, 998) leaves the right edge (x 499) at y 399.2, and the
+// triangle of 47.5 N 9.5 E, 47.5 N 14 E and 43 N 9.5 E covers the lower right
+// quarter whole (its long side, x + y = 2745, lies beyond the corner at 998).
+// Its far points pulled into the band one axis at a time, the line ran to the
+// picture's corner (x 499 at y 499) and the triangle's long side cut through
+// the quarter (x + y = 848.5), its corner left empty.
+TEST_F(VectorObjectsTest, ALineOrAreaReachingFarOutIsDrawnWhereItLiesToTheEdge) {
+  DrawTrackObject(picture_, Track("0,1,255,x", "2", "47.5,9.5,1,0\n46,12,0,0\n"), false, false, false, sink);
+  auto red = [&](int x, int y) { return picture_.ColorAt(x, y) == 0x0000FF; };
+  EXPECT_TRUE(red(499, 398) || red(499, 399) || red(499, 400));
+  EXPECT_FALSE(red(499, 499) || red(498, 498));
+  PixelStandIn area(500, 500, 9.0f, 48.0f, 10.0f, 47.0f);
+  DrawTrackObject(area, Track("0,1,255,x", "3", "47.5,9.5,1,0\n47.5,14,0,0\n43,9.5,0,0\n"), true, false, false, sink);
+  for (const QPoint p : {QPoint(499, 499), QPoint(450, 480), QPoint(300, 300), QPoint(499, 260)})
+    EXPECT_EQ(area.ColorAt(p.x(), p.y()), 0x0000FF) << p.x() << "," << p.y();
+  EXPECT_NE(area.ColorAt(200, 200), 0x0000FF);
+}
+
 TEST_F(VectorObjectsTest, StopEndsTheFile) {
   testing::StoppingJobUi stop(1);
   core::BeginJob(1);

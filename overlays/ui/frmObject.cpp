@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/guard.h"
@@ -158,6 +159,9 @@ frmObject::frmObject(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::MSWindowsFi
   Label1 = static_cast<QLabel*>(named(new QLabel(this), QStringLiteral("Label1")));
   Label1->setStyleSheet(QStringLiteral("color: green"));
   Label1->setTextFormat(Qt::PlainText);  // it names the edited file
+  // The name is fitted to the list's width (FileLabelText): at its own
+  // width a long name made the window wider than the screen.
+  Label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   List1 = static_cast<QListView*>(named(new QListView(this), QStringLiteral("List1")));
   List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   List1->setUniformItemSizes(true);
@@ -324,7 +328,21 @@ void frmObject::ShowList() {
 
 QString frmObject::FileLabelText() const {
   const ObjectFileDisplay d = editor_.FileDisplay();
-  return d.fileName + QStringLiteral("\r\n") + QString::number(d.entryCount) + Text(kEntries);
+  // A name wider than the list is cut in its middle, its start and its
+  // extension kept; before the window is laid out the list has its least width.
+  const int width = std::max(Label1->width(), List1->minimumWidth());
+  const QString name = Label1->fontMetrics().elidedText(d.fileName, Qt::ElideMiddle, width);
+  return name + QStringLiteral("\r\n") + QString::number(d.entryCount) + Text(kEntries);
+}
+
+void frmObject::ShowFileLabel() {
+  Label1->setText(FileLabelText());
+  Label1->setToolTip(editor_.FileDisplay().fileName);
+}
+
+void frmObject::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ShowFileLabel();
 }
 
 void frmObject::updatefile() {
@@ -349,7 +367,7 @@ void frmObject::updatefile() {
   Frame2->hide();
   Label2[3]->hide();
   Text1[3]->hide();
-  Label1->setText(FileLabelText());
+  ShowFileLabel();
   mnuSave->setEnabled(editor_.saveEnabled);
   Updating = false;
   updatelist();
@@ -681,7 +699,7 @@ void frmObject::WriteList(const pictures::WaypointEditorState& state, const QStr
     if (m.selected[i]) m.focus = int32_t(i);
   m.wsns = state.NewSegment;
   // The count above the list follows the points as they come.
-  editor->Label1->setText(editor->FileLabelText());
+  editor->ShowFileLabel();
   editor->ShowList();
 }
 

@@ -112,11 +112,14 @@ class frmObject : public QWidget {
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void updatefile();
   // Label1: the file's name, a line break and the number of entries.
   QString FileLabelText() const;
+  // Puts FileLabelText into Label1, the whole name in its tool tip.
+  void ShowFileLabel();
   void updatelist();
   void SetLabel();
   void ApplySelection();

@@ -70,6 +70,25 @@ TEST(ObjectEditorWindow, AFileNameThatLooksLikeMarkupIsShownAsGiven) {
   });
 }
 
+// A file of a long name (a 200-letter one) is named above the list within
+// the list's width, its end (".dat") kept: at its full length the name made
+// the editor wider than a 1,366-pixel screen, its menus and close box beyond
+// the screen's right edge.
+TEST(ObjectEditorWindow, ALongFileNameLeavesTheEditorItsWidth) {
+  const QByteArray labels = "Zavrel Labels\r\nFF,35.5,51,Peak,2,FFFFFF\r\n";
+  int shortWidth = 0;
+  WithLoadedFile(QStringLiteral("peaks.dat"), labels, [&](frmObject& w) { shortWidth = w.sizeHint().width(); });
+  const QString name = QStringLiteral("L") + QString(200, QLatin1Char('a')) + QStringLiteral(".dat");
+  WithLoadedFile(name, labels, [&](frmObject& w) {
+    EXPECT_EQ(w.sizeHint().width(), shortWidth);
+    const QString shown = testsupport::ShownLabelText(w.Label1).section(QStringLiteral("\r\n"), 0, 0);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Laaa")) && shown.endsWith(QStringLiteral("a.dat")) &&
+                shown.size() < name.size())
+        << shown.toStdString();
+    EXPECT_EQ(w.Label1->toolTip(), name);
+  });
+}
+
 // A label east of 100 degrees shows its place in as many digits as bring it
 // back: in 7 its boxes showed 151.1234 for 151.12345, and an edit of its
 // text moved it there (4.6 m).
