@@ -21,4 +21,16 @@ inline QString ShownLabelText(const QLabel* l) {
   return shown;
 }
 
+// What a widget's tool tip shows: a tip that reads as markup is shown as
+// rich text, its tags gone.
+inline QString ShownToolTip(const QWidget* w) {
+  QString tip = w->toolTip();
+  if (Qt::mightBeRichText(tip)) {
+    QTextDocument doc;
+    doc.setHtml(tip);
+    tip = doc.toPlainText();
+  }
+  return tip;
+}
+
 }  // namespace testsupport
