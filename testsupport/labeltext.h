@@ -33,4 +33,13 @@ inline QString ShownToolTip(const QWidget* w) {
   return tip;
 }
 
+// A label naming a file too long for it: the name cut in its middle (its
+// first and last letters shown, the extension among them) and whole in the
+// label's tool tip.
+inline bool ShowsNameCutInItsMiddle(const QLabel* l, const QString& name) {
+  const QString shown = ShownLabelText(l);
+  return shown.size() < name.size() && shown.startsWith(name.left(4)) && shown.endsWith(name.right(5)) &&
+         ShownToolTip(l) == name;
+}
+
 }  // namespace testsupport

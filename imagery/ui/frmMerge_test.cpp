@@ -89,11 +89,8 @@ TEST_F(MergeDialogTest, ALongLandCoverFileNameLeavesTheDialogItsWidth) {
       continue;
     }
     EXPECT_EQ(dialog.width(), width);
-    const QString shown = testsupport::ShownLabelText(dialog.Label8);
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Laaa")) && shown.endsWith(QStringLiteral("a.dat")) &&
-                shown.size() < name.size())
-        << shown.toStdString();
-    EXPECT_EQ(testsupport::ShownToolTip(dialog.Label8), name);
+    EXPECT_TRUE(testsupport::ShowsNameCutInItsMiddle(dialog.Label8, name))
+        << testsupport::ShownLabelText(dialog.Label8).toStdString();
   }
 }
 

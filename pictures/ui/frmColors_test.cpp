@@ -117,11 +117,8 @@ TEST_F(ColourDialog, ALongFileNameLeavesTheDialogItsWidth) {
       continue;
     }
     EXPECT_EQ(dialog.width(), width);
-    const QString shown = testsupport::ShownLabelText(dialog.Label2);
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Laaa")) && shown.endsWith(QStringLiteral("a.dat")) &&
-                shown.size() < name.size())
-        << shown.toStdString();
-    EXPECT_EQ(testsupport::ShownToolTip(dialog.Label2), name);
+    EXPECT_TRUE(testsupport::ShowsNameCutInItsMiddle(dialog.Label2, name))
+        << testsupport::ShownLabelText(dialog.Label2).toStdString();
   }
 }
 
