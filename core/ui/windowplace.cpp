@@ -311,6 +311,7 @@ bool ScrollDialogContentsWithin(QWidget* dialog, const QSize& room) {
   const QSize least = dialog->minimumSize().expandedTo(dialog->minimumSizeHint());
   if (least.width() <= room.width() && least.height() <= room.height()) return false;
   const QSize wanted = dialog->size().expandedTo(least);
+  const QMargins window = contents->contentsMargins();
   auto* inner = new QWidget;
   inner->setObjectName(QStringLiteral("ScrollWithinContents"));
   inner->setLayout(contents);  // takes the layout, and its controls with it, from the dialog
@@ -329,11 +330,18 @@ bool ScrollDialogContentsWithin(QWidget* dialog, const QSize& room) {
   // Made while the dialog may be showing already: shown explicitly.
   inner->show();
   scroll->show();
+  // Inside the area the layout's margins are a control's, smaller than a
+  // window's: the controls want that much less. Measured with the window's
+  // margins, a dialog a few pixels higher than the room was given a bar's
+  // room beside controls that fitted, and it stayed empty.
+  const QMargins inside = contents->contentsMargins();
+  const QSize smaller = wanted - QSize(std::max(0, window.left() + window.right() - inside.left() - inside.right()),
+                                       std::max(0, window.top() + window.bottom() - inside.top() - inside.bottom()));
   // Room for the scroll bar across the side that scrolls.
   const int bar = dialog->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
-  QSize size = wanted;
-  if (wanted.height() > room.height()) size.rwidth() += bar;
-  if (wanted.width() > room.width()) size.rheight() += bar;
+  QSize size = smaller;
+  if (smaller.height() > room.height()) size.rwidth() += bar;
+  if (smaller.width() > room.width()) size.rheight() += bar;
   size = size.boundedTo(room);
   const bool fixed = dialog->minimumSize() == dialog->maximumSize() && !dialog->minimumSize().isEmpty();
   dialog->setMinimumSize(0, 0);

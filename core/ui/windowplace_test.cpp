@@ -298,6 +298,38 @@ TEST(WindowPlace, TabBringsEachControlOfAScrolledDialogIntoViewInBothDirections)
   }
 }
 
+// A dialog only a little higher than the room with its window margins
+// (1,366 x 768 at a scale of 1.25: the polar coverage dialog 583 high in a
+// room of 582) has its controls in a scroll area, where the margins are a
+// control's, smaller: they fit there, and the dialog is as large as they are,
+// no bar and no blank room for one beside them. It was made wider by a
+// bar's room that stayed empty.
+TEST(WindowPlace, AScrolledDialogWhoseControlsFitTheRoomHasNoBarNorRoomForOne) {
+  QDialog dialog;
+  auto* grid = new QGridLayout(&dialog);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+  auto* label = new QLabel(QStringLiteral("controls"), &dialog);
+  label->setFixedSize(300, 200);
+  grid->addWidget(label, 0, 0);
+  grid->activate();
+  const QSize least = dialog.minimumSizeHint();
+  const QMargins window = grid->contentsMargins();
+  // Past the room by one pixel with the window's margins.
+  const QSize room(least.width() + 100, least.height() - 1);
+  ASSERT_TRUE(core::ScrollDialogContentsWithin(&dialog, room));
+  dialog.show();
+  QApplication::processEvents();
+  auto* scroll = dialog.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  const QMargins inside = scroll->widget()->layout()->contentsMargins();
+  ASSERT_LT(inside.top() + inside.bottom(), window.top() + window.bottom() - 1)
+      << "the margins inside the area are not smaller";
+  EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(scroll->viewport()->size(), scroll->widget()->size());
+  EXPECT_LE(dialog.height(), room.height());
+}
+
 // The wheel over a dialog whose controls scroll is meant for the scrolling:
 // over a list box or a number box it chose another entry or changed the
 // number (a study's unit, a height) while the dialog stood still. Such a box

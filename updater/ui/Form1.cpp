@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -52,6 +53,38 @@ const char kForUpdate[] = "06280631062706CC0020062806470020063106480632002006310
 const QString kCrLf = QStringLiteral("\r\n");
 
 }  // namespace
+
+QString SiteOverLines(const QString& site, const QFontMetrics& metrics, int width) {
+  if (metrics.horizontalAdvance(site) <= width) return site;
+  QStringList lines;
+  QString line;
+  // Pieces that each end with a "/" (the last one as it ends); a piece wider
+  // than the room on its own is broken between characters.
+  QStringList pieces;
+  for (qsizetype at = 0; at < site.size();) {
+    const qsizetype slash = site.indexOf(QLatin1Char('/'), at);
+    const qsizetype end = slash < 0 ? site.size() : slash + 1;
+    pieces.append(site.mid(at, end - at));
+    at = end;
+  }
+  for (const QString& piece : pieces) {
+    if (metrics.horizontalAdvance(line + piece) <= width) {
+      line += piece;
+      continue;
+    }
+    if (!line.isEmpty()) lines.append(line);
+    line.clear();
+    for (const QChar c : piece) {
+      if (!line.isEmpty() && metrics.horizontalAdvance(line + c) > width) {
+        lines.append(line);
+        line.clear();
+      }
+      line += c;
+    }
+  }
+  if (!line.isEmpty()) lines.append(line);
+  return lines.join(QLatin1Char('\n'));
+}
 
 
 Form1::Form1(const QString& commandLine, const QString& programFolder, QWidget* parent)
@@ -123,6 +156,15 @@ Form1::Form1(const QString& commandLine, const QString& programFolder, QWidget* 
   if (const int need = layout()->totalMinimumSize().width(); need > width()) {
     const QRect area = core::WorkAreaAt(QCursor::pos());
     setFixedWidth(area.isNull() ? need : std::min(need, area.width() - 8));
+    // Narrower still than the address (a screen of 683 logical pixels at a
+    // scale of 2), an option shows it over lines broken after a "/", each
+    // within the window: on one line its start was cut off.
+    if (const int over = need - width(); over > 0) {
+      int widest = 0;
+      for (QRadioButton* option : Option1) widest = std::max(widest, option->fontMetrics().horizontalAdvance(option->text()));
+      for (QRadioButton* option : Option1)
+        option->setText(SiteOverLines(option->text(), option->fontMetrics(), std::max(1, widest - over)));
+    }
   }
   UpdateSite = ChooseCommandLineSite(line.UpdateSite, configured);
   DoStep();
@@ -205,7 +247,8 @@ void Form1::Command2_Click() {
 }
 
 void Form1::Option1_Click(int index) {
-  UpdateSite = Option1[size_t(index)]->text();
+  // The address an option shows over lines is one address.
+  UpdateSite = Option1[size_t(index)]->text().remove(QLatin1Char('\n'));
   Command2->setEnabled(true);
 }
 

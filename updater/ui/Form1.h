@@ -5,16 +5,24 @@
 // closing the window any other way ends without starting it, cancelling a
 // running transfer first.
 #include <QDialog>
+#include <QString>
 
 #include <array>
 #include <cstdint>
 
+class QFontMetrics;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 
 namespace updater {
+
+// A site's address as an option shows it within a width: whole on one line
+// where it fits, else over lines broken after a "/" (between characters
+// where a piece between two is wider on its own), each line within the
+// width; the lines joined give the address back.
+QString SiteOverLines(const QString& site, const QFontMetrics& metrics, int width);
 
 class Form1 : public QDialog {
   Q_OBJECT

@@ -341,6 +341,48 @@ TEST_F(Wizard, ALongSiteWidensTheWindowNoFurtherThanItsScreen) {
   EXPECT_LE(w.width(), smaller.width() - 8);
 }
 
+// A site's address wider than the screen (100 characters on 1,366 x 768 at
+// a scale of 2: 683 logical pixels) is offered whole, over lines broken
+// after a "/", and chosen as the one address: on one line the option showed
+// its end only, "https://downloads..." cut off.
+TEST_F(Wizard, ASiteWiderThanTheScreenIsShownWholeOverLines) {
+  const QString mirror = QStringLiteral("https://downloads.example-university.ac.example/mirrors/software/zavrel/releases-2026-a");
+  // The option offers the mirror's download folder.
+  const QString site = mirror + QStringLiteral("/zvw/download");
+  ASSERT_EQ(site.size(), 100);
+  core::SaveSettingValue(QStringLiteral("UpdateMirror"), mirror);
+  core::SetDialogWorkAreaForTests(QRect(0, 0, 683, 384));
+  Form1 w(QString(), program_);
+  core::SetDialogWorkAreaForTests(QRect());
+  w.show();
+  w.Command2->click();
+  QApplication::processEvents();
+  ASSERT_LE(w.width(), 683 - 8);
+  for (const testsupport::TextCut& c : testsupport::FindCutTexts(&w, QStringLiteral("Form1 100-character site")))
+    ADD_FAILURE() << c.Describe();
+  w.Option1[0]->click();
+  EXPECT_EQ(w.UpdateSite.toStdString(), site.toStdString());
+}
+
+// The lines an address is shown over: each within the width, broken after
+// a "/" where one falls on the line, and together the address.
+TEST(SiteOverLines, EachLineFitsAndTheLinesAreTheAddress) {
+  const QFontMetrics metrics(QApplication::font());
+  const QString site = QStringLiteral("https://a.example/mirrors/software/zavrel/releases-of-this-edition/zvw");
+  const QString unbroken = QStringLiteral("https://") + QString(60, QLatin1Char('x'));
+  for (const QString& address : {site, unbroken}) {
+    const int width = metrics.horizontalAdvance(address) / 2;
+    const QStringList lines = SiteOverLines(address, metrics, width).split(QLatin1Char('\n'));
+    EXPECT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()), address);
+    for (const QString& line : lines) {
+      EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+      if (address == site && line != lines.last()) EXPECT_TRUE(line.endsWith(QLatin1Char('/'))) << line.toStdString();
+    }
+  }
+  EXPECT_EQ(SiteOverLines(site, metrics, metrics.horizontalAdvance(site)), site);
+}
+
 TEST_F(Wizard, AfterTheUpdateEndIsTheOnlyButtonAndStartsTheMainProgram) {
   core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("https://127.0.0.1:1"));
   Form1 w(QStringLiteral("IRN,https://127.0.0.1:1/download/"), program_);
