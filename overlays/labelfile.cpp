@@ -1,10 +1,13 @@
 #include "overlays/labelfile.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "core/jobsink.h"
+#include "core/messages.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
+#include "core/texts.h"
 #include "geodesy/transforms.h"
 #include "overlays/annotation.h"
 #include "pictures/overlaywindow.h"
@@ -73,11 +76,20 @@ void DrawLabelFile(pictures::OverlayWindow* window, const QString& name, core::J
   const QString path = cities ? core::ProgramFolder() + QLatin1Char('/') + core::GetFileNamePart(name) : name;
   QFile file;
   QByteArray bytes;
-  if (!core::OpenFileIfExists(file, path) || file.size() > editors::kLabelFileByteLimit ||
-      !core::ReadWholeWithin(file, editors::kLabelFileByteLimit, bytes))
-    return;
+  if (!core::OpenFileIfExists(file, path)) return;
+  // A file refused for its size or a line too long is said through the job,
+  // naming it, as a track over the bound is: left undrawn without a word,
+  // every label of it was missing from the map.
+  QString refused;
   std::vector<editors::LabelRecord> records;
-  if (!editors::DecodeLabelFile(bytes, path, cities, records, nullptr)) return;
+  if (file.size() > editors::kLabelFileByteLimit || !core::ReadWholeWithin(file, editors::kLabelFileByteLimit, bytes))
+    refused = QDir::toNativeSeparators(path) + QStringLiteral(": ") + core::ResolveText(editors::kLargerThan64MiB);
+  else if (!editors::DecodeLabelFile(bytes, path, cities, records, &refused) && refused.isEmpty())
+    return;
+  if (!refused.isEmpty()) {
+    if (sink) sink->Message(refused, core::vbExclamation);
+    return;
+  }
   DrawLabelRecords(*window, records, LabelStyleFromSettings(), sink);
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/jobsink.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
@@ -152,6 +154,40 @@ TEST_F(LabelFileTest, MissingOrOversizedFilesDrawNothing) {
   EXPECT_FALSE(editors::DecodeLabelFile(longLine, QStringLiteral("long.dat"), false, records, &error));
   EXPECT_EQ(records.size(), 1u);
   EXPECT_EQ(error, QStringLiteral("long.dat: ") + core::ResolveText(editors::kLineLongerThan64KiB).arg(3));
+}
+
+// A labels file the drawing refuses (a line over 64 KiB, or over 64 MiB in
+// all), in an object folder or named, is said through the job naming the
+// file and why, as a track over the bound is; it was left undrawn without a
+// word, every label of it missing from the map.
+TEST_F(LabelFileTest, ARefusedFileIsSaidNamingIt) {
+  const QString longPath = dir_.filePath(QStringLiteral("long.dat"));
+  QFile longFile(longPath);
+  ASSERT_TRUE(longFile.open(QIODevice::WriteOnly));
+  longFile.write("Zavrel Labels\nFF,35.5,51,AB,0\nFF,35.5,51," + QByteArray(70 * 1024, 'x') + "\n");
+  longFile.close();
+  const QString bigPath = dir_.filePath(QStringLiteral("big.dat"));
+  QFile big(bigPath);
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  big.write("Zavrel Labels\nFF,35.5,51,AB,0\n");
+  ASSERT_TRUE(big.resize(editors::kLabelFileByteLimit + 1));  // sparse
+  big.close();
+  const struct {
+    QString path, why;
+  } cases[] = {{longPath, core::ResolveText(editors::kLineLongerThan64KiB).arg(3)},
+               {bigPath, core::ResolveText(editors::kLargerThan64MiB)}};
+  for (const auto& c : cases) {
+    AnnotationStandIn picture(201, 101, 50, 36, 52, 35);
+    core::QuietJobSink sink;
+    DrawLabelFile(&picture, c.path, &sink);
+    EXPECT_TRUE(picture.painted.empty());
+    EXPECT_EQ(sink.messages, std::vector<QString>{QDir::toNativeSeparators(c.path) + QStringLiteral(": ") + c.why});
+  }
+  // Found by a pattern in an object folder.
+  core::QuietJobSink sink;
+  AnnotationStandIn picture(201, 101, 50, 36, 52, 35);
+  DrawVectorObjects(&picture, dir_.filePath(QStringLiteral("long.dat")), 0, 0, sink);
+  EXPECT_EQ(sink.messages.size(), 1u);
 }
 
 // A long label file (about 22 us a label on a real picture: half a minute
