@@ -164,8 +164,9 @@ const char kTextShortRow[] =
     "00250031060C0020063306370631002000250032003A00200631062F06CC06410020002500330020062706320020002500340020062A0646"
     "064706270020002500350020064106CC0644062F0020062F06270631062F060C002006A90645062A0631002006270632002000250036003A"
     "0020062E064806270646062F0647002006460634062F";
-// Notes beyond this many are not kept: a table saved with another separator
-// gives one for each of its rows, and only the first are shown.
+// Notes beyond this many are not kept, only counted: a table saved with
+// another separator gives one for each of its rows, and only the first are
+// shown.
 constexpr qsizetype kMaxRepairedNotes = 100;
 const char kFieldLatitude[] = "0639063106360020062C063A06310627064106CC062706CC06CC";   // latitude
 const char kFieldLongitude[] = "0637064806440020062C063A06310627064106CC062706CC06CC";  // longitude
@@ -510,7 +511,10 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
   // written; it is named, where it was passed over without a word (a table
   // a spreadsheet saved again with the other separator read as no units).
   auto shortRow = [&](int row, int16_t key, int n, int need) {
-    if (c->Repaired.size() >= kMaxRepairedNotes) return;
+    if (c->Repaired.size() >= kMaxRepairedNotes) {
+      ++c->RepairedUnlisted;
+      return;
+    }
     c->Repaired.append(core::ResolveText(kTextShortRow)
                            .arg(currentFile, QString::number(currentLine), QString::number(row), NetFileKeyName(key),
                                 QString::number(n), QString::number(need)));

@@ -51,6 +51,9 @@ struct NetworkFileContents {
   // Fields that held no finite number and were given their default, named
   // for the message, in the program's words ("longitude of unit 3").
   QStringList Repaired;
+  // Such values the reader counted but did not name, beyond its bound on
+  // the notes it keeps: the message still says how many there were.
+  qsizetype RepairedUnlisted = 0;
 };
 
 enum class NetworkReadStatus { kOk, kMapFile, kFailed };

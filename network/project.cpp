@@ -68,6 +68,10 @@ const char kTextLettersLost[] =
 const char kTextAndMore[] = "064800200025003100200645062A06460020062F06CC06AF0631";
 // Texts named in the message; a net of 2,000 units named so would fill pages.
 constexpr qsizetype kLostLettersListed = 20;
+// "and %1 more values" (unusable values of a file beyond those listed)
+const char kTextAndMoreValues[] = "0648002000250031002006450642062F062706310020062F06CC06AF0631";
+// Unusable values of a file named in the message.
+constexpr qsizetype kRepairedListed = 20;
 
 // Stored texts of opening and saving.
 const char16_t* const kTextSaved = u"002000A00630062E06CC0631064700200634062F0647002006270633062A";  // " has been saved"
@@ -356,10 +360,15 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
   }
 
   Commit(c, p, false);
-  if (!c.Repaired.isEmpty())
-    core::ShowMessage(core::ResolveText(kTextRepaired).arg(found) + QLatin1Char('\n') +
-                          c.Repaired.mid(0, 20).join(QLatin1Char('\n')),
+  if (!c.Repaired.isEmpty()) {
+    // The first values are named; the others, in a large network hundreds,
+    // are counted, so none goes unsaid.
+    QStringList listed = c.Repaired.mid(0, kRepairedListed);
+    const qsizetype more = c.Repaired.size() - listed.size() + c.RepairedUnlisted;
+    if (more > 0) listed << core::ResolveText(kTextAndMoreValues).arg(more);
+    core::ShowMessage(core::ResolveText(kTextRepaired).arg(found) + QLatin1Char('\n') + listed.join(QLatin1Char('\n')),
                       core::vbExclamation);
+  }
 
   sink.Begin(3);
   int32_t screenW, screenH;

@@ -77,6 +77,15 @@ class ProjectTest : public ::testing::Test {
     QDir::setCurrent(cwd_);
   }
   QString Path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+  // Writes bytes as the file name in the test folder and opens it as the
+  // project; its path, with the messages of this opening alone in messages_.
+  QString OpenWritten(const char* name, const QByteArray& bytes) {
+    messages_.clear();
+    const QString path = Path(QString::fromLatin1(name));
+    EXPECT_TRUE(testsupport::WriteWholeFile(path, bytes));
+    OpenNetworkFile(path);
+    return path;
+  }
   QByteArray Snapshot() const {
     NetworkFileContents c;
     c.model = NetworkState();
@@ -838,10 +847,7 @@ TEST_F(ProjectTest, RepairedValuesAreToldInTheProgramsWordsNamingTheFile) {
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
-    messages_.clear();
-    const QString path = Path(QString::fromLatin1(t.name));
-    ASSERT_TRUE(testsupport::WriteWholeFile(path, t.bytes));
-    OpenNetworkFile(path);
+    const QString path = OpenWritten(t.name, t.bytes);
     ASSERT_EQ(messages_.size(), 1) << messages_.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(styles_.last(), core::vbExclamation);
     const QString heading = QString::fromUtf8("مقدارهای زیر در فایل ") + path +
@@ -851,6 +857,48 @@ TEST_F(ProjectTest, RepairedValuesAreToldInTheProgramsWordsNamingTheFile) {
     QString words = messages_[0];
     words.remove(path);
     EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << messages_[0].toStdString();
+  }
+}
+
+// A large network can have more unusable values than the message lists: it
+// lists the first 20 and says how many more there are, counting those the
+// reader named but did not keep (its notes of short rows stop at 100).
+TEST_F(ProjectTest, RepairedValuesBeyondThoseListedAreCounted) {
+  // One net of `members` units; each member's system cell names system 4 of 1.
+  const auto badSystems = [](int members) {
+    QByteArray set = "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1," + QByteArray::number(members) +
+                     ",1\r\n$NetRole\r\nNet/Unit";
+    for (int u = 1; u <= members; ++u) set += "," + QByteArray::number(u);
+    set += "\r\n1" + QByteArray(",1").repeated(members) + "\r\n$NetSystem\r\nh\r\n1" +
+           QByteArray(",4").repeated(members) + "\r\n";
+    return set;
+  };
+  // `rows` unit rows of two fields each, where a unit row has twelve.
+  const auto shortUnitRows = [](int rows) {
+    QByteArray set = "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1," + QByteArray::number(rows) + ",1\r\n$Unit\r\nh\r\n";
+    for (int u = 1; u <= rows; ++u) set += QByteArray::number(u) + ",a\r\n";
+    return set;
+  };
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    int more;  // values beyond the 20 listed; 0: no count line
+  } cases[] = {
+      {"twenty.csv", badSystems(20), 0},
+      {"twentyfive.csv", badSystems(25), 5},
+      {"twothousand.csv", badSystems(2000), 1980},
+      {"shortrows.csv", shortUnitRows(130), 110},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    OpenWritten(t.name, t.bytes);
+    ASSERT_EQ(messages_.size(), 1) << messages_.join(QLatin1Char('|')).toStdString();
+    const QStringList lines = messages_[0].split(QLatin1Char('\n'));
+    // The heading, the 20 values listed and, when there are more, their count.
+    EXPECT_EQ(lines.size(), 1 + 20 + (t.more > 0 ? 1 : 0)) << messages_[0].toStdString();
+    if (t.more > 0) {
+      EXPECT_EQ(lines.last().toStdString(), QString::fromUtf8("و %1 مقدار دیگر").arg(t.more).toStdString());
+    }
   }
 }
 
