@@ -335,11 +335,6 @@ void PaintCircleOutlineOnImage(QImage& image, double x, double y, double radius,
   p.drawEllipse(QPointF(x, y), radius, radius);
 }
 
-void ImageSurface::PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) {
-  PaintPolylineOnImage(*image_, x, y, count, uint32_t(color), width);
-  for (size_t i = 0; i < count; ++i) Touch(x[i], y[i], x[i], y[i], width + 1);
-}
-
 namespace {
 
 // The box of a stroke's or ring's points.
@@ -359,6 +354,16 @@ PointBox BoxOf(const double* x, const double* y, size_t count) {
 }
 
 }  // namespace
+
+void ImageSurface::PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) {
+  PaintPolylineOnImage(*image_, x, y, count, uint32_t(color), width);
+  // The box of all its points, as a stroke's: touched point by point, a
+  // point off the picture was left out, and with it the stretch of line from
+  // the last point inside to the picture's edge.
+  if (count == 0) return;
+  const PointBox box = BoxOf(x, y, count);
+  Touch(box.l, box.t, box.r, box.b, width + 1);
+}
 
 void ImageSurface::PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width, bool mask) {
   if (count < 2) return;
