@@ -10,6 +10,7 @@
 #include "core/jobsink.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
+#include "overlays/objectsfile.h"
 #include "overlays/testpicture.h"
 #include "overlays/vectorobjects.h"
 #include "pictures/pictureoverlay.h"
@@ -89,6 +90,34 @@ TEST_F(WindowlessPictureTest, MapObjectsDrawTheWindowsPixelsAndTellTheSet) {
   EXPECT_LE(changed.y0, expected.y0);
   EXPECT_GE(changed.x1, expected.x1);
   EXPECT_GE(changed.y1, expected.y1);
+}
+
+// A line of the objects file to a point far off the picture (a latitude or
+// longitude of ten million degrees, its pixel beyond the 32-bit range) is
+// told to the set with the pixels it painted, so the window shows it: towards
+// the far south or east the region was left empty.
+TEST_F(WindowlessPictureTest, ALineToAPointFarOffThePictureIsToldToTheSet) {
+  pictures::CanvasRect changed;
+  set_.AddChangedListener([&](pictures::Picture&, const pictures::CanvasRect& r) { changed.Unite(r); });
+  for (const char* far : {"1e7,9.5", "-1e7,9.5", "47.5,1e7", "47.5,-1e7"}) {
+    SCOPED_TRACE(far);
+    pictures::Picture& picture = WhiteMapPicture(set_, 501, 501);
+    changed = {};
+    pictures::PictureOverlay overlay(picture, set_);
+    core::QuietJobSink quiet;
+    const QByteArray file = QByteArray("BEGIN STYLE\n255,1,0,0\nEND\nBEGIN LINE\n47.5,9.5\n") + far + "\n";
+    PaintObjects(overlay, ReadObjectsFile(file, QStringLiteral("o.txt")).records, quiet);
+    overlay.Show();
+    pictures::CanvasRect painted;
+    for (int y = 0; y < 501; ++y)
+      for (int x = 0; x < 501; ++x)
+        if (pictures::ColorOfPixel(picture.image.pixel(x, y)) != 0xFFFFFF) painted.Unite({x, y, x, y});
+    ASSERT_FALSE(painted.empty());
+    EXPECT_LE(changed.x0, painted.x0);
+    EXPECT_LE(changed.y0, painted.y0);
+    EXPECT_GE(changed.x1, painted.x1);
+    EXPECT_GE(changed.y1, painted.y1);
+  }
 }
 
 }  // namespace

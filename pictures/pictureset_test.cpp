@@ -147,6 +147,33 @@ TEST_F(PictureSetTest, SurfaceShowsItsChangedRegionThroughTheSet) {
   EXPECT_EQ(ColorOfPixel(p.image.pixel(11, 2)), 0x00FF00);
 }
 
+// A line that leaves the picture (a range ring's stretch past its edge) is
+// told to the set up to the edge: its points touched one by one, the point
+// off the picture was left out and the set heard of a few pixels round the
+// point inside, so a window showed the line's first pixels only.
+TEST_F(PictureSetTest, ALineLeavingThePictureIsToldUpToTheEdge) {
+  const struct {
+    double x0, y0, x1, y1;
+    CanvasRect painted;  // the pixels the line sets
+  } cases[] = {{5, 5, 60, 5, {5, 5, 19, 5}}, {15, 7, 15, -40, {15, 0, 15, 7}}};
+  for (const auto& c : cases) {
+    Picture& p = set.New(geodesy::PictureFrame{}, Gradient(20, 10), QString());
+    CanvasRect told;
+    const int listener = set.AddChangedListener([&](Picture&, const CanvasRect& r) { told.Unite(r); });
+    PictureSurface surface(p, set);
+    const double x[] = {c.x0, c.x1}, y[] = {c.y0, c.y1};
+    surface.PaintPolyline(x, y, 2, 0x0000FF, 1);
+    surface.Show();
+    set.RemoveListener(listener);
+    EXPECT_EQ(ColorOfPixel(p.image.pixel(c.painted.x0, c.painted.y0)), 0x0000FF);
+    EXPECT_EQ(ColorOfPixel(p.image.pixel(c.painted.x1, c.painted.y1)), 0x0000FF);
+    EXPECT_LE(told.x0, c.painted.x0);
+    EXPECT_LE(told.y0, c.painted.y0);
+    EXPECT_GE(told.x1, c.painted.x1) << c.x1;
+    EXPECT_GE(told.y1, c.painted.y1) << c.y1;
+  }
+}
+
 // Opening a file reads the image and its description, reuses a picture open
 // on the same file, and refuses a file found nowhere.
 TEST_F(PictureSetTest, OpenReadsTheImageAndItsDescription) {

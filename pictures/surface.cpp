@@ -239,11 +239,15 @@ RasterCanvas& ImageSurface::Raster() {
 }
 
 void ImageSurface::Touch(double x0, double y0, double x1, double y1, double margin) {
-  const int32_t l = int32_t(std::floor(std::min(x0, x1) - margin)), t = int32_t(std::floor(std::min(y0, y1) - margin));
-  const int32_t r = int32_t(std::ceil(std::max(x0, x1) + margin)), b = int32_t(std::ceil(std::max(y0, y1) + margin));
-  const int32_t cl = std::max(0, l), ct = std::max(0, t);
-  const int32_t cr = std::min(image_->width() - 1, r), cb = std::min(image_->height() - 1, b);
-  if (cl <= cr && ct <= cb) raster_.Touch(cl, ct, cr, cb);
+  // Clipped to the image before they become whole numbers: a point far off
+  // the picture (an objects file's latitude of 1e7) lies beyond the 32-bit
+  // range, and its conversion left the region of a line towards the far
+  // south or east empty, so the window never showed the line.
+  const double l = std::max(0.0, std::floor(std::min(x0, x1) - margin));
+  const double t = std::max(0.0, std::floor(std::min(y0, y1) - margin));
+  const double r = std::min(double(image_->width() - 1), std::ceil(std::max(x0, x1) + margin));
+  const double b = std::min(double(image_->height() - 1), std::ceil(std::max(y0, y1) + margin));
+  if (l <= r && t <= b) raster_.Touch(int32_t(l), int32_t(t), int32_t(r), int32_t(b));
 }
 
 void ImageSurface::FillPolygon(const CanvasPoint* points, int count, int32_t color, RasterMode mode) {
@@ -331,11 +335,6 @@ void PaintCircleOutlineOnImage(QImage& image, double x, double y, double radius,
   p.drawEllipse(QPointF(x, y), radius, radius);
 }
 
-void ImageSurface::PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) {
-  PaintPolylineOnImage(*image_, x, y, count, uint32_t(color), width);
-  for (size_t i = 0; i < count; ++i) Touch(x[i], y[i], x[i], y[i], width + 1);
-}
-
 namespace {
 
 // The box of a stroke's or ring's points.
@@ -355,6 +354,16 @@ PointBox BoxOf(const double* x, const double* y, size_t count) {
 }
 
 }  // namespace
+
+void ImageSurface::PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) {
+  PaintPolylineOnImage(*image_, x, y, count, uint32_t(color), width);
+  // The box of all its points, as a stroke's: touched point by point, a
+  // point off the picture was left out, and with it the stretch of line from
+  // the last point inside to the picture's edge.
+  if (count == 0) return;
+  const PointBox box = BoxOf(x, y, count);
+  Touch(box.l, box.t, box.r, box.b, width + 1);
+}
 
 void ImageSurface::PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width, bool mask) {
   if (count < 2) return;

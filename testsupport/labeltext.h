@@ -21,4 +21,25 @@ inline QString ShownLabelText(const QLabel* l) {
   return shown;
 }
 
+// What a widget's tool tip shows: a tip that reads as markup is shown as
+// rich text, its tags gone.
+inline QString ShownToolTip(const QWidget* w) {
+  QString tip = w->toolTip();
+  if (Qt::mightBeRichText(tip)) {
+    QTextDocument doc;
+    doc.setHtml(tip);
+    tip = doc.toPlainText();
+  }
+  return tip;
+}
+
+// A label naming a file too long for it: the name cut in its middle (its
+// first and last letters shown, the extension among them) and whole in the
+// label's tool tip.
+inline bool ShowsNameCutInItsMiddle(const QLabel* l, const QString& name) {
+  const QString shown = ShownLabelText(l);
+  return shown.size() < name.size() && shown.startsWith(name.left(4)) && shown.endsWith(name.right(5)) &&
+         ShownToolTip(l) == name;
+}
+
 }  // namespace testsupport

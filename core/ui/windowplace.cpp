@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -347,6 +349,44 @@ bool ScrollDialogContentsWithin(QWidget* dialog, const QSize& room) {
   if (fixed) dialog->setFixedSize(size);
   else dialog->resize(size);
   return true;
+}
+
+namespace {
+
+constexpr char kWholeFileName[] = "wholeFileName";
+
+// The label's file name cut in its middle to the label's width.
+void FitFileName(QLabel* label) {
+  const QString whole = label->property(kWholeFileName).toString();
+  const int room = std::max(1, label->contentsRect().width() - 2 * label->margin());
+  label->setText(label->fontMetrics().elidedText(whole, Qt::ElideMiddle, room));
+}
+
+// Fits the name again when the label's width or font changes.
+class FileNameFit : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+      FitFileName(static_cast<QLabel*>(watched));
+    return false;
+  }
+};
+
+}  // namespace
+
+void ShowFileNameFitted(QLabel* label, const QString& name) {
+  if (!label->property(kWholeFileName).isValid()) {
+    // The label's width is its layout's, whatever the name.
+    label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
+    label->setTextFormat(Qt::PlainText);
+    label->installEventFilter(new FileNameFit(label));
+  }
+  label->setProperty(kWholeFileName, name);
+  label->setToolTip(name.isEmpty() ? QString() : Qt::convertFromPlainText(name, Qt::WhiteSpaceNoWrap));
+  FitFileName(label);
 }
 
 }  // namespace core

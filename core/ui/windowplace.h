@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QSize>
 
+class QLabel;
+class QString;
 class QWidget;
 
 namespace core {
@@ -114,6 +116,13 @@ WindowOpening ShownWindowWithinRoom(const QRect& frame, const QRect& inner, cons
 // names and sizes. A dialog that fits, or has no layout, is left as it is;
 // false then.
 bool ScrollDialogContentsWithin(QWidget* dialog, const QSize& room);
+
+// Shows a file's name in a label without widening its window: the label
+// takes the width its layout gives it, the name is cut in its middle to that
+// width (its start and extension kept, again whenever the label is resized)
+// and the whole name stands in its tool tip as plain text. At its own width a
+// name of 200 letters made a dialog wider than the screen.
+void ShowFileNameFitted(QLabel* label, const QString& name);
 
 // Tests: the work area that dialogs are fitted into on every screen, as a
 // small screen (1024 x 600) would give it; a null rectangle goes back to the

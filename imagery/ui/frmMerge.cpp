@@ -27,6 +27,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "imagery/imagerysettings.h"
 #include "imagery/mergeoptions.h"
 #include "pictures/pixels.h"
@@ -391,7 +392,7 @@ void frmMerge::Form_Load() {
   georeferenced_ = target_ && geodesy::HasGeographicFrame(frame.Pictype);
   if (georeferenced_) {
     LoadMergeDialogSettings(s);
-    Label8->setText(FileNamePart(terrain::TerrainState().LandCoverFile));
+    core::ShowFileNameFitted(Label8, FileNamePart(terrain::TerrainState().LandCoverFile));
     Check2->setChecked(s.cadrg == 1);
     if (s.legendPosition > 0) {
       Check1->setChecked(true);

@@ -1,5 +1,6 @@
 #include "imagery/ui/frmMerge.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -69,6 +70,28 @@ TEST_F(MergeDialogTest, ALandCoverFileNameThatLooksLikeMarkupIsShownAsGiven) {
   dialog.Form_Load();
   terrain::TerrainState().LandCoverFile.clear();
   EXPECT_EQ(testsupport::ShownLabelText(dialog.Label8), QStringLiteral("<b>cover.dat")) << dialog.Label8->text().toStdString();
+}
+
+// A land-cover file of a long name (200 letters) leaves the dialog its width:
+// the name is cut in its middle, its start and extension kept, and stands
+// whole in the tool tip. Shown whole, it made the dialog 1,951 pixels wide.
+TEST_F(MergeDialogTest, ALongLandCoverFileNameLeavesTheDialogItsWidth) {
+  const QString name = QStringLiteral("L") + QString(200, QLatin1Char('a')) + QStringLiteral(".dat");
+  int width = 0;
+  for (const QString& file : {QStringLiteral("cover.dat"), name}) {
+    terrain::TerrainState().LandCoverFile = dir_.filePath(file);
+    frmMerge dialog(nullptr, Demo(), {});
+    dialog.show();
+    QApplication::processEvents();
+    terrain::TerrainState().LandCoverFile.clear();
+    if (file != name) {
+      width = dialog.width();
+      continue;
+    }
+    EXPECT_EQ(dialog.width(), width);
+    EXPECT_TRUE(testsupport::ShowsNameCutInItsMiddle(dialog.Label8, name))
+        << testsupport::ShownLabelText(dialog.Label8).toStdString();
+  }
 }
 
 // The folder source's box has room for a path (it was squeezed to about

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -337,7 +338,8 @@ QString frmObject::FileLabelText() const {
 
 void frmObject::ShowFileLabel() {
   Label1->setText(FileLabelText());
-  Label1->setToolTip(editor_.FileDisplay().fileName);
+  // As plain text: a name that looks like markup is shown as it is spelt.
+  Label1->setToolTip(Qt::convertFromPlainText(editor_.FileDisplay().fileName, Qt::WhiteSpaceNoWrap));
 }
 
 void frmObject::resizeEvent(QResizeEvent* event) {

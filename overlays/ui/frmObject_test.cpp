@@ -62,11 +62,13 @@ void WithLoadedFile(const QString& name, const QByteArray& bytes, const std::fun
 
 // The loaded file's name is shown as given: one that looks like markup keeps
 // its tag and the count line after it (read as markup, "<b>peaks.dat" lost
-// its tag and ran into the count).
+// its tag and ran into the count), in the tool tip as well (where it showed
+// "peaks.dat" in bold).
 TEST(ObjectEditorWindow, AFileNameThatLooksLikeMarkupIsShownAsGiven) {
   WithLoadedFile(QStringLiteral("<b>peaks.dat"), "Zavrel Labels\r\nFF,35.5,51,Peak,2,FFFFFF\r\n", [](frmObject& w) {
     EXPECT_TRUE(testsupport::ShownLabelText(w.Label1).startsWith(QStringLiteral("<b>peaks.dat\r\n")))
         << w.Label1->text().toStdString();
+    EXPECT_EQ(testsupport::ShownToolTip(w.Label1), QStringLiteral("<b>peaks.dat"));
   });
 }
 
@@ -85,7 +87,7 @@ TEST(ObjectEditorWindow, ALongFileNameLeavesTheEditorItsWidth) {
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Laaa")) && shown.endsWith(QStringLiteral("a.dat")) &&
                 shown.size() < name.size())
         << shown.toStdString();
-    EXPECT_EQ(w.Label1->toolTip(), name);
+    EXPECT_EQ(testsupport::ShownToolTip(w.Label1), name);
   });
 }
 

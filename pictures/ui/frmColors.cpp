@@ -31,6 +31,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "geodesy/geodesystate.h"
 #include "pictures/colorscales.h"
 
@@ -261,7 +262,7 @@ void frmColors::Form_Load() {
   Frame1->setVisible(position > 0);
   Option1[std::max(1, std::min(4, int(position)))]->setChecked(true);
   const QString file = kind == 0 ? settings.ColorFile : (kind == 3 ? QString() : settings.ColorFile2);
-  Label2->setText(core::GetFileNamePart(file));
+  core::ShowFileNameFitted(Label2, core::GetFileNamePart(file));
 }
 
 void frmColors::Check1_Click() { Frame1->setVisible(Check1->isChecked()); }
@@ -336,7 +337,7 @@ void frmColors::Command4_Click() {
   // loaded absolute scale became relative, its thresholds recomputed).
   if (kind == 0) ShowScaleChoices();
   if (kind == 1) Combo1_Click();
-  Label2->setText(core::GetFileNamePart(path));
+  core::ShowFileNameFitted(Label2, core::GetFileNamePart(path));
 }
 
 bool frmColors::ThresholdsFitTheFile() const {
@@ -393,7 +394,7 @@ void frmColors::Command7_Click() {
   }
   if (!error.isEmpty())
     core::ShowMessage(QDir::toNativeSeparators(path) + Text(kNotSaved) + error, core::vbCritical);
-  Label2->setText(core::GetFileNamePart(path));
+  core::ShowFileNameFitted(Label2, core::GetFileNamePart(path));
 }
 
 void frmColors::Command2_Click() {

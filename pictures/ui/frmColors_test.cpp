@@ -100,6 +100,28 @@ TEST_F(ColourDialog, AFileNameThatLooksLikeMarkupIsShownAsGiven) {
   EXPECT_EQ(testsupport::ShownLabelText(dialog.Label2), QStringLiteral("<b>scale.dat")) << dialog.Label2->text().toStdString();
 }
 
+// A colour file of a long name (200 letters) leaves the dialog its width: the
+// name is cut in its middle, its start and extension kept, and stands whole
+// in the tool tip. Shown whole, it made the dialog 1,704 pixels wide.
+TEST_F(ColourDialog, ALongFileNameLeavesTheDialogItsWidth) {
+  ColorScales().LegendKind = 0;
+  const QString name = QStringLiteral("L") + QString(200, QLatin1Char('a')) + QStringLiteral(".dat");
+  int width = 0;
+  for (const QString& file : {QStringLiteral("old.dat"), name}) {
+    core::ProgramSettings().ColorFile = dir.filePath(file);
+    frmColors dialog(nullptr, 0, 1000);
+    dialog.show();
+    QCoreApplication::processEvents();
+    if (file != name) {
+      width = dialog.width();
+      continue;
+    }
+    EXPECT_EQ(dialog.width(), width);
+    EXPECT_TRUE(testsupport::ShowsNameCutInItsMiddle(dialog.Label2, name))
+        << testsupport::ShownLabelText(dialog.Label2).toStdString();
+  }
+}
+
 TEST_F(ColourDialog, SaveWithAValueThatIsNoNumberWritesNothingAndSaysSo) {
   ColorScales().LegendKind = 0;
   frmColors dialog(nullptr, 0, 1000);
