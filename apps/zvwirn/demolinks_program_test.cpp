@@ -247,8 +247,7 @@ TEST_F(DemoOutsideTest, DemoPolarCoverageAgreesWithFiguresComputedOutside) {
   request.coverage.AreaStyle = 1;
   request.coverage.AreaColor = 0x00C000;
   request.saveData = true;
-  pictures::Picture* picture = pictures::Pictures().Open(QFileInfo(demo.net).dir().filePath(QStringLiteral("demo.jpg")),
-                                                         pictures::kMapPicture, demo.net);
+  pictures::Picture* picture = OpenDemoPicture(demo);
   ASSERT_NE(picture, nullptr);
   core::QuietJobSink sink;
   const studies::PolarResult result = studies::RunPolarCoverage(request, *picture, sink);
@@ -293,8 +292,7 @@ TEST_F(DemoOutsideTest, DemoRouteAgreesWithFiguresComputedOutside) {
   if (outside.empty()) return;
   DemoInMainWindow demo(true);
   const QDir project = QFileInfo(demo.net).dir();
-  pictures::Picture* picture =
-      pictures::Pictures().Open(project.filePath(QStringLiteral("demo.jpg")), pictures::kMapPicture, demo.net);
+  pictures::Picture* picture = OpenDemoPicture(demo);
   ASSERT_NE(picture, nullptr);
   route::RouteJobChoices choices;
   choices.centralUnit = 1;  // Saentis

@@ -35,14 +35,7 @@ namespace {
 using zvwirn::testing::DemoInMainWindow;
 using zvwirn::testing::OutsideRow;
 
-class DemoStudiesOutsideTest : public zvwirn::testing::OutsideTablesTest {
- protected:
-  // The demo's map picture, opened in the program's set.
-  pictures::Picture* OpenDemoPicture(const DemoInMainWindow& demo) {
-    return pictures::Pictures().Open(QFileInfo(demo.net).dir().filePath(QStringLiteral("demo.jpg")),
-                                     pictures::kMapPicture, demo.net);
-  }
-};
+class DemoStudiesOutsideTest : public zvwirn::testing::OutsideTablesTest {};
 
 // The height above average terrain from three of the demo's units and a
 // place, the script's cases: the Saentis with the default pattern over the

@@ -5,7 +5,9 @@
 // names, after comment lines starting '#'. Read here for the tests that hold
 // the program's figures to them.
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/zvwirn/programtest.h"
+#include "pictures/pictureset.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
 
@@ -75,6 +79,11 @@ class OutsideTablesTest : public testsupport::MainWindowTest {
     std::vector<OutsideRow> rows = ReadOutsideRows(path);
     EXPECT_FALSE(rows.empty()) << path.toStdString() << " not read";
     return rows;
+  }
+  // The demo's map picture, opened in the program's set.
+  pictures::Picture* OpenDemoPicture(const DemoInMainWindow& demo) {
+    return pictures::Pictures().Open(QFileInfo(demo.net).dir().filePath(QStringLiteral("demo.jpg")),
+                                     pictures::kMapPicture, demo.net);
   }
   QString tilePath;
 };
